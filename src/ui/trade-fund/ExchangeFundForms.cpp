@@ -258,13 +258,14 @@ void ListedFundForm::stopEditing()
         clearFields({m_tx4});
     });
     if (!code.isNull())
-        exchangeCatalogue()->request11102("0", argument(code), kListedKinds[m_kind].quoteType);
+        askQuote(code);
 }
 
 void ListedFundForm::iconAction()
 {
     if (m_submission.isPending())
         return;
+    askQuoteAgainIfLost(m_tx1->text());
     m_valueWait.askAgainIfLost();
     const ListedKind& kind = kListedKinds[m_kind];
     if (!orderReady(QString::fromUtf16(kind.missing)))
@@ -398,9 +399,7 @@ void MoneyFundForm::stopEditing()
         return;
     if (m_closeBtn)
         m_closeBtn->setHidden(true);
-    exchangeCatalogue()->request11102("0", argument(code),
-                                      m_redemption ? replytype::kQuoteMoneyFundRedemption
-                                                   : replytype::kQuoteMoneyFundPurchase);
+    askQuote(code);
 }
 
 void MoneyFundForm::iconAction()
@@ -408,6 +407,7 @@ void MoneyFundForm::iconAction()
     closeAction();
     if (m_submission.isPending() || m_business.isEmpty())
         return;
+    askQuoteAgainIfLost(m_tx1->text());
     m_valueWait.askAgainIfLost();
     const QString code = m_tx1->text();
     if (m_prefixCheck && !Util::codeInclude519(code)) {
@@ -588,7 +588,7 @@ void EtfFundAtone::stopEditing()
     m_tfStockCode->resignFirstResponder();
     lift().drop();
     m_tfStockCode->setText(edit.code);
-    exchangeCatalogue()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9), replytype::kQuoteEtf);
+    askQuote(edit.code);
 }
 
 void EtfFundAtone::iconAction()
@@ -596,6 +596,7 @@ void EtfFundAtone::iconAction()
     m_tfAtoneFunds->resignFirstResponder();
     if (m_submission.isPending())
         return;
+    askQuoteAgainIfLost(m_tfStockCode->text());
     if (m_tfStockCode->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAtonelimit))
         requestLimit();
     if (m_tfStockCode->text().isEmpty() || m_tfAtoneFunds->text().isEmpty()) {
@@ -733,13 +734,14 @@ void FundMergedSplits::stopEditing()
         return;
     m_jjdm->resignFirstResponder();
     m_jjdm->setText(edit.code);
-    exchangeCatalogue()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9), replytype::kQuoteSplitMerge);
+    askQuote(edit.code);
 }
 
 void FundMergedSplits::iconAction()
 {
     if (m_submission.isPending())
         return;
+    askQuoteAgainIfLost(m_jjdm->text());
     if (m_jjdm->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_kyfe))
         requestUnits();
     using namespace tradekit::checktext;

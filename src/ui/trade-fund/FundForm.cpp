@@ -4,7 +4,10 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-fund/FundFormKit.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 FundForm::FundForm(const QString& name, const QString& title)
     : tradekit::TradeForm(name, title, fundform::kResultSeconds, fundform::orderTexts())
@@ -27,4 +30,38 @@ void FundForm::showFundMenu()
         return;
     }
     mgr->switchCurView(WTViewControllerMgr::kFundMenuCommand);
+}
+
+// ----- the code's look-up
+
+void FundForm::askQuote(const QString& code)
+{
+    m_quoteCode = code;
+    m_quoteLost = false;
+    if (TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), quoteType()))
+        m_quoteWait.await();
+}
+
+void FundForm::askQuoteAgainIfLost(const QString& code)
+{
+    if (m_quoteLost && code == m_quoteCode)
+        askQuote(code);
+}
+
+void FundForm::quoteTimedOut()
+{
+    // Left meanwhile: nobody waits for it.
+    if (!isviewupdate())
+        return;
+    m_quoteLost = true;
+    ViewControllerHUD::showTimeoutNotice(view());
+}
+
+void FundForm::responseC(int number, const QVariant& userobj)
+{
+    // The quote or refusal of a look-up no longer awaited is not shown.
+    if ((number == 11103 || number == 11102) && quoteType() >= 0
+        && TradeCatalogue::Instance()->SearchHQType == quoteType() && !m_quoteWait.take())
+        return;
+    tradekit::TradeForm::responseC(number, userobj);
 }

@@ -49,6 +49,26 @@ QList<ListNormal>& NewShareBatchViewController::batchList() const
     return isCredit() ? catalogue->NSMU12516 : catalogue->NSMU12514;
 }
 
+void NewShareBatchViewController::requestFunds()
+{
+    if (TradeCatalogue::Instance()->request12132("0", "1", "1", kFundsType))
+        m_fundsWait.await();
+}
+
+void NewShareBatchViewController::fundsTimedOut()
+{
+    // Left meanwhile: nobody waits for them.
+    if (!isviewupdate() || !m_funds)
+        return;
+    tradekit::MaximumWait::showLost(*m_funds, view());
+}
+
+void NewShareBatchViewController::askFundsAgainIfLost()
+{
+    if (m_funds && tradekit::MaximumWait::wasLost(*m_funds))
+        requestFunds();
+}
+
 // ----- layout
 
 void NewShareBatchViewController::loadSelfView()
@@ -102,7 +122,7 @@ void NewShareBatchViewController::showSelfView()
     m_setByHand = false;
     if (!m_submission.isPending())
         m_buy->setEnabled(true);
-    TradeCatalogue::Instance()->request12132("0", "1", "1", kFundsType);
+    requestFunds();
     m_list->requestListData(0, m_list->getCanShowRowCount());
 }
 
@@ -215,6 +235,7 @@ void NewShareBatchViewController::dropdownListDidSelectRowAtIndexPath(EntrustDro
 
 void NewShareBatchViewController::computeAction()
 {
+    askFundsAgainIfLost();
     // The checked rows' quantities again from their values by the method
     // chosen now.
     const QString method = m_methodList->textField()->text();
@@ -255,6 +276,7 @@ void NewShareBatchViewController::buyAction()
 {
     if (m_submission.isPending())
         return;
+    askFundsAgainIfLost();
     const QList<ListNormal>& rows = batchList();
     QList<std::pair<QString, QString>> lines;
     for (const int record : checkedRecords()) {
@@ -340,7 +362,7 @@ void NewShareBatchViewController::showResults()
     m_result = new AlertView(QStringLiteral("提示信息"), m_results.join(u'\n'), this, QStringLiteral("返回"));
     m_result->show();
     // What the server holds now.
-    TradeCatalogue::Instance()->request12132("0", "1", "1", kFundsType);
+    requestFunds();
     if (m_list)
         m_list->requestListData(0, m_list->getCanShowRowCount());
 }
@@ -363,8 +385,13 @@ void NewShareBatchViewController::responseC(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     const bool ours = m_submission.isPending() && m_next < m_orders.size();
     switch (number) {
+    case 12132:
+        // A refusal shows nothing; it ends the wait all the same.
+        if (catalogue->TYPE12132 == kFundsType)
+            (void)m_fundsWait.take();
+        return;
     case 12133: {
-        if (catalogue->TYPE12132 != kFundsType || !m_funds)
+        if (catalogue->TYPE12132 != kFundsType || !m_fundsWait.take() || !m_funds)
             return;
         QString funds;
         for (const ListNormal& record : catalogue->NSMU12132) {

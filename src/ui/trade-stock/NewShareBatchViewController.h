@@ -11,7 +11,9 @@
 // "申购" confirms and sends one subscription per checked row with a
 // quantity (12508, or 12512 on the credit account), one at a time, then
 // shows each row's contract number (or refusal) and asks for the list
-// again. "取消" unchecks every row.
+// again. "取消" unchecks every row. Funds not answered within
+// MaximumWait::kSeconds show "-" with the time-out notice; "计算" or
+// "申购" asks for them again.
 //
 // Main thread only.
 
@@ -19,6 +21,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-stock/WTInfoViewPopoverController.h"
 #include "ui/trade-margin/WTMarginCollectionView.h"
@@ -52,6 +55,7 @@ public:
     [[nodiscard]] Button* cancelButton() const { return m_cancel; }
     [[nodiscard]] bool isSetByHand() const { return m_setByHand; }
     [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
+    [[nodiscard]] bool isAwaitingFunds() const { return m_fundsWait.isAwaiting(); }
     [[nodiscard]] AlertView* confirmAlert() const { return m_confirm.data(); }
     // The batch list of the current trading mode.
     [[nodiscard]] QList<ListNormal>& batchList() const;
@@ -91,6 +95,10 @@ private:
     };
 
     [[nodiscard]] bool isCredit() const;
+    void requestFunds();
+    void fundsTimedOut();
+    // The buttons: funds whose answer was lost are asked for again.
+    void askFundsAgainIfLost();
     [[nodiscard]] QList<int> checkedRecords() const;
     // The confirmed subscriptions: the checked rows with a quantity.
     void takeOrders();
@@ -112,6 +120,7 @@ private:
     QPointer<AlertView> m_confirm;
     QPointer<AlertView> m_result;
     tradekit::OrderSubmission m_submission;
+    tradekit::MaximumWait m_fundsWait{this, [this] { fundsTimedOut(); }};
     QList<BatchOrder> m_orders;
     QStringList m_results;
     int m_next = 0;

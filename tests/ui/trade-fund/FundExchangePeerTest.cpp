@@ -49,6 +49,68 @@ protected:
         auto* form = screen<Form>(formSlot);
         return waitForTop(form) ? form : nullptr;
     }
+    // The forms that look a code up and show a value beside it.
+    struct CodeRoad {
+        const char* name;
+        int menuSlot;
+        const char16_t* row;
+        int formSlot;
+        QString code;
+        int function;  // the value's request, answered by the next number
+        int order;     // the order's request, never sent here
+        std::function<TextField*(FundForm*)> codeField;
+        std::function<TextField*(FundForm*)> value;
+        std::function<bool(FundForm*)> awaiting;
+        std::function<QString(FundForm*)> fundName;
+    };
+    static QList<CodeRoad> codeRoads()
+    {
+        const auto codeValue = [](FundForm* f) { return dynamic_cast<CodeValueFundForm*>(f); };
+        const auto etf = [](FundForm* f) { return dynamic_cast<EtfFundAtone*>(f); };
+        const auto split = [](FundForm* f) { return dynamic_cast<FundMergedSplits*>(f); };
+        const auto codeValueRoad = [=](const char* name, int menuSlot, const char16_t* row, int formSlot,
+                                       const char* code, int function, int order) {
+            return CodeRoad{name, menuSlot, row, formSlot, QString::fromLatin1(code), function, order,
+                            [=](FundForm* f) { return codeValue(f)->codeField(); },
+                            [=](FundForm* f) { return codeValue(f)->valueField(); },
+                            [=](FundForm* f) { return codeValue(f)->isAwaitingValue(); },
+                            [=](FundForm* f) { return codeValue(f)->nameField()->text(); }};
+        };
+        return {
+            codeValueRoad("listed_subscription", IFundMenu::kSlot, u"场内认购", IFundEntrustRG::kSlot, "501001",
+                          11104, 12018),
+            codeValueRoad("listed_purchase", IFundMenu::kSlot, u"场内申购", IFundEntrustSG::kSlot, "510050", 11104,
+                          12018),
+            codeValueRoad("listed_redemption", IFundMenu::kSlot, u"场内赎回", IFundAtone::kSlot, "161725", 11146,
+                          12018),
+            codeValueRoad("money_purchase", HBFundMenu::kSlot, u"货币基金申购", IHBFundEntrustRG::kSlot, "511990",
+                          11104, 12342),
+            codeValueRoad("money_redemption", HBFundMenu::kSlot, u"货币基金赎回", IHBFundEntrustSH::kSlot, "511990",
+                          11146, 12342),
+            {"etf_redemption", ETFMenu::kSlot, u"ETF赎回", EtfFundAtone::kSlot, QStringLiteral("510050"), 12124,
+             12424, [=](FundForm* f) { return etf(f)->codeField(); },
+             [=](FundForm* f) { return etf(f)->limitField(); },
+             [=](FundForm* f) { return etf(f)->isAwaitingMaximum(); },
+             [=](FundForm* f) { return etf(f)->nameLabel()->text(); }},
+            {"split", FundMenu::kSlot, u"基金拆分", FundMergedSplits::kSlot, QStringLiteral("502048"), 11110, 11116,
+             [=](FundForm* f) { return split(f)->codeField(); },
+             [=](FundForm* f) { return split(f)->unitsAvailableField(); },
+             [=](FundForm* f) { return split(f)->isAwaitingMaximum(); },
+             [=](FundForm* f) { return split(f)->nameField()->text(); }},
+        };
+    }
+    // Opens each of them from its menu in turn and runs check on it.
+    void forEachCodeForm(const std::function<void(const CodeRoad&, FundForm*)>& check)
+    {
+        for (const CodeRoad& road : codeRoads()) {
+            SCOPED_TRACE(road.name);
+            auto* form = openFrom<FundForm>(road.menuSlot, QString::fromUtf16(road.row), road.formSlot);
+            ASSERT_NE(form, nullptr);
+            check(road, form);
+            if (HasFatalFailure())
+                return;
+        }
+    }
 };
 
 // One order form's road: its fields, the code and quantity typed, what
@@ -144,56 +206,25 @@ TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShow
 // or units held, the ETF's limit, the structured fund's units available.
 TEST_F(FundExchangePeerTest, ALostValueBesideTheCodeEndsItsWaitAndIsAskedAgain)
 {
-    struct Road {
-        const char* name;
-        int menuSlot;
-        const char16_t* row;
-        int formSlot;
-        QString code;
-        int function;  // the value's request, answered by the next number
-        int order;     // the order's request, never sent here
-        std::function<TextField*(FundForm*)> codeField;
-        std::function<TextField*(FundForm*)> value;
-        std::function<bool(FundForm*)> awaiting;
-    };
-    const auto codeValue = [](FundForm* f) { return dynamic_cast<CodeValueFundForm*>(f); };
-    const auto etf = [](FundForm* f) { return dynamic_cast<EtfFundAtone*>(f); };
-    const auto split = [](FundForm* f) { return dynamic_cast<FundMergedSplits*>(f); };
-    const auto codeValueRoad = [=](const char* name, int menuSlot, const char16_t* row, int formSlot, const char* code,
-                                   int function, int order) {
-        return Road{name, menuSlot, row, formSlot, QString::fromLatin1(code), function, order,
-                    [=](FundForm* f) { return codeValue(f)->codeField(); },
-                    [=](FundForm* f) { return codeValue(f)->valueField(); },
-                    [=](FundForm* f) { return codeValue(f)->isAwaitingValue(); }};
-    };
-    const Road roads[] = {
-        codeValueRoad("listed_subscription", IFundMenu::kSlot, u"场内认购", IFundEntrustRG::kSlot, "501001", 11104,
-                      12018),
-        codeValueRoad("listed_purchase", IFundMenu::kSlot, u"场内申购", IFundEntrustSG::kSlot, "510050", 11104, 12018),
-        codeValueRoad("listed_redemption", IFundMenu::kSlot, u"场内赎回", IFundAtone::kSlot, "161725", 11146, 12018),
-        codeValueRoad("money_purchase", HBFundMenu::kSlot, u"货币基金申购", IHBFundEntrustRG::kSlot, "511990", 11104,
-                      12342),
-        codeValueRoad("money_redemption", HBFundMenu::kSlot, u"货币基金赎回", IHBFundEntrustSH::kSlot, "511990",
-                      11146, 12342),
-        {"etf_redemption", ETFMenu::kSlot, u"ETF赎回", EtfFundAtone::kSlot, QStringLiteral("510050"), 12124, 12424,
-         [=](FundForm* f) { return etf(f)->codeField(); }, [=](FundForm* f) { return etf(f)->limitField(); },
-         [=](FundForm* f) { return etf(f)->isAwaitingMaximum(); }},
-        {"split", FundMenu::kSlot, u"基金拆分", FundMergedSplits::kSlot, QStringLiteral("502048"), 11110, 11116,
-         [=](FundForm* f) { return split(f)->codeField(); },
-         [=](FundForm* f) { return split(f)->unitsAvailableField(); },
-         [=](FundForm* f) { return split(f)->isAwaitingMaximum(); }},
-    };
     logIn();
     FakeClock clock;
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        auto* form = openFrom<FundForm>(road.menuSlot, QString::fromUtf16(road.row), road.formSlot);
-        ASSERT_NE(form, nullptr);
+    forEachCodeForm([&](const CodeRoad& road, FundForm* form) {
         expectLostValueEnds(clock, form, road.codeField(form), road.code, road.value(form), road.function, road.order,
                             [&] { return road.awaiting(form); });
-        if (HasFatalFailure())
-            return;
-    }
+    });
+}
+
+// The code's look-up (11102) lost on the link: the name stays empty, the
+// notice shows at the time-out, and the order button looks the code up
+// again.
+TEST_F(FundExchangePeerTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
+{
+    logIn();
+    FakeClock clock;
+    forEachCodeForm([&](const CodeRoad& road, FundForm* form) {
+        expectLostShownEnds(clock, form, road.codeField(form), road.code, [&] { return road.fundName(form); }, 11102,
+                            road.order, [&] { return form->isAwaitingQuote(); }, QString());
+    });
 }
 
 TEST_F(FundExchangePeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)

@@ -140,15 +140,22 @@ protected:
     }
     // The value a form shows beside its code (function: its request, which
     // the next number answers), lost on the link once the code is typed:
-    // "-" and the notice over the form after the time-out, not before. The
-    // order button asks again; an answer come after that wait's time-out is
-    // not shown, and the next press asks once more and shows the answer.
-    // No order goes out.
+    // lost ("-", or nothing for the code's name) and the notice over the
+    // form after the time-out, not before. The order button asks again; an
+    // answer come after that wait's time-out is not shown, and the next
+    // press asks once more and shows the answer. No order goes out.
     void expectLostValueEnds(FakeClock& clock, FundForm* form, TextField* code, const QString& text, TextField* value,
                              int function, int order, const std::function<bool()>& awaiting)
     {
-        ASSERT_NE(form, nullptr);
         ASSERT_NE(value, nullptr);
+        expectLostShownEnds(clock, form, code, text, [=] { return value->text(); }, function, order, awaiting,
+                            tradekit::MaximumWait::kNoMaximum);
+    }
+    void expectLostShownEnds(FakeClock& clock, FundForm* form, TextField* code, const QString& text,
+                             const std::function<QString()>& shown, int function, int order,
+                             const std::function<bool()>& awaiting, const QString& lost)
+    {
+        ASSERT_NE(form, nullptr);
         trade->observer.attachObserver(&m_answers);
         const auto passNotice = [&] {
             clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
@@ -159,7 +166,7 @@ protected:
         typeInto(code, text);
         ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
         EXPECT_TRUE(awaiting());
-        expectMaximumLost(clock, form->view(), [&] { return value->text(); }, awaiting);
+        expectMaximumLost(clock, form->view(), shown, awaiting, lost);
         passNotice();
         holdAnswer(function, false);
         const int orders = requestCount(order);
@@ -180,11 +187,10 @@ protected:
         stopHolding();
         TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
         ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
-        EXPECT_EQ(value->text(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(shown(), lost);
         EXPECT_EQ(requestCount(order), orders);
 
-        expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, [&] { return value->text(); },
-                         [&] { return requestCount(order); });
+        expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, shown, [&] { return requestCount(order); });
     }
     // The screen as the customer sees it once the keyboard is closed.
     void shot(const QString& name)
@@ -194,13 +200,6 @@ protected:
         drain();
         saveScreenshot(navigation->view(), QStringLiteral("trade_fund_") + name);
     }
-
-private:
-    // The answers the app has taken in, by number.
-    struct Answers : WTDataEngineOberverInterface {
-        void responseC(int number, const QVariant&) override { ++count[number]; }
-        QHash<int, int> count;
-    } m_answers;
 };
 
 } // namespace fundtest

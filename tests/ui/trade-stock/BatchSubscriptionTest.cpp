@@ -324,6 +324,51 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     EXPECT_TRUE(list->selectedMultiArray().isEmpty());
 }
 
+TEST_F(BatchScreenTest, LostFundsEndTheirWaitAndAreAskedAgainByTheButtons)
+{
+    logIn();
+    trade->observer.attachObserver(&m_answers);
+    FakeClock clock;
+    const auto passNotice = [&] {
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+    };
+    holdAnswer(12132, true);
+    int asked = requestCount(12132);
+    ASSERT_NO_FATAL_FAILURE(openBatch());
+    NewShareBatchViewController* screen138 = batch();
+    const auto funds = [&] { return screen138->fundsLabel()->text(); };
+    const auto awaiting = [&] { return screen138->isAwaitingFunds(); };
+    ASSERT_TRUE(settle([&] { return requestCount(12132) > asked; }));
+    EXPECT_TRUE(awaiting());
+    expectMaximumLost(clock, screen138->view(), funds, awaiting);
+    EXPECT_TRUE(screen138->buyButton()->isEnabled());
+    passNotice();
+    holdAnswer(12132, false);
+    const int orders = requestCount(12508);
+
+    // "计算" asks again; the answer held past the time-out, then let go.
+    holdNextReply();
+    asked = requestCount(12132);
+    const int answered = m_answers.count.value(12133);
+    screen138->computeAction();
+    ASSERT_TRUE(settle([&] { return requestCount(12132) > asked; }));
+    EXPECT_TRUE(awaiting());
+    clock.advance(tradekit::MaximumWait::kSeconds);
+    drain();
+    EXPECT_FALSE(awaiting());
+    EXPECT_EQ(tradeui::timeoutNoticesOver(screen138->view()), 1);
+    passNotice();
+    stopHolding();
+    TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
+    ASSERT_TRUE(settle([&] { return m_answers.count.value(12133) > answered; }));
+    EXPECT_EQ(funds(), tradekit::MaximumWait::kNoMaximum);
+
+    // "申购" asks again too, and the answer shows; nothing is subscribed.
+    expectAskedAgain(12132, [&] { screen138->buyAction(); }, awaiting, funds, [&] { return requestCount(12508); });
+    EXPECT_EQ(requestCount(12508), orders);
+}
+
 TEST_F(BatchScreenTest, UncheckingARowResetsItsValues)
 {
     logIn();

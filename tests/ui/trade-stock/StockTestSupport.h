@@ -23,6 +23,7 @@
 #include "../trade-login/TradeLoginTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -305,10 +306,11 @@ protected:
         EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
     }
     // A form's maximum held past its time: a second before, nothing shown
-    // and no notice; then "-" with one time-out notice over the form, and
-    // the form no longer waiting.
+    // and no notice; then "-" (or what lost says) with one time-out notice
+    // over the form, and the form no longer waiting.
     static void expectMaximumLost(FakeClock& clock, View* form, const std::function<QString()>& shown,
-                                  const std::function<bool()>& awaiting)
+                                  const std::function<bool()>& awaiting,
+                                  const QString& lost = tradekit::MaximumWait::kNoMaximum)
     {
         clock.advance(tradekit::MaximumWait::kSeconds - 1);
         drain();
@@ -316,7 +318,7 @@ protected:
         EXPECT_EQ(tradeui::timeoutNoticesOver(form), 0);
         clock.advance(1);
         drain();
-        EXPECT_EQ(shown(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(shown(), lost);
         EXPECT_EQ(tradeui::timeoutNoticesOver(form), 1);
         EXPECT_FALSE(awaiting());
     }
@@ -355,6 +357,13 @@ protected:
             alert->dismissWithClickedButtonIndex(0, false);
         drain();
     }
+
+    // The answers the app has taken in, by number (once attached to the
+    // trading observer).
+    struct Answers : WTDataEngineOberverInterface {
+        void responseC(int number, const QVariant&) override { ++count[number]; }
+        QHash<int, int> count;
+    } m_answers;
 };
 
 } // namespace stocktest
