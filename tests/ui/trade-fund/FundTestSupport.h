@@ -172,22 +172,10 @@ protected:
         const int orders = requestCount(order);
 
         // Asked again; the answer held past the time-out, then let go.
-        holdNextReply();
-        asked = requestCount(function);
-        const int answered = m_answers.count.value(function + 1);
-        form->iconAction();
-        dismissAll();
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
-        EXPECT_TRUE(awaiting());
-        clock.advance(tradekit::MaximumWait::kSeconds);
-        drain();
-        EXPECT_FALSE(awaiting());
-        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
-        passNotice();
-        stopHolding();
-        TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
-        ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
-        EXPECT_EQ(shown(), lost);
+        expectLateAnswerDropped(clock, form->view(), function, [&] {
+            form->iconAction();
+            dismissAll();
+        }, awaiting, shown, lost);
         EXPECT_EQ(requestCount(order), orders);
 
         expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, shown, [&] { return requestCount(order); });

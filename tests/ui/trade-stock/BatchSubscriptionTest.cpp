@@ -348,21 +348,7 @@ TEST_F(BatchScreenTest, LostFundsEndTheirWaitAndAreAskedAgainByTheButtons)
     const int orders = requestCount(12508);
 
     // "计算" asks again; the answer held past the time-out, then let go.
-    holdNextReply();
-    asked = requestCount(12132);
-    const int answered = m_answers.count.value(12133);
-    screen138->computeAction();
-    ASSERT_TRUE(settle([&] { return requestCount(12132) > asked; }));
-    EXPECT_TRUE(awaiting());
-    clock.advance(tradekit::MaximumWait::kSeconds);
-    drain();
-    EXPECT_FALSE(awaiting());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(screen138->view()), 1);
-    passNotice();
-    stopHolding();
-    TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
-    ASSERT_TRUE(settle([&] { return m_answers.count.value(12133) > answered; }));
-    EXPECT_EQ(funds(), tradekit::MaximumWait::kNoMaximum);
+    expectLateAnswerDropped(clock, screen138->view(), 12132, [&] { screen138->computeAction(); }, awaiting, funds);
 
     // "申购" asks again too, and the answer shows; nothing is subscribed.
     expectAskedAgain(12132, [&] { screen138->buyAction(); }, awaiting, funds, [&] { return requestCount(12508); });

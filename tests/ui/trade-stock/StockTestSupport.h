@@ -339,6 +339,30 @@ protected:
         dismissAll();
         EXPECT_EQ(orders(), ordersBefore);
     }
+    // The press asks for a maximum lost before (its notice gone); that
+    // answer is held past the time-out, then let go (another request takes
+    // it along): it comes, and the field still shows what lost says.
+    void expectLateAnswerDropped(FakeClock& clock, View* form, int function, const std::function<void()>& press,
+                                 const std::function<bool()>& awaiting, const std::function<QString()>& shown,
+                                 const QString& lost = tradekit::MaximumWait::kNoMaximum)
+    {
+        holdNextReply();
+        const int asked = requestCount(function);
+        const int answered = m_answers.count.value(function + 1);
+        press();
+        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        EXPECT_TRUE(awaiting());
+        clock.advance(tradekit::MaximumWait::kSeconds);
+        drain();
+        EXPECT_FALSE(awaiting());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form), 1);
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+        stopHolding();
+        TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
+        ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
+        EXPECT_EQ(shown(), lost);
+    }
     // The peer answers nothing to the function (held), or answers again.
     void holdAnswer(int function, bool held)
     {
