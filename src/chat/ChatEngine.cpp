@@ -119,7 +119,10 @@ void ChatEngine::endChat()
 bool ChatEngine::isConnected() const
 {
     return TradeDataEngine::Instance()->LoginOK && m_session == Session::LoggedIn && m_liveLink != 0
-        && m_liveLink == m_sessionLink && m_connection.isConnected();
+        && m_liveLink == m_sessionLink && m_connection.isConnected()
+        // The network thread may already be on a newer link than the one
+        // the engine has heard of: nothing is logged in on that one yet.
+        && m_connection.linkNumber() == m_liveLink;
 }
 
 void ChatEngine::dropLeftSession()

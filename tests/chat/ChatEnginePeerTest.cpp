@@ -7,6 +7,9 @@
 
 #include "chat/ChatPacket.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
+
 using namespace chattest;
 
 TEST_F(ChatPeerTest, AuthenticatesLogsInAndTalksWithASeat)
@@ -189,6 +192,13 @@ TEST_F(ChatPeerTest, ADroppedConnectionComesBackLoggedIn)
     logIn();
     const quint64 firstLink = engine->connection().linkNumber();
     control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    // The network thread links again by itself; until the engine has heard
+    // of the new link and logged in on it, the chat is not connected.
+    QDeadlineTimer hang(kWaitMs);
+    while (!(engine->connection().linkNumber() > firstLink && engine->connection().isConnected()) && !hang.hasExpired())
+        QThread::msleep(1);
+    ASSERT_GT(engine->connection().linkNumber(), firstLink);
+    EXPECT_FALSE(engine->isConnected());
     // Logged in again on a new link, without a second login event.
     ASSERT_TRUE(wait([&] {
         return engine->connection().linkNumber() > firstLink && engine->isConnected();
