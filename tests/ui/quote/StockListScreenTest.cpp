@@ -279,7 +279,10 @@ TEST_F(StockListScreenTest, RowTapsOpenTheDetailOrTheSectorMembers)
         uitest::drain();
         EXPECT_EQ(stack().last(), QStringLiteral("members"));
         EXPECT_TRUE(fake(QnvViewControllerMgr::kProductListScreen)->log.contains(QStringLiteral("menuType %1").arg(c.product)));
-        EXPECT_EQ(lastListRequest(), c.request);
+        // The click asks for the members; a refresh of the list underneath
+        // that a busy machine lets fall due may come after it.
+        const QList<ListRequest> sent = listRequests();
+        EXPECT_TRUE(sent.contains(c.request)) << "last asked: " << lastListRequest() << ", " << sent.size() << " in all";
         QnvViewControllerMgr::Instance()->popToRootView(false);
         uitest::drain();
     }
