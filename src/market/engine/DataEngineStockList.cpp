@@ -523,7 +523,10 @@ bool DataEngineStockList::parseSelfStockList(QByteArrayView body, int tagType)
 {
     WireReader r(body);
     const int kind = r.ReadShortNum();
-    const int mask = r.ReadShortNum();
+    // The mask answers the home panel's, the search's or the editor's own
+    // request: kept out of list_wField, which a list screen's refreshes
+    // reuse (the home panel's mask 0 would take that list's columns away).
+    (void)r.ReadShortNum();
     (void)r.ReadShortNum();  // not used
     const int n = r.ReadShortNum();
     if (!r.ok())
@@ -536,7 +539,6 @@ bool DataEngineStockList::parseSelfStockList(QByteArrayView body, int tagType)
         if (!readRows(r, n, minBytes, rows,
                       [&](StockList& row) { readFixedRow(r, withSectorId, row); }))
             return dropped(kShortRows, "rows run past the body");
-        list_wField = mask;
         mainpageselfselstocklist = std::move(rows);
         return true;
     }
@@ -551,7 +553,6 @@ bool DataEngineStockList::parseSelfStockList(QByteArrayView body, int tagType)
     });
     if (!ok)
         return dropped(kShortRows, "rows run past the body");
-    list_wField = mask;
     DataEngine& e = self();
     if (tagType == kTagSearch)
         replaceIdRows(e.securityQueryData, rows);

@@ -82,7 +82,7 @@ public:
     bool parseStockList(QByteArrayView body, int type);
     // Short form: code rows into selstockeditlist (tag kinds 2 and 5) or
     // securityQueryData (4), fixed-column rows into mainpageselfselstocklist
-    // (6); the answer's mask into list_wField. False when malformed.
+    // (6); list_wField keeps the list screens' mask. False when malformed.
     bool parseSelfStockList(QByteArrayView body, int tagType);
 
     // --- fields ----------------------------------------------------------------------
@@ -100,7 +100,6 @@ public:
 
     // The last plain, self-selected or history request: kind, column mask,
     // sort id, direction, start and count (the last two of plain lists only).
-    // The short-form answer sets list_wField too.
     int list_wRow = 0;
     int list_wField = 0;
     int list_wTypeid = 0;

@@ -688,6 +688,7 @@ TEST_F(DataEngineStockListTest, HomePageRowsHaveNoOptionalColumnsWhateverTheMask
     for (int kind : {107, 105}) {
         SCOPED_TRACE(kind);
         DataEngine* e = engine();
+        e->list_wField = 509;  // a list screen's request
         recorder.clear();
         addPending(kType);
         const auto rows = sampleRows(3);
@@ -697,7 +698,7 @@ TEST_F(DataEngineStockListTest, HomePageRowsHaveNoOptionalColumnsWhateverTheMask
         for (const StockList& r : rows)
             want.push_back(asCarried(r, 0, kind == 105));
         expectRows(e->mainpageselfselstocklist, want);
-        EXPECT_EQ(e->list_wField, kAllGroups);
+        EXPECT_EQ(e->list_wField, 509) << "the list screen's mask stays for its refreshes";
         EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("SelfStock(6)")});
         EXPECT_FALSE(pendingIds().contains(kType));
     }
@@ -713,15 +714,16 @@ TEST_F(DataEngineStockListTest, CodeRowsGoToTheEditorOrTheSearch)
         return std::is_same_v<Item, QString> ? codes : asRows;
     };
 
+    e->list_wField = 21;
     answerWith(4, shortIdAnswer(106, 509, codes));
     EXPECT_EQ(shortCodes(e->securityQueryData), expected(e->securityQueryData));
-    EXPECT_EQ(e->list_wField, 509);
+    EXPECT_EQ(e->list_wField, 21);
 
     for (int tagKind : {2, 5}) {
         e->selstockeditlist.clear();
         answerWith(tagKind, shortIdAnswer(107, 145, codes));
         EXPECT_EQ(shortCodes(e->selstockeditlist), expected(e->selstockeditlist));
-        EXPECT_EQ(e->list_wField, 145);
+        EXPECT_EQ(e->list_wField, 21);
     }
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SelfStock(4)"), QStringLiteral("SelfStock(2)"),
                                            QStringLiteral("SelfStock(5)")}));

@@ -124,6 +124,16 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
                                        c.menuType == 1025 ? 100 : 10);
         ASSERT_TRUE(waitFor([&] { return list->listRowView()->getTableRowCount() > 0; }))
             << "rows of list " << c.listType;
+        if (c.menuType == 1026) {
+            // The rows the engine kept from an earlier answer show first; the
+            // list's own answer brings the bulletin marks (the peer gives
+            // 浦发银行 one).
+            ASSERT_TRUE(waitFor([&] {
+                const QList<ItemRowPtr> rows = list->listRowView()->rows();
+                return !rows.isEmpty() && rows.first()->bInfoMine;
+            })) << "the list's own answer";
+            EXPECT_TRUE(list->listRowView()->rows().first()->item(0)->m_title.endsWith(u'*'));
+        }
         ASSERT_TRUE(settle());
         shot(QString::fromLatin1(c.name));
         if (c.menuType == 1001) {
