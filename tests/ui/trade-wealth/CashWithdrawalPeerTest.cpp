@@ -188,8 +188,9 @@ TEST_F(CashWithdrawalPeerTest, LostFundsEndTheirWaitAndAreAskedAgain)
         const auto awaiting = [&] { return form->isAwaitingFunds(); };
         EXPECT_TRUE(awaiting());
         expectMaximumLost(clock, form->view(), [&] { return form->fundsField()->text(); }, awaiting);
-        if (form == newForm())
+        if (form == newForm()) {
             EXPECT_EQ(newForm()->productList()->list(), QStringList{QStringLiteral("880002")});
+        }
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 

@@ -258,8 +258,9 @@ TEST_F(ScrollViewToolBarTest, LeftAndRightTapTheNextTabAsAFingerWould)
         const qsizetype before = host.tags.size();
         press(c.key);
         ASSERT_EQ(host.tags.size(), before + (c.reported >= 0 ? 1 : 0));
-        if (c.reported >= 0)
+        if (c.reported >= 0) {
             EXPECT_EQ(host.tags.last(), c.reported);
+        }
         EXPECT_EQ(b->curSelIndex(), c.selected);
         EXPECT_EQ(offsetX(), c.offset);
     }
