@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 #include "trade/core/TradeDataEngine.h"
@@ -10,6 +11,7 @@
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/shell/UtilView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr int kJournalReply = 12439;
 constexpr int kJournalRequest = 12438;
 constexpr int kCellFontSize = 16;
+// The smallest size a long cell text shrinks to, as in the other trading lists.
+constexpr int kMinCellFontSize = 11;
 const QString kPageSizeText = QStringLiteral("10");
 
 ElectronicContractsFlowForm* journalForm()
@@ -130,14 +134,21 @@ void ElectronicContractsFlow::drawList(GraphicsContext& context, const RectF& re
         const qreal top = rect.y() + i * h;
         const WT_ITEM_ROW& row = *m_rows.at(i);
         if (const WT_ITEM* first = row.item(0))
-            Gdip::drawStringInRect2(&context, false, kCellFontSize, true, first->m_title,
+            Gdip::drawStringInRect2(&context, false, cellFontSize(first->m_title, w1), true, first->m_title,
                                     RectF(rect.x(), top, w1, h), TextAlignment::Left, first->m_cr);
         for (int j = m_colindex + 1; j < visibleColumnEnd(); ++j) {
             if (const WT_ITEM* item = row.item(j))
-                Gdip::drawStringInRect2(&context, false, kCellFontSize, true, item->m_title,
+                Gdip::drawStringInRect2(&context, false, cellFontSize(item->m_title, wc), true, item->m_title,
                                         RectF(columnX(rect.x(), j), top, wc, h), TextAlignment::Right, item->m_cr);
         }
     }
+}
+
+int ElectronicContractsFlow::cellFontSize(const QString& text, qreal width)
+{
+    // A cell's line box holds one line: a wider Chinese name would wrap and
+    // lose its end ("混合基" for "混合基金"), so it shrinks instead.
+    return int(TextDrawing::fittingFontSize(text, UtilView::GetSysFont2(kCellFontSize), kMinCellFontSize, width));
 }
 
 void ElectronicContractsFlow::pageDown()

@@ -50,6 +50,9 @@ public:
 
     // The first page of the form's dates.
     void requestFirstPage();
+    // The point size a cell's text is drawn at in a column of that width:
+    // 16, or smaller (down to 11) for a text wider than the column.
+    [[nodiscard]] static int cellFontSize(const QString& text, qreal width);
 
     void setcolcount() override;
     void buildListHeader() override;

@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/UtilView.h"
 #include "ui/trade-login/RiskScreens.h"
 
 #include "ServiceContractTestSupport.h"
@@ -15,6 +16,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QTimeZone>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QDateTimeEdit>
@@ -106,6 +108,21 @@ TEST_F(ServicesPeerTest, TheJournalListsItsRangePageByPageWithEachRecordsDetail)
     EXPECT_EQ(journal->title(), QStringLiteral("电子合同流水查询 1 / 3"));
     EXPECT_EQ(list->m_Fields.size(), TradeDataEngine::Instance()->Headers12439.size());
     saveScreenshot(navigation->view(), QStringLiteral("service_journal"));
+    // A cell holds one line: a fund's name too wide for its column at the
+    // list's 16 points is drawn smaller, whole, rather than cut at its end.
+    const QString longName = list->m_rows.first()->item(2)->m_title;
+    const int column = list->getcolWidth();
+    ASSERT_GT(QFontMetricsF(UtilView::GetSysFont2(16)).horizontalAdvance(longName), column) << longName.toStdString();
+    for (const WTListRowPtr& row : list->m_rows) {
+        for (int c = 1; c < 3; ++c) {
+            const QString text = row->item(c)->m_title;
+            const int size = ElectronicContractsFlow::cellFontSize(text, column);
+            EXPECT_LE(QFontMetricsF(UtilView::GetSysFont2(size)).horizontalAdvance(text), column) << text.toStdString();
+            EXPECT_GE(size, 11) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(ElectronicContractsFlow::cellFontSize(list->m_rows.first()->item(1)->m_title, column), 16)
+        << "a code that fits keeps the list's size";
 
     // Paging: 10, 20, then no further; back to 10, 0, then no further.
     const auto pageTo = [&](bool down, const QString& expected) {
