@@ -311,6 +311,44 @@ TEST_F(KeyboardRoadTest, PageKeysTurnAListsPagesAndArrowsItsCategories)
     ASSERT_NO_FATAL_FAILURE(walk(steps));
 }
 
+// A quote list's columns beyond the window's width: Shift+Right and
+// Shift+Left move them a column at a time, the titles with them, as a drag
+// does; Left and Right still switch the categories.
+TEST_F(KeyboardRoadTest, ShiftArrowsMoveAQuoteListsColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ScrollTableListViewBase* list = nullptr;
+    const auto category = [&] {
+        auto* screen = dynamic_cast<StockListViewController*>(top());
+        return screen && screen->scrolltoolbar() && settledList() ? screen->scrolltoolbar()->curSelIndex() : -1;
+    };
+    ASSERT_NO_FATAL_FAILURE(walk({{"涨跌排行 by the arrows and Enter",
+                                   {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return},
+                                   {},
+                                   [&] { return (list = settledList()) != nullptr; }}}));
+    ScrollView* columns = list->rScrollV();
+    const qreal end = columns->contentSize().width() - columns->bounds().width();
+    ASSERT_GT(end, 1) << "every column fits the window";
+    const auto offset = [&] { return columns->contentOffset().x(); };
+    const int before = category();
+
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(settle([&] { return offset() > 0; }));
+    const qreal one = offset();
+    EXPECT_LT(one, columns->bounds().width()) << "more than a column at once";
+    EXPECT_EQ(list->titleViewR()->contentOffset().x(), one) << "the titles stay behind";
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return offset() > one || offset() == end; }));
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return offset() == one; }));
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return offset() == 0; }));
+    EXPECT_EQ(category(), before);
+
+    ASSERT_NO_FATAL_FAILURE(
+        walk({{"Right still switches the category", {Qt::Key_Right}, {}, [&] { return category() == before + 1; }}}));
+}
+
 // 系统设置 by keys alone: a refresh period chosen on the wheel and saved by
 // the navigation bar's 保存 beside the back button (the wheel must not take
 // the arrows from the bar Tab chose), then the SMS alert subscription saved

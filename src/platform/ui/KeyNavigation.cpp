@@ -863,11 +863,13 @@ View* tabStrip(Window* window, const Parts& parts)
                    [](View* view) { return roleOf(view) == Role::Tabs && ItemsOf(view).count() >= 2; });
 }
 
-// The columns of a list that scroll sideways, moved by one.
-bool stepSideways(View* view, int step)
+// The columns of a list that scroll sideways, moved by one (by the plain
+// arrows unless they are left to the screen's tabs).
+bool stepSideways(View* view, int step, bool shifted = false)
 {
     const Marked marked = navigationState().marked.value(view);
-    return marked.items && marked.items->sideways && marked.items->sideways(step);
+    return marked.items && marked.items->sideways && (shifted || !marked.items->sidewaysByShift)
+        && marked.items->sideways(step);
 }
 
 bool turnPage(View* view, int step)
@@ -1242,6 +1244,13 @@ bool handleKey(const QKeyEvent* key)
     }
     case Qt::Key_Left:
     case Qt::Key_Right: {
+        if (mods == Qt::ShiftModifier) {
+            backToRow();
+            State& s = navigationState();
+            const int step = key->key() == Qt::Key_Left ? -1 : 1;
+            View* view = inScreen(s.view, window) ? s.view.data() : walkedView(window, partsOf(window));
+            return view && stepSideways(view, step, true);
+        }
         if (!plain)
             return false;
         if (DatePicker* date = chosenDatePicker(window))

@@ -27,6 +27,9 @@
 //   the part, Up and Down turn it. From a ringed row of a list Tab goes
 //   into the row's own buttons first (a branch's call button), Shift+Tab
 //   back to the row, and the arrows go on from the row.
+// - Shift+Left and Shift+Right move the columns of the screen's list that
+//   scroll sideways (as a drag on them does), whatever plain Left and
+//   Right do there.
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the
@@ -74,8 +77,12 @@ struct Items {
     std::function<void(int)> reveal;      // brings the item into view
     std::function<void(int)> activate;    // instead of a tap
     // Left (-1) and Right (+1) on a list whose columns scroll sideways:
-    // the columns move by one; true when the list took the key.
+    // the columns move by one; true when the list took the key. Shift+Left
+    // and Shift+Right move them too, on a list chosen or not.
     std::function<bool(int)> sideways;
+    // The plain arrows are the screen's tabs' (a quote list under its
+    // categories): only Shift+Left and Shift+Right move the columns.
+    bool sidewaysByShift = false;
     // PageUp (-1) and PageDown (+1) on a list shown a page at a time: the
     // previous or next page; true when the list took the key.
     std::function<bool(int)> page;
