@@ -13,6 +13,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SegmentedControl.h"
 #include "ui/account/RecommandController.h"
 #include "ui/account/RegistController.h"
 #include "ui/account/SubscriberLoginC.h"
@@ -24,6 +26,7 @@
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
+#include "ui/speech/SpeakAlertView.h"
 #include "ui/settings/MultipleListTableViewC.h"
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SystemSettingsController.h"
@@ -283,6 +286,91 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
     };
     ASSERT_NO_FATAL_FAILURE(walk(steps));
     shot("home_again");
+}
+
+// The code search by the keyboard alone: Tab leaves the code field for the
+// voice button, the segments over the list and the results, and comes
+// round to the field; Shift+Tab walks back; Enter on the voice button
+// opens the voice search as its click does; typing goes on into the field.
+TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    KeypadController* search = nullptr;
+    const auto field = [&] { return search->displayTF(); };
+    const auto voice = [&] { return dynamic_cast<Button*>(search->navigationItem()->rightBarButtonItem()->customView()); };
+    const auto segments = [&] { return dynamic_cast<SegmentedControl*>(search->queryTable()->headerViewForSection(0)); };
+    const auto ringed = [](View* view) { return view && keynav::selectedView() == view && keynav::hasSelection(); };
+    const auto speaking = [] {
+        for (Window* window : Window::windows()) {
+            if (auto* speak = dynamic_cast<SpeakAlertView*>(window); speak && !speak->isHidden())
+                return speak;
+        }
+        return static_cast<SpeakAlertView*>(nullptr);
+    };
+    const QList<Step> steps = {
+        {"typing on the home screen opens the code search",
+         {},
+         QStringLiteral("6"),
+         [&] {
+             search = dynamic_cast<KeypadController*>(top());
+             return search && field()->text() == QStringLiteral("6") && field()->isFirstResponder();
+         }},
+        {"Backspace empties the field: the segments over the list",
+         {Qt::Key_Backspace},
+         {},
+         [&] {
+             return field()->text().isEmpty() && segments() && road::shown(segments())
+                 && search->queryTable()->numberOfRowsInSection(0) > 0 && qnvtest::marketIdle();
+         }},
+        {"Tab leaves the field for the voice button",
+         {Qt::Key_Tab},
+         {},
+         [&] { return ringed(voice()) && !field()->isFirstResponder(); }},
+        {"Tab: the segments, the ring on the open one",
+         {Qt::Key_Tab},
+         {},
+         [&] { return ringed(segments()) && keynav::selectedItem() == search->dspType(); }},
+        {"Tab: the results", {Qt::Key_Tab}, {}, [&] { return ringed(search->queryTable()); }},
+        {"Shift+Tab back: the segments", {Qt::Key_Backtab}, {}, [&] { return ringed(segments()); }},
+        {"the voice button", {Qt::Key_Backtab}, {}, [&] { return ringed(voice()); }},
+        {"the field", {Qt::Key_Backtab}, {}, [&] { return field()->isFirstResponder() && !keynav::hasSelection(); }},
+        {"Shift+Tab round to the results", {Qt::Key_Backtab}, {}, [&] { return ringed(search->queryTable()); }},
+        {"Tab on, through the row's own button, round to the field",
+         {},
+         {},
+         [&] {
+             if (field()->isFirstResponder())
+                 return true;
+             press(Qt::Key_Tab);
+             return false;
+         }},
+        {"typing goes on into the field", {}, QStringLiteral("60"), [&] { return field()->text() == QStringLiteral("60"); }},
+        {"Tab: the voice button again", {Qt::Key_Tab}, {}, [&] { return ringed(voice()); }},
+        {"Enter opens the voice search", {Qt::Key_Return}, {}, [&] { return speaking() != nullptr; }},
+    };
+    ASSERT_NO_FATAL_FAILURE(walk(steps));
+    speaking()->buttons().first()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return speaking() == nullptr; }));
+
+    ASSERT_NO_FATAL_FAILURE(walk({{"Tab round to the voice button",
+                                   {},
+                                   {},
+                                   [&] {
+                                       if (ringed(voice()))
+                                           return true;
+                                       press(Qt::Key_Tab);
+                                       return false;
+                                   }},
+                                  {"Space opens it too", {Qt::Key_Space}, {}, [&] { return speaking() != nullptr; }}}));
+    speaking()->buttons().first()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return speaking() == nullptr; }));
+    // The matches of "60", the ring on the voice button.
+    ASSERT_TRUE(settle([&] {
+        const auto* first =
+            dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+        return first && first->mLeftLabel()->text().contains(QStringLiteral("60")) && qnvtest::marketIdle();
+    }));
+    shot("code_search_keys");
 }
 
 // A ranking shown a page at a time: PageDown asks for the next page and

@@ -538,14 +538,18 @@ void collectRowInputs(View* view, Parts& parts, QList<View*>& controls)
 
 // A section header that is a tab strip (the segments over a search's
 // lists) is the screen's strip, which Left and Right switch, not an item
-// of the list.
+// of the list. It comes before the list: the first header stands where
+// the list begins, and reading order alone would not tell them apart.
 void collectHeaderStrips(TableView* table, Parts& parts)
 {
+    qsizetype at = parts.walkable.indexOf(table);
+    if (at < 0)
+        at = parts.walkable.size();
     for (int s = 0; s < table->numberOfSections(); ++s) {
         View* header = table->headerViewForSection(s);
         if (header && roleOf(header) == Role::Tabs && TextInputChain::showsAndTakesTouches(header)
             && !visibleRect(header).isEmpty())
-            parts.walkable.append(header);
+            parts.walkable.insert(at++, header);
     }
 }
 
@@ -586,7 +590,10 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
         parts.takers.append(view);
     const bool marked = navigationState().marked.contains(view);
     if (Control* control = formStop(view); control && !marked) {
-        if (looseButtons && control->isEnabled() && !visibleRect(control).isEmpty())
+        // One standing among the fields counts also from a bar (the voice
+        // button beside a search field in the navigation bar).
+        const bool among = navigationState().amongInputs.contains(view);
+        if ((looseButtons || among) && control->isEnabled() && !visibleRect(control).isEmpty())
             parts.buttons.append(control);
         return;
     }

@@ -107,11 +107,13 @@ void setKeyboardTaker(View* view, std::function<bool(bool forward)> take);
 // screen's next stop after it; false when nothing took it.
 bool tabFromTaker(View* view, bool forward);
 // A form's button that stands among its fields (the one that sends the
-// code to the mobile number above, for the field below), or a tab strip
-// that does (the kind of account above a login's fields): Tab reaches it
-// in its place between the fields, not after the last one (a strip it
-// passes by otherwise), the ring on its open tab, and Left and Right then
-// switch its tabs.
+// code to the mobile number above, for the field below; also one in a bar,
+// the voice button beside a search field), or a tab strip that does (the
+// kind of account above a login's fields), or a list, grid or bar (the
+// results under a search field): Tab reaches it in its place between the
+// fields, not after the last one (a strip, list or bar it passes by
+// otherwise), the ring on its open tab or first item shown; Left and Right
+// then switch a strip's tabs, the arrows walk a list.
 void setAmongInputs(View* view);
 
 // Makes an item of a view the arrows' choice, marked by the ring (-1: the

@@ -6,6 +6,8 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextInputChain.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
@@ -23,6 +25,13 @@ const QString kLetters = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
 constexpr int kLetterCount = 26;
 constexpr qreal kTipHideDelay = 0.05;  // seconds after the finger lifts
 constexpr qreal kWideKeyWidth = 81;    // from here the index shortcuts show their full names
+
+// Whether a text input is being edited (it has the desktop's keys).
+bool isEditingText()
+{
+    auto* input = dynamic_cast<View*>(Responder::firstResponder());
+    return input && TextInputChain::takesText(input);
+}
 
 QString digitText(int id)
 {
@@ -575,6 +584,10 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
     case Qt::Key_Tab:
         return press(kTabTag);
     case Qt::Key_Space:
+        // A button or row Tab chose away from the field takes Space, as it
+        // takes Enter.
+        if (keynav::hasSelection() && !isEditingText())
+            return false;
         // Typed only where the layout has a space bar.
         press(kSpaceTag);
         return true;
