@@ -346,6 +346,13 @@ TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
          }},
         {"typing goes on into the field", {}, QStringLiteral("60"), [&] { return field()->text() == QStringLiteral("60"); }},
         {"Tab: the voice button again", {Qt::Key_Tab}, {}, [&] { return ringed(voice()); }},
+        {"typing there goes into the field, which takes the keys back",
+         {},
+         QStringLiteral("0"),
+         [&] {
+             return field()->text() == QStringLiteral("600") && field()->isFirstResponder() && !keynav::hasSelection();
+         }},
+        {"Tab: the voice button", {Qt::Key_Tab}, {}, [&] { return ringed(voice()); }},
         {"Enter opens the voice search", {Qt::Key_Return}, {}, [&] { return speaking() != nullptr; }},
     };
     ASSERT_NO_FATAL_FAILURE(walk(steps));
@@ -364,11 +371,11 @@ TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
                                   {"Space opens it too", {Qt::Key_Space}, {}, [&] { return speaking() != nullptr; }}}));
     speaking()->buttons().first()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_TRUE(settle([&] { return speaking() == nullptr; }));
-    // The matches of "60", the ring on the voice button.
+    // The matches of "600", the ring on the voice button.
     ASSERT_TRUE(settle([&] {
         const auto* first =
             dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
-        return first && first->mLeftLabel()->text().contains(QStringLiteral("60")) && qnvtest::marketIdle();
+        return first && first->mLeftLabel()->text().contains(QStringLiteral("600")) && qnvtest::marketIdle();
     }));
     shot("code_search_keys");
 }

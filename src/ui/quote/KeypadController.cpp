@@ -354,6 +354,10 @@ void KeypadController::KeyPadClick(KeyPadView* keypad, const QString& curChar)
     Q_UNUSED(keypad);
     if (!m_displayTF)
         return;
+    // Typed while Tab had left the field for the screen's buttons or list:
+    // the field takes the keys back.
+    if (!m_displayTF->isFirstResponder())
+        m_displayTF->becomeFirstResponder();
     DataEngine* engine = DataEngine::Instance();
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     if (curChar == u"SH000001" || curChar == u"SZ399001") {

@@ -598,11 +598,14 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
     if (text.size() != 1)
         return false;
     const QChar c = text.at(0);
+    // Typing takes the ring away from what Tab or the arrows chose.
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        keynav::clearSelection();
         sendText(text);
         return true;
     }
     if (c.isLetter() && c.unicode() < 128 && (shown == Layout::Digit || shown == Layout::Letter)) {
+        keynav::clearSelection();
         sendText(text.toUpper());
         return true;
     }
