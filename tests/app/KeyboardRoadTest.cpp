@@ -442,6 +442,14 @@ TEST_F(KeyboardRoadTest, ShiftArrowsMoveAQuoteListsColumns)
 
     ASSERT_NO_FATAL_FAILURE(
         walk({{"Right still switches the category", {Qt::Key_Right}, {}, [&] { return category() == before + 1; }}}));
+
+    // Tab's ring on another stop (the bar's button): the columns still move.
+    ASSERT_TRUE(settle([&] { return (list = settledList()) != nullptr; }));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(settle([&] { return keynav::hasSelection() && keynav::selectedView() != list; }));
+    const qreal from = list->rScrollV()->contentOffset().x();
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return list->rScrollV()->contentOffset().x() > from; }));
 }
 
 // 系统设置 by keys alone: a refresh period chosen on the wheel and saved by

@@ -1252,11 +1252,18 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Left:
     case Qt::Key_Right: {
         if (mods == Qt::ShiftModifier) {
+            // The chosen list's columns, else those of the largest list
+            // whose columns scroll (a button or strip may be chosen).
             backToRow();
             State& s = navigationState();
             const int step = key->key() == Qt::Key_Left ? -1 : 1;
-            View* view = inScreen(s.view, window) ? s.view.data() : walkedView(window, partsOf(window));
-            return view && stepSideways(view, step, true);
+            if (inScreen(s.view, window) && stepSideways(s.view, step, true))
+                return true;
+            View* view = largest(window, partsOf(window), [](View* v) {
+                const Marked marked = navigationState().marked.value(v);
+                return marked.items && marked.items->sideways;
+            });
+            return view && view != s.view && stepSideways(view, step, true);
         }
         if (!plain)
             return false;
