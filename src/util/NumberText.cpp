@@ -1,5 +1,7 @@
 #include "util/NumberText.h"
 
+#include <algorithm>
+
 namespace numbertext {
 
 bool fits(const Rule& rule, QStringView text)
@@ -17,6 +19,13 @@ bool fits(const Rule& rule, QStringView text)
         point = i;
     }
     return point < 0 || rule.decimals < 0 || text.size() - point - 1 <= rule.decimals;
+}
+
+bool typedOverLoneZero(QStringView text, QStringView typed)
+{
+    if (text != u"0" || typed.isEmpty())
+        return false;
+    return std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace numbertext

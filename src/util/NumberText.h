@@ -24,4 +24,9 @@ struct Rule {
 
 [[nodiscard]] bool fits(const Rule& rule, QStringView text);
 
+// Whether digits typed after the whole text take its place: a lone "0" (a
+// stepper brought down to nothing) makes way for them, so that "0" then
+// "2" reads "2", never "02"; a point still follows it ("0.").
+[[nodiscard]] bool typedOverLoneZero(QStringView text, QStringView typed);
+
 } // namespace numbertext

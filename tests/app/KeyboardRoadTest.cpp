@@ -13,6 +13,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SegmentedControl.h"
 #include "ui/account/RecommandController.h"
 #include "ui/account/RegistController.h"
 #include "ui/account/SubscriberLoginC.h"
@@ -24,6 +26,7 @@
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
+#include "ui/speech/SpeakAlertView.h"
 #include "ui/settings/MultipleListTableViewC.h"
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SystemSettingsController.h"
@@ -285,6 +288,98 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
     shot("home_again");
 }
 
+// The code search by the keyboard alone: Tab leaves the code field for the
+// voice button, the segments over the list and the results, and comes
+// round to the field; Shift+Tab walks back; Enter on the voice button
+// opens the voice search as its click does; typing goes on into the field.
+TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    KeypadController* search = nullptr;
+    const auto field = [&] { return search->displayTF(); };
+    const auto voice = [&] { return dynamic_cast<Button*>(search->navigationItem()->rightBarButtonItem()->customView()); };
+    const auto segments = [&] { return dynamic_cast<SegmentedControl*>(search->queryTable()->headerViewForSection(0)); };
+    const auto ringed = [](View* view) { return view && keynav::selectedView() == view && keynav::hasSelection(); };
+    const auto speaking = [] {
+        for (Window* window : Window::windows()) {
+            if (auto* speak = dynamic_cast<SpeakAlertView*>(window); speak && !speak->isHidden())
+                return speak;
+        }
+        return static_cast<SpeakAlertView*>(nullptr);
+    };
+    const QList<Step> steps = {
+        {"typing on the home screen opens the code search",
+         {},
+         QStringLiteral("6"),
+         [&] {
+             search = dynamic_cast<KeypadController*>(top());
+             return search && field()->text() == QStringLiteral("6") && field()->isFirstResponder();
+         }},
+        {"Backspace empties the field: the segments over the list",
+         {Qt::Key_Backspace},
+         {},
+         [&] {
+             return field()->text().isEmpty() && segments() && road::shown(segments())
+                 && search->queryTable()->numberOfRowsInSection(0) > 0 && qnvtest::marketIdle();
+         }},
+        {"Tab leaves the field for the voice button",
+         {Qt::Key_Tab},
+         {},
+         [&] { return ringed(voice()) && !field()->isFirstResponder(); }},
+        {"Tab: the segments, the ring on the open one",
+         {Qt::Key_Tab},
+         {},
+         [&] { return ringed(segments()) && keynav::selectedItem() == search->dspType(); }},
+        {"Tab: the results", {Qt::Key_Tab}, {}, [&] { return ringed(search->queryTable()); }},
+        {"Shift+Tab back: the segments", {Qt::Key_Backtab}, {}, [&] { return ringed(segments()); }},
+        {"the voice button", {Qt::Key_Backtab}, {}, [&] { return ringed(voice()); }},
+        {"the field", {Qt::Key_Backtab}, {}, [&] { return field()->isFirstResponder() && !keynav::hasSelection(); }},
+        {"Shift+Tab round to the results", {Qt::Key_Backtab}, {}, [&] { return ringed(search->queryTable()); }},
+        {"Tab on, through the row's own button, round to the field",
+         {},
+         {},
+         [&] {
+             if (field()->isFirstResponder())
+                 return true;
+             press(Qt::Key_Tab);
+             return false;
+         }},
+        {"typing goes on into the field", {}, QStringLiteral("60"), [&] { return field()->text() == QStringLiteral("60"); }},
+        {"Tab: the voice button again", {Qt::Key_Tab}, {}, [&] { return ringed(voice()); }},
+        {"typing there goes into the field, which takes the keys back",
+         {},
+         QStringLiteral("0"),
+         [&] {
+             return field()->text() == QStringLiteral("600") && field()->isFirstResponder() && !keynav::hasSelection();
+         }},
+        {"Tab: the voice button", {Qt::Key_Tab}, {}, [&] { return ringed(voice()); }},
+        {"Enter opens the voice search", {Qt::Key_Return}, {}, [&] { return speaking() != nullptr; }},
+    };
+    ASSERT_NO_FATAL_FAILURE(walk(steps));
+    speaking()->buttons().first()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return speaking() == nullptr; }));
+
+    ASSERT_NO_FATAL_FAILURE(walk({{"Tab round to the voice button",
+                                   {},
+                                   {},
+                                   [&] {
+                                       if (ringed(voice()))
+                                           return true;
+                                       press(Qt::Key_Tab);
+                                       return false;
+                                   }},
+                                  {"Space opens it too", {Qt::Key_Space}, {}, [&] { return speaking() != nullptr; }}}));
+    speaking()->buttons().first()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return speaking() == nullptr; }));
+    // The matches of "600", the ring on the voice button.
+    ASSERT_TRUE(settle([&] {
+        const auto* first =
+            dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+        return first && first->mLeftLabel()->text().contains(QStringLiteral("600")) && qnvtest::marketIdle();
+    }));
+    shot("code_search_keys");
+}
+
 // A ranking shown a page at a time: PageDown asks for the next page and
 // PageUp for the first again, as pulls past the list's ends do; Right and
 // Left switch its category in the bar under it, as clicks on the tabs do.
@@ -309,6 +404,52 @@ TEST_F(KeyboardRoadTest, PageKeysTurnAListsPagesAndArrowsItsCategories)
         {"Left back", {Qt::Key_Left}, {}, [&] { return category() == 1; }},
     };
     ASSERT_NO_FATAL_FAILURE(walk(steps));
+}
+
+// A quote list's columns beyond the window's width: Shift+Right and
+// Shift+Left move them a column at a time, the titles with them, as a drag
+// does; Left and Right still switch the categories.
+TEST_F(KeyboardRoadTest, ShiftArrowsMoveAQuoteListsColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ScrollTableListViewBase* list = nullptr;
+    const auto category = [&] {
+        auto* screen = dynamic_cast<StockListViewController*>(top());
+        return screen && screen->scrolltoolbar() && settledList() ? screen->scrolltoolbar()->curSelIndex() : -1;
+    };
+    ASSERT_NO_FATAL_FAILURE(walk({{"涨跌排行 by the arrows and Enter",
+                                   {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return},
+                                   {},
+                                   [&] { return (list = settledList()) != nullptr; }}}));
+    ScrollView* columns = list->rScrollV();
+    const qreal end = columns->contentSize().width() - columns->bounds().width();
+    ASSERT_GT(end, 1) << "every column fits the window";
+    const auto offset = [&] { return columns->contentOffset().x(); };
+    const int before = category();
+
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(settle([&] { return offset() > 0; }));
+    const qreal one = offset();
+    EXPECT_LT(one, columns->bounds().width()) << "more than a column at once";
+    EXPECT_EQ(list->titleViewR()->contentOffset().x(), one) << "the titles stay behind";
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return offset() > one || offset() == end; }));
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return offset() == one; }));
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return offset() == 0; }));
+    EXPECT_EQ(category(), before);
+
+    ASSERT_NO_FATAL_FAILURE(
+        walk({{"Right still switches the category", {Qt::Key_Right}, {}, [&] { return category() == before + 1; }}}));
+
+    // Tab's ring on another stop (the bar's button): the columns still move.
+    ASSERT_TRUE(settle([&] { return (list = settledList()) != nullptr; }));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(settle([&] { return keynav::hasSelection() && keynav::selectedView() != list; }));
+    const qreal from = list->rScrollV()->contentOffset().x();
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(settle([&] { return list->rScrollV()->contentOffset().x() > from; }));
 }
 
 // 系统设置 by keys alone: a refresh period chosen on the wheel and saved by

@@ -11,6 +11,7 @@ namespace {
 
 using numbertext::fits;
 using numbertext::Rule;
+using numbertext::typedOverLoneZero;
 
 TEST(NumberText, WholeTextsFitByDigitsPointDecimalsAndLength)
 {
@@ -52,6 +53,26 @@ TEST(NumberText, WholeTextsFitByDigitsPointDecimalsAndLength)
     };
     for (const Case& c : cases)
         EXPECT_EQ(fits(c.rule, c.text), c.fits) << c.name << ": " << qPrintable(c.text);
+}
+
+// Digits typed into a lone "0" take its place; anything else follows the
+// text as typed.
+TEST(NumberText, DigitsTakeTheLoneZerosPlace)
+{
+    struct Case {
+        const char* text;
+        const char* typed;
+        bool over;
+    };
+    const Case cases[] = {
+        {"0", "2", true},    {"0", "0", true},  {"0", "25", true}, {"0", ".", false}, {"0", "2.5", false},
+        {"00", "2", false},  {"10", "2", false}, {"0.", "5", false}, {"", "2", false}, {"0", "", false},
+        {"0", "a", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(typedOverLoneZero(QString::fromLatin1(c.text), QString::fromLatin1(c.typed)), c.over)
+            << "\"" << c.text << "\" then \"" << c.typed << "\"";
+    }
 }
 
 } // namespace

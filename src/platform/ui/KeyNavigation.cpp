@@ -538,14 +538,18 @@ void collectRowInputs(View* view, Parts& parts, QList<View*>& controls)
 
 // A section header that is a tab strip (the segments over a search's
 // lists) is the screen's strip, which Left and Right switch, not an item
-// of the list.
+// of the list. It comes before the list: the first header stands where
+// the list begins, and reading order alone would not tell them apart.
 void collectHeaderStrips(TableView* table, Parts& parts)
 {
+    qsizetype at = parts.walkable.indexOf(table);
+    if (at < 0)
+        at = parts.walkable.size();
     for (int s = 0; s < table->numberOfSections(); ++s) {
         View* header = table->headerViewForSection(s);
         if (header && roleOf(header) == Role::Tabs && TextInputChain::showsAndTakesTouches(header)
             && !visibleRect(header).isEmpty())
-            parts.walkable.append(header);
+            parts.walkable.insert(at++, header);
     }
 }
 
@@ -586,7 +590,10 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
         parts.takers.append(view);
     const bool marked = navigationState().marked.contains(view);
     if (Control* control = formStop(view); control && !marked) {
-        if (looseButtons && control->isEnabled() && !visibleRect(control).isEmpty())
+        // One standing among the fields counts also from a bar (the voice
+        // button beside a search field in the navigation bar).
+        const bool among = navigationState().amongInputs.contains(view);
+        if ((looseButtons || among) && control->isEnabled() && !visibleRect(control).isEmpty())
             parts.buttons.append(control);
         return;
     }
@@ -863,11 +870,13 @@ View* tabStrip(Window* window, const Parts& parts)
                    [](View* view) { return roleOf(view) == Role::Tabs && ItemsOf(view).count() >= 2; });
 }
 
-// The columns of a list that scroll sideways, moved by one.
-bool stepSideways(View* view, int step)
+// The columns of a list that scroll sideways, moved by one (by the plain
+// arrows unless they are left to the screen's tabs).
+bool stepSideways(View* view, int step, bool shifted = false)
 {
     const Marked marked = navigationState().marked.value(view);
-    return marked.items && marked.items->sideways && marked.items->sideways(step);
+    return marked.items && marked.items->sideways && (shifted || !marked.items->sidewaysByShift)
+        && marked.items->sideways(step);
 }
 
 bool turnPage(View* view, int step)
@@ -1242,6 +1251,20 @@ bool handleKey(const QKeyEvent* key)
     }
     case Qt::Key_Left:
     case Qt::Key_Right: {
+        if (mods == Qt::ShiftModifier) {
+            // The chosen list's columns, else those of the largest list
+            // whose columns scroll (a button or strip may be chosen).
+            backToRow();
+            State& s = navigationState();
+            const int step = key->key() == Qt::Key_Left ? -1 : 1;
+            if (inScreen(s.view, window) && stepSideways(s.view, step, true))
+                return true;
+            View* view = largest(window, partsOf(window), [](View* v) {
+                const Marked marked = navigationState().marked.value(v);
+                return marked.items && marked.items->sideways;
+            });
+            return view && view != s.view && stepSideways(view, step, true);
+        }
         if (!plain)
             return false;
         if (DatePicker* date = chosenDatePicker(window))

@@ -27,6 +27,9 @@
 //   the part, Up and Down turn it. From a ringed row of a list Tab goes
 //   into the row's own buttons first (a branch's call button), Shift+Tab
 //   back to the row, and the arrows go on from the row.
+// - Shift+Left and Shift+Right move the columns of the screen's list that
+//   scroll sideways (as a drag on them does), whatever plain Left and
+//   Right do there.
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the
@@ -74,8 +77,12 @@ struct Items {
     std::function<void(int)> reveal;      // brings the item into view
     std::function<void(int)> activate;    // instead of a tap
     // Left (-1) and Right (+1) on a list whose columns scroll sideways:
-    // the columns move by one; true when the list took the key.
+    // the columns move by one; true when the list took the key. Shift+Left
+    // and Shift+Right move them too, on a list chosen or not.
     std::function<bool(int)> sideways;
+    // The plain arrows are the screen's tabs' (a quote list under its
+    // categories): only Shift+Left and Shift+Right move the columns.
+    bool sidewaysByShift = false;
     // PageUp (-1) and PageDown (+1) on a list shown a page at a time: the
     // previous or next page; true when the list took the key.
     std::function<bool(int)> page;
@@ -100,11 +107,13 @@ void setKeyboardTaker(View* view, std::function<bool(bool forward)> take);
 // screen's next stop after it; false when nothing took it.
 bool tabFromTaker(View* view, bool forward);
 // A form's button that stands among its fields (the one that sends the
-// code to the mobile number above, for the field below), or a tab strip
-// that does (the kind of account above a login's fields): Tab reaches it
-// in its place between the fields, not after the last one (a strip it
-// passes by otherwise), the ring on its open tab, and Left and Right then
-// switch its tabs.
+// code to the mobile number above, for the field below; also one in a bar,
+// the voice button beside a search field), or a tab strip that does (the
+// kind of account above a login's fields), or a list, grid or bar (the
+// results under a search field): Tab reaches it in its place between the
+// fields, not after the last one (a strip, list or bar it passes by
+// otherwise), the ring on its open tab or first item shown; Left and Right
+// then switch a strip's tabs, the arrows walk a list.
 void setAmongInputs(View* view);
 
 // Makes an item of a view the arrows' choice, marked by the ring (-1: the

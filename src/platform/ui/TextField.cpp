@@ -222,6 +222,9 @@ bool TextField::insertText(const QString& text)
         return false;
     if (m_edit->hasSelectedText())
         return replace(m_edit->selectionStart(), int(m_edit->selectedText().size()), typed);
+    const QString current = m_edit->text();
+    if (m_typedOver && m_typedOver(current, typed))
+        return replace(0, int(current.size()), typed);
     return replace(m_edit->cursorPosition(), 0, typed);
 }
 

@@ -94,8 +94,17 @@ public:
     // keyboard type cannot type is refused whole instead of filtered: a
     // pasted "-500" on the number pad does not become 500. Asked before the
     // delegate; the empty text should pass (the clear button is not asked).
+    // `over`, when given, says whether text typed into the whole text
+    // (nothing selected) takes its place wherever the cursor stands (a
+    // number field's lone "0" makes way for the digit typed); the rule then
+    // judges the result.
     using InputRule = std::function<bool(const QString& text)>;
-    void setInputRule(InputRule rule) { m_rule = std::move(rule); }
+    using TypedOver = std::function<bool(const QString& text, const QString& typed)>;
+    void setInputRule(InputRule rule, TypedOver over = {})
+    {
+        m_rule = std::move(rule);
+        m_typedOver = std::move(over);
+    }
     // Whether the rule takes the text (true without a rule).
     [[nodiscard]] bool acceptsText(const QString& text) const { return !m_rule || m_rule(text); }
 
@@ -143,6 +152,7 @@ private:
     ViewMode m_clearMode = ViewMode::Never;
     Autocapitalization m_autocap = Autocapitalization::Sentences;
     InputRule m_rule;
+    TypedOver m_typedOver;
     qreal m_minimumFontSize = 0;
     bool m_secure = false;
     bool m_clearsOnBegin = false;

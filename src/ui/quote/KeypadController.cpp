@@ -14,6 +14,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -150,6 +151,13 @@ void KeypadController::loadSelfView()
             self->rightBtnAction(&sender);
     });
     navigationItem()->setRightBarButtonItem(new BarButtonItem(voice));
+
+    // Tab walks the field, the voice button, the segments over the list,
+    // the results and the tool bar (while the keypad is away), as on a
+    // screen without a field; typing still goes to the field.
+    keynav::setAmongInputs(voice);
+    keynav::setAmongInputs(m_queryTable);
+    keynav::setAmongInputs(toolbar2());
 
     auto* keypad = new KeyPadView(RectF(0, app.height() - kNavBarHeight - kKeypadHeight, w, kKeypadHeight), this);
     root->addSubview(keypad);
@@ -346,6 +354,10 @@ void KeypadController::KeyPadClick(KeyPadView* keypad, const QString& curChar)
     Q_UNUSED(keypad);
     if (!m_displayTF)
         return;
+    // Typed while Tab had left the field for the screen's buttons or list:
+    // the field takes the keys back.
+    if (!m_displayTF->isFirstResponder())
+        m_displayTF->becomeFirstResponder();
     DataEngine* engine = DataEngine::Instance();
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     if (curChar == u"SH000001" || curChar == u"SZ399001") {
@@ -718,6 +730,7 @@ View* KeypadController::viewForHeader(TableView& table, int section)
     auto* segments = new SegmentedControl({QStringLiteral("我的自选"), QStringLiteral("最新浏览")},
                                           RectF(-3, 0, w + 6, kHeaderHeight));
     segments->setSelectedSegmentIndex(m_dspType);
+    keynav::setAmongInputs(segments);
     segments->setTintColor(palette::kHintText);
     segments->setAlpha(0.9);
     QPointer<KeypadController> self(this);

@@ -31,6 +31,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 using ListNameCell = MYUITableViewCell<hasDetailLabelCell>;
@@ -194,10 +196,12 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
         addSubview(view);
 
     // The desktop's arrow keys walk whole rows (both tables at once).
+    // Left and Right are the categories' (the bar under the list): the
+    // columns move by Shift+Left and Shift+Right.
     wholerows::walkWholeRows(
         this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); },
         [this](int row) { m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false); },
-        {}, [this](int step) { return pageByKey(step > 0); });
+        [this](int step) { return stepColumns(step); }, [this](int step) { return pageByKey(step > 0); }, true);
 
     initListHeader();
 }
@@ -447,6 +451,28 @@ int ScrollTableListViewBase::getRightContentWidth() const
         total = m_dynamicColoum ? getAllTitleWidth() - getonecolWidth(true) : getcolWidth(-1) * (columns - 1);
     const int visible = int(m_rtList.width()) - w0;
     return total < visible ? visible : total + 5;
+}
+
+bool ScrollTableListViewBase::stepColumns(int step)
+{
+    // To the edge of the next (previous) column, as far as a drag goes.
+    const qreal end = m_RScrollV->contentSize().width() - m_RScrollV->bounds().width();
+    if (end < 1)
+        return false;
+    const qreal x = m_RScrollV->contentOffset().x();
+    qreal target = step > 0 ? end : 0;
+    qreal edge = 0;
+    for (int c = 1; c < m_Fields.size(); ++c) {
+        if (step > 0 && edge > x + 0.5) {
+            target = std::min(edge, end);
+            break;
+        }
+        if (step < 0 && edge < x - 0.5)
+            target = edge;
+        edge += m_dynamicColoum ? getcolWidth(c) : getcolWidth(-1);
+    }
+    moveTo(m_RScrollV, PointF(target, m_RScrollV->contentOffset().y()));
+    return true;
 }
 
 // ----- body ---------------------------------------------------------------------------

@@ -119,6 +119,9 @@ public:
     // -1: the width the right-hand columns share; a column: its m_width; any
     // other index: 4 characters.
     [[nodiscard]] int getcolWidth(int column) const;
+    // Moves the columns right of the frozen one by a column (step -1 or
+    // +1); false when they all fit.
+    bool stepColumns(int step);
     // Column 0's per-column width plus every further column's.
     [[nodiscard]] int getAllTitleWidth() const;
     // x of column k inside the right part: the widths of columns 1..k-1.

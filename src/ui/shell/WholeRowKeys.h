@@ -13,11 +13,12 @@
 namespace wholerows {
 
 // `frozen` gives the rows' places; `reveal` brings a row into view;
-// `sideways`, when given, moves the scrolled columns by one (Left, Right);
-// `page` turns to the previous or next page (PageUp, PageDown).
+// `sideways`, when given, moves the scrolled columns by one (Left, Right,
+// or only Shift+Left and Shift+Right when `sidewaysByShift`); `page` turns
+// to the previous or next page (PageUp, PageDown).
 inline void walkWholeRows(View* list, TableView* frozen, TableView* scrolled, std::function<int()> count,
                           std::function<void(int)> reveal, std::function<bool(int)> sideways = {},
-                          std::function<bool(int)> page = {})
+                          std::function<bool(int)> page = {}, bool sidewaysByShift = false)
 {
     for (TableView* table : {frozen, scrolled})
         keynav::setRole(table, keynav::Role::None);
@@ -31,6 +32,7 @@ inline void walkWholeRows(View* list, TableView* frozen, TableView* scrolled, st
     };
     rows.reveal = std::move(reveal);
     rows.sideways = std::move(sideways);
+    rows.sidewaysByShift = sidewaysByShift;
     rows.page = std::move(page);
     keynav::setItems(list, keynav::Role::List, std::move(rows));
 }

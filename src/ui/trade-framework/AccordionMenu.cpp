@@ -183,8 +183,12 @@ TableViewCell* AccordionMenu::cellForRow(TableView& table, const IndexPath& inde
 
 void AccordionMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
-    Q_UNUSED(table);
+    // Done once its action is (a screen pushed, or only an alert shown):
+    // the row does not stay grey beside its arrow.
+    const QPointer<TableView> guard(&table);
     enterRow(indexPath);
+    if (guard)
+        guard->deselectRow(indexPath, true);
 }
 
 void AccordionMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)

@@ -14,8 +14,13 @@ bool isNumberText(NumberKind kind, const QString& text, int maxLength)
 
 void setNumberInput(TextField* field, NumberKind kind, int maxLength)
 {
-    if (field)
-        field->setInputRule([kind, maxLength](const QString& text) { return isNumberText(kind, text, maxLength); });
+    if (!field)
+        return;
+    TextField::InputRule rule = [kind, maxLength](const QString& text) { return isNumberText(kind, text, maxLength); };
+    if (kind == NumberKind::Digits)
+        field->setInputRule(std::move(rule));
+    else
+        field->setInputRule(std::move(rule), &numbertext::typedOverLoneZero);
 }
 
 void setNumberInput(PriceTextField* field, NumberKind kind, int maxLength)

@@ -32,12 +32,14 @@ inline constexpr int kFieldBytes = 19;
 enum class NumberKind {
     Whole,    // quantities, shares and counts: digits
     Decimal,  // prices and amounts: digits, one point after a digit
+    Digits,   // a number that is no amount (a mobile number): every zero counts
 };
 
 // Whether a whole text is a number the kind's field may hold.
 [[nodiscard]] bool isNumberText(NumberKind kind, const QString& text, int maxLength = kFieldBytes);
 
 // The field takes numbers of the kind only, of at most maxLength characters.
+// An amount's lone "0" gives way to the digits typed after it.
 void setNumberInput(TextField* field, NumberKind kind, int maxLength = kFieldBytes);
 void setNumberInput(PriceTextField* field, NumberKind kind, int maxLength = kFieldBytes);
 // The field takes the code characters only, at most maxLength of them (a

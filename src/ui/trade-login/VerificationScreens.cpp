@@ -47,7 +47,7 @@ void MobileFormScreen::loadSelfView()
     m_mobile = tradelogin::makeField(tradelogin::addFormRow(*container, QStringLiteral("手机号码"), y, kVerifyLabelWidth),
                                      QStringLiteral("请输入手机号码"), false);
     // A mobile number: 11 digits.
-    tradekit::setNumberInput(m_mobile, tradekit::NumberKind::Whole, kMobileDigits);
+    tradekit::setNumberInput(m_mobile, tradekit::NumberKind::Digits, kMobileDigits);
     container->addSubview(m_mobile);
     y += tradelogin::kFormRowHeight + 10;
     m_get = tradelogin::makeActionButton(m_getTitle, RectF(10, y, width - 20, 36));

@@ -6,6 +6,8 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextInputChain.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
@@ -23,6 +25,13 @@ const QString kLetters = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
 constexpr int kLetterCount = 26;
 constexpr qreal kTipHideDelay = 0.05;  // seconds after the finger lifts
 constexpr qreal kWideKeyWidth = 81;    // from here the index shortcuts show their full names
+
+// Whether a text input is being edited (it has the desktop's keys).
+bool isEditingText()
+{
+    auto* input = dynamic_cast<View*>(Responder::firstResponder());
+    return input && TextInputChain::takesText(input);
+}
 
 QString digitText(int id)
 {
@@ -575,6 +584,10 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
     case Qt::Key_Tab:
         return press(kTabTag);
     case Qt::Key_Space:
+        // A button or row Tab chose away from the field takes Space, as it
+        // takes Enter.
+        if (keynav::hasSelection() && !isEditingText())
+            return false;
         // Typed only where the layout has a space bar.
         press(kSpaceTag);
         return true;
@@ -585,11 +598,14 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
     if (text.size() != 1)
         return false;
     const QChar c = text.at(0);
+    // Typing takes the ring away from what Tab or the arrows chose.
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        keynav::clearSelection();
         sendText(text);
         return true;
     }
     if (c.isLetter() && c.unicode() < 128 && (shown == Layout::Digit || shown == Layout::Letter)) {
+        keynav::clearSelection();
         sendText(text.toUpper());
         return true;
     }

@@ -140,6 +140,39 @@ TEST_F(WealthCentreTest, SectionsContractsAndRowsGoWhereTheySay)
     EXPECT_EQ(requestCount(11924), before);
 }
 
+// A click on a signed contract's row only says so in an alert: the row is
+// done with, and shows unselected beside its arrow, the alert up or closed.
+TEST_F(WealthCentreTest, AContractRowThatOnlyShowsAnAlertIsLeftUnselected)
+{
+    MoneyCenterMenu* menu = openCentre();
+    ASSERT_NE(menu, nullptr);
+    int row = -1;
+    for (int i = 0; i < menu->ECArray().size() && row < 0; ++i) {
+        if (menu->ECArray().at(i).value(QStringLiteral("1863")) == u"1")
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "the peer has no signed contract";
+    toggle(0);
+    TableView* table = menu->tableView();
+    const IndexPath path{0, row};
+    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
+    drain();
+    TableViewCell* cell = table->cellForRowAtIndexPath(path);
+    ASSERT_NE(cell, nullptr);
+    uitest::Finger finger;
+    finger.tap(uitest::screenPoint(cell, rectCenter(cell->bounds())));
+    drain();
+    const QString name = menu->ECArray().at(row).value(QStringLiteral("1862"));
+    AlertView* alert = alertStarting(name + QStringLiteral("已签署！"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(cell->isSelected());
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+    tap(alert, 0);
+    drain();
+    EXPECT_EQ(top(), menu);
+    EXPECT_FALSE(cell->isSelected());
+}
+
 TEST_F(WealthCentreTest, RiskInformationAgreementAndQuestionnaireConsent)
 {
     enter(QStringLiteral("风险信息查询"), QStringLiteral("开放基金"));

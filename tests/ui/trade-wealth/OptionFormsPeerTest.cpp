@@ -141,6 +141,41 @@ TEST_F(OptionFormsTest, TheQuantityStepsByContractsToExerciseAndByHundredSharesT
     EXPECT_EQ(pressUp(lockForm()), QStringLiteral("200"));
 }
 
+// The quantity brought down to 0 by its "−" and then typed into by the
+// keyboard: the digit takes the 0's place, and the field, the confirmation
+// and the order all read "2", never "02".
+TEST_F(OptionFormsTest, ADigitTypedOverTheSteppedDownZeroTakesItsPlace)
+{
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("行权")), exerciseForm());
+    StockOptionExerciseController* form = exerciseForm();
+    pickFirstRow(form);
+    PriceTextField* quantity = form->tfNumber();
+    TextField* field = quantity->textField();
+    uitest::Finger finger;
+    const auto clickOn = [&](View* view) {
+        finger.tap(uitest::screenPoint(view, rectCenter(view->bounds())));
+        drain();
+    };
+    clickOn(quantity->upButton());
+    clickOn(quantity->downButton());
+    ASSERT_EQ(field->text(), QStringLiteral("0"));
+    clickOn(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    QTest::keyClick(field->lineEdit(), Qt::Key_2);
+    drain();
+    EXPECT_EQ(field->text(), QStringLiteral("2"));
+
+    clickOn(form->confirmBtn());
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(form->alertMsg(), QStringLiteral("委托数量"), QStringLiteral("2")))
+        << qPrintable(form->alertMsg()->message());
+    tap(form->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return !form->isOrderPending(); }));
+    EXPECT_EQ(fieldOf(lastRequest(12562), "1040"), QStringLiteral("2"));
+    dismissAll();
+}
+
 TEST_F(OptionFormsTest, LockingNeedsTheSecondLoginOncePerTradingLogin)
 {
     logInOptions();
