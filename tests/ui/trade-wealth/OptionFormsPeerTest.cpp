@@ -342,4 +342,75 @@ TEST_F(OptionFormsTest, ALostQuantityAvailableEndsItsWaitAndIsAskedAgain)
     }
 }
 
+// The code's look-up each option form waits on (the contract's quote
+// 12566, the security's quote 11102), lost on the link: the name stays
+// empty and the notice shows at the time-out, not before; the confirm
+// button looks the code up again, an answer come after that wait's
+// time-out is not shown, and the next press shows the name. No order goes
+// out.
+TEST_F(OptionFormsTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
+{
+    struct Road {
+        const char* title;
+        QString row;  // of the option menu
+        QString code;
+        int function;  // the look-up, answered by the next number
+        std::function<TextField*()> codeField;
+        std::function<Label*()> nameLabel;
+        std::function<Button*()> confirm;
+        std::function<bool()> awaiting;
+    };
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    logInOrdinary();
+    ASSERT_TRUE(waitForTop(lockForm()));
+    trade->observer.attachObserver(&m_answers);
+    const auto order = [this] { return orderForm(); };
+    const auto exercise = [this] { return exerciseForm(); };
+    const auto lock = [this] { return lockForm(); };
+    const Road roads[] = {
+        {"order", QStringLiteral("买入开仓"), QStringLiteral("10004003"), 12566,
+         [=] { return order()->tfContractCode(); }, [=] { return order()->lbContractName(); },
+         [=] { return order()->confirmBtn(); }, [=] { return order()->isAwaitingQuote(); }},
+        {"exercise", QStringLiteral("行权"), QStringLiteral("10004001"), 12566, [=] { return exercise()->codeField(); },
+         [=] { return exercise()->nameLabel(); }, [=] { return exercise()->confirmBtn(); },
+         [=] { return exercise()->isAwaitingLookUp(); }},
+        {"lock", QStringLiteral("证券锁定"), kUnderlying, 11102, [=] { return lock()->codeField(); },
+         [=] { return lock()->nameLabel(); }, [=] { return lock()->confirmBtn(); },
+         [=] { return lock()->isAwaitingLookUp(); }},
+    };
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.title);
+        ViewController* form = enter(road.row);
+        ASSERT_NE(form, nullptr);
+        drain();
+        TextField* code = road.codeField();
+        Label* name = road.nameLabel();
+        ASSERT_NE(code, nullptr);
+        const auto shown = [&] { return name->text(); };
+        const auto press = [&] { road.confirm()->sendActionsForControlEvents(Control::TouchUpInside); };
+        holdAnswer(road.function, true);
+        const int asked = requestCount(road.function);
+        code->becomeFirstResponder();
+        code->insertText(road.code);
+        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        EXPECT_TRUE(road.awaiting());
+        expectMaximumLost(clock, form->view(), shown, road.awaiting, QString());
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+        holdAnswer(road.function, false);
+        const int orders = ordersSent();
+
+        expectLateAnswerDropped(clock, form->view(), road.function, [&] {
+            press();
+            dismissAll();
+        }, road.awaiting, shown, QString());
+        EXPECT_EQ(ordersSent(), orders);
+        expectAskedAgain(road.function, press, road.awaiting, shown, [&] { return ordersSent(); });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 } // namespace
