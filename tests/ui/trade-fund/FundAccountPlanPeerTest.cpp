@@ -89,6 +89,67 @@ TEST_F(FundAccountPlanPeerTest, LostFundsEndTheirWaitAndTheCompaniesStillCome)
                      [&] { return requestCount(12082); });
 }
 
+// The plan form's companies (11924), then the first company's funds (11916
+// by company), each lost on the link in turn: the list stays empty and
+// the notice shows at the time-out, not before; the registration button
+// asks again, an answer come after that wait's time-out is not shown, and
+// the next press brings the list. Nothing is registered.
+TEST_F(FundAccountPlanPeerTest, LostCompaniesAndTheirFundsEndTheirWaitsAndAreAskedAgain)
+{
+    constexpr int kCompanies = 11924;
+    constexpr int kFundInfo = 11916;
+    logIn();
+    trade->observer.attachObserver(&m_answers);
+    mgr()->switchCurView(AIPMenu::kSlot);
+    auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
+    ASSERT_TRUE(waitForTop(menu));
+    FakeClock clock;
+    holdAnswer(kCompanies, true);
+    const int asked = requestCount(kCompanies);
+    menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
+    auto* form = screen<AIPOpen>(AIPOpen::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_TRUE(settle([&] { return requestCount(kCompanies) > asked; }));
+    const auto press = [&] {
+        form->iconAction();
+        dismissAll();
+    };
+    const auto registered = [&] { return requestCount(12082); };
+    const auto passNotice = [&] {
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+    };
+    {
+        SCOPED_TRACE("companies");
+        const auto awaiting = [&] { return form->isAwaitingCompanies(); };
+        const auto shown = [&] { return form->companyNames().join(u','); };
+        EXPECT_TRUE(awaiting());
+        expectMaximumLost(clock, form->view(), shown, awaiting, QString());
+        passNotice();
+        holdAnswer(kCompanies, false);
+        expectLateAnswerDropped(clock, form->view(), kCompanies, press, awaiting, shown, QString());
+        passNotice();
+        // Asked again, they come, and the first company's funds are asked (held).
+        holdAnswer(kFundInfo, true);
+        const int fundsAsked = requestCount(kFundInfo);
+        expectAskedAgain(kCompanies, press, awaiting, shown, registered);
+        ASSERT_TRUE(settle([&] { return requestCount(kFundInfo) > fundsAsked; }));
+        EXPECT_FALSE(form->fundCompany()->text().isEmpty());
+    }
+    {
+        SCOPED_TRACE("company_funds");
+        const auto awaiting = [&] { return form->isAwaitingCompanyFunds(); };
+        const auto shown = [&] { return form->fundNames().join(u','); };
+        EXPECT_TRUE(awaiting());
+        expectMaximumLost(clock, form->view(), shown, awaiting, QString());
+        passNotice();
+        holdAnswer(kFundInfo, false);
+        expectLateAnswerDropped(clock, form->view(), kFundInfo, press, awaiting, shown, QString());
+        passNotice();
+        expectAskedAgain(kFundInfo, press, awaiting, shown, registered);
+    }
+}
+
 TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarnedFirst)
 {
     logIn();
