@@ -7,6 +7,7 @@
 
 #include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
+#include "platform/Clock.h"
 #include "platform/ui/KeyNavigation.h"
 #include "util/Util.h"
 
@@ -17,6 +18,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
@@ -258,6 +260,38 @@ TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
     EXPECT_EQ(editor->array().first().name, QStringLiteral("浦发银行"));
     shot(QStringLiteral("quote_selfsel_editor"));
     EXPECT_FALSE(editor->isFooterShown());
+}
+
+// A page of the editor's names lost on the link: the footer's spinner
+// turns until the market connection gives the request up (its pending
+// entry expires), not for ever.
+TEST_F(QuotePeerTest, TheEditorsNamesSpinnerEndsWithItsRequest)
+{
+    QStringList codes;
+    for (int i = 0; i < StkAddBatController::kPageRows + 10; ++i)
+        codes << QStringLiteral("SH6%1").arg(i, 5, 10, QChar(u'0'));
+    engine()->selfselstocklist = codes;
+    StkAddBatController* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2955"), QJsonValue()}}}}));
+    FakeClock clock;
+    NetDataComm::Instance()->InitTimer();
+    const auto stopPasses = qScopeGuard([] { NetDataComm::Instance()->InvalidTimer(); });
+    const int asked = marketPackets(2955);
+    editor->loadNextPageAction();
+    EXPECT_TRUE(editor->activityView()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return marketPackets(2955) > asked; }));
+    // Still within the request's time (17 s): still waiting.
+    clock.advance(10);
+    uitest::drain();
+    EXPECT_TRUE(editor->activityView()->isAnimating());
+    EXPECT_TRUE(editor->isAwaitingNames());
+    // Past it, at the connection's next expiry pass.
+    clock.advance(10);
+    uitest::drain();
+    EXPECT_FALSE(editor->activityView()->isAnimating());
+    EXPECT_FALSE(editor->isAwaitingNames());
 }
 
 TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
