@@ -45,7 +45,6 @@ public:
     [[nodiscard]] View* footerView() const { return m_footer.data(); }
     [[nodiscard]] bool isFooterShown() const;
     [[nodiscard]] ActivityIndicatorView* activityView() const { return m_activityV.data(); }
-    [[nodiscard]] bool isAwaitingNames() const { return m_namesWait.isWaiting(); }
 
     // ----- editing
     void segmentActionR(int tag);

@@ -32,7 +32,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QScopeGuard>
 
 using namespace detailtest;
 
@@ -577,22 +576,12 @@ TEST_F(DetailPeerTest, TheCommentaryListsNextPageSpinnerEndsWithItsRequest)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(settle());
     ASSERT_TRUE(market.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2602"), QJsonValue()}}}}));
-    NetDataComm::Instance()->InitTimer();
-    const auto stopPasses = qScopeGuard([] { NetDataComm::Instance()->InvalidTimer(); });
+    const auto passes = hometest::runExpiryPasses();
     const int asked = packets(2602);
     screen->loadNextPageAction();
     EXPECT_TRUE(screen->activityV()->isAnimating());
     ASSERT_TRUE(waitFor([&] { return packets(2602) > asked; }));
-    // Still within the request's time (17 s): still waiting.
-    clock->advance(10);
-    uitest::drain();
-    EXPECT_TRUE(screen->activityV()->isAnimating());
-    EXPECT_TRUE(screen->isAwaitingNextPage());
-    // Past it, at the connection's next expiry pass.
-    clock->advance(10);
-    uitest::drain();
-    EXPECT_FALSE(screen->activityV()->isAnimating());
-    EXPECT_FALSE(screen->isAwaitingNextPage());
+    hometest::expectSpinnerEndsWithItsRequest(*clock, *screen->activityV());
 
     ASSERT_TRUE(market.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2602"), QStringLiteral("default")}}}}));
     screen->loadNextPageAction();

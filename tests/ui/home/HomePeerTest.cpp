@@ -19,7 +19,6 @@
 #include <QtCore/QThread>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QScopeGuard>
 
 using namespace hometest;
 
@@ -103,8 +102,7 @@ TEST_F(HomePeerTest, TheMiniChartsSpinnerEndsWithItsMinutesRequest)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(market.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2942"), QJsonValue()}}}}));
     clock = std::make_unique<FakeClock>();
-    NetDataComm::Instance()->InitTimer();
-    const auto stopPasses = qScopeGuard([] { NetDataComm::Instance()->InvalidTimer(); });
+    const auto passes = hometest::runExpiryPasses();
     const int asked = marketPackets(2942);
     // The chart shows the first row's security.
     home->minuteViewController()->setStk_code(QString(DataEngine::Instance()->stk_code));
@@ -112,14 +110,7 @@ TEST_F(HomePeerTest, TheMiniChartsSpinnerEndsWithItsMinutesRequest)
     home->onClicked(nullptr, QVariant::fromValue(home->listRowView()->rows().at(1)));
     EXPECT_TRUE(home->activityView()->isAnimating());
     ASSERT_TRUE(waitFor([&] { return marketPackets(2942) > asked; }));
-    // Still within the request's time (17 s): still waiting.
-    clock->advance(10);
-    uitest::drain();
-    EXPECT_TRUE(home->activityView()->isAnimating());
-    // Past it, at the connection's next expiry pass.
-    clock->advance(10);
-    uitest::drain();
-    EXPECT_FALSE(home->activityView()->isAnimating());
+    hometest::expectSpinnerEndsWithItsRequest(*clock, *home->activityView());
 }
 
 TEST_F(HomePeerTest, TimerFourRefreshesTheListAtItsInterval)

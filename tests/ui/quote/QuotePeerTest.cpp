@@ -18,7 +18,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
@@ -276,22 +275,12 @@ TEST_F(QuotePeerTest, TheEditorsNamesSpinnerEndsWithItsRequest)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2955"), QJsonValue()}}}}));
     FakeClock clock;
-    NetDataComm::Instance()->InitTimer();
-    const auto stopPasses = qScopeGuard([] { NetDataComm::Instance()->InvalidTimer(); });
+    const auto passes = hometest::runExpiryPasses();
     const int asked = marketPackets(2955);
     editor->loadNextPageAction();
     EXPECT_TRUE(editor->activityView()->isAnimating());
     ASSERT_TRUE(waitFor([&] { return marketPackets(2955) > asked; }));
-    // Still within the request's time (17 s): still waiting.
-    clock.advance(10);
-    uitest::drain();
-    EXPECT_TRUE(editor->activityView()->isAnimating());
-    EXPECT_TRUE(editor->isAwaitingNames());
-    // Past it, at the connection's next expiry pass.
-    clock.advance(10);
-    uitest::drain();
-    EXPECT_FALSE(editor->activityView()->isAnimating());
-    EXPECT_FALSE(editor->isAwaitingNames());
+    hometest::expectSpinnerEndsWithItsRequest(clock, *editor->activityView());
 }
 
 TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
