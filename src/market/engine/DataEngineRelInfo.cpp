@@ -14,7 +14,6 @@ using market::engine_detail::TagKind;
 namespace {
 
 constexpr quint16 kTypeRelInfo = 2600;      // newest related-information item
-constexpr quint16 kTypeRelInfoList = 2602;  // one page of item texts
 
 // Info types 0-3 travel as the tag kind; others leave the kind alone.
 constexpr short kMaxKindType = 3;

@@ -26,6 +26,9 @@ inline constexpr int kMaxRealInfoTexts = 1000;
 
 class DataEngineRelInfo {
 public:
+    // The packet type of a page of texts (its pending entry's id).
+    static constexpr quint16 kTypeRelInfoList = 2602;
+
     // --- requests; type 0-3 becomes the tag kind, any other type leaves the
     // kind of the previous request. code ends at its first U+0000. -------------
     // 2600: the newest item of the code (idd: item id, 0 for the newest).

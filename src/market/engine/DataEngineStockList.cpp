@@ -16,8 +16,6 @@ using market::engine_detail::sendPacket;
 
 namespace {
 
-constexpr quint16 kTypeStockList = 2955;
-
 // Tag kinds of 2955 (bits 7-5 of the tag byte), chosen by the request and
 // echoed by the answer.
 constexpr int kTagWhole = 0;          // a whole list, replaces its rows

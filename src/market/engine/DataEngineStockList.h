@@ -34,6 +34,9 @@ class DataEngine;
 
 class DataEngineStockList {
 public:
+    // The packet type of every list request (its pending entry's id).
+    static constexpr quint16 kTypeStockList = 2955;
+
     // List kinds with a meaning of their own.
     static constexpr int kListSectors = 105;      // the sector list; rows carry the sector id
     static constexpr int kListHistory = 106;      // recently viewed codes

@@ -241,6 +241,9 @@ public:
     void clearRequestObserver(int id);
     // Drops the JSON entries of r's requester and transfer.
     void clearJSONRequestObserverWithObj(const RequestData& r);
+    // Whether a request of that id is pending (sent, not answered, not
+    // expired).
+    bool isPending(int type) const;
     void InitTimer();
     void InvalidTimer();
     bool isTimerListeningValid() const;
@@ -329,7 +332,6 @@ private:
     // The server closed the connection: what was sent on it and is still
     // unanswered goes out again on the next one.
     void handlePeerClose();
-    bool isPending(int type) const;
     // The first entry of that id; nullptr when none is pending.
     RequestData* pendingEntry(int type) const;
     void noteSentUnit(const DataBlock& unit);

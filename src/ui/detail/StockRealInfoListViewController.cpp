@@ -149,9 +149,8 @@ void StockRealInfoListViewController::requestNextPage()
 
 void StockRealInfoListViewController::loadNextPageAction()
 {
-    if (m_activityV)
-        m_activityV->startAnimating();
     requestNextPage();
+    m_nextPageWait.start(m_activityV, DataEngine::kTypeRelInfoList);
 }
 
 void StockRealInfoListViewController::refreshData()
@@ -169,8 +168,7 @@ void StockRealInfoListViewController::responseStockRelInfoList(int kind)
         if (self)
             self->refreshFooterViewStatus();
     }, this);
-    if (m_activityV)
-        m_activityV->stopAnimating();
+    m_nextPageWait.stop();
 }
 
 void StockRealInfoListViewController::responseNoData()
@@ -178,8 +176,7 @@ void StockRealInfoListViewController::responseNoData()
     if (!isviewupdate())
         return;
     refreshFooterViewStatus();
-    if (m_activityV)
-        m_activityV->stopAnimating();
+    m_nextPageWait.stop();
 }
 
 void StockRealInfoListViewController::refreshFooterViewStatus()

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "ui/charts/IndexBarView.h"
 #include "platform/ui/TableView.h"
+#include "ui/shell/MarketSpinnerWait.h"
 #include "ui/shell/ViewBaseController.h"
 
 #include <QtCore/QPointer>
@@ -28,6 +29,7 @@ public:
 
     [[nodiscard]] TableView* mTableView() const { return m_mTableView.data(); }
     [[nodiscard]] ActivityIndicatorView* activityV() const { return m_activityV.data(); }
+    [[nodiscard]] bool isAwaitingNextPage() const { return m_nextPageWait.isWaiting(); }
     [[nodiscard]] Label* labelTip() const { return m_labelTip.data(); }
     [[nodiscard]] Button* loadNextPageData() const { return m_loadNextPageData.data(); }
     [[nodiscard]] View* footer() const { return m_footer.data(); }
@@ -58,6 +60,7 @@ private:
 
     QPointer<TableView> m_mTableView;
     QPointer<ActivityIndicatorView> m_activityV;
+    MarketSpinnerWait m_nextPageWait;  // m_activityV's
     QPointer<View> m_IndexView;
     QPointer<IndexBarView> m_indexbar;
     QPointer<Label> m_labelTip;

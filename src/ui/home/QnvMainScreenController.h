@@ -24,6 +24,7 @@
 // Main thread only; created once by the screen manager.
 
 #include "ui/home/MarketScreenSetup.h"
+#include "ui/shell/MarketSpinnerWait.h"
 #include "ui/shell/ViewBaseController.h"
 
 #include "platform/ui/ScrollView.h"
@@ -151,6 +152,8 @@ private:
     void reloadNewsPage();
     [[nodiscard]] bool isNewsPageOnScreen() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The minutes asked (sent): the spinner turns until they or the end of
+    // their wait come.
     void startSpinner();
     void stopSpinner();
     void sendIndexRefresh();
@@ -164,6 +167,7 @@ private:
     MainPageMinuteViewController* m_minuteViewController = nullptr;
     QPointer<ViewController> m_broController;
     QPointer<ActivityIndicatorView> m_activityV;
+    MarketSpinnerWait m_minuteWait;
     QList<QPointer<Button>> m_topBtnArray;
     QPointer<ScrollView> m_tabBarScrollView;
     QPointer<Label> m_leftTip;

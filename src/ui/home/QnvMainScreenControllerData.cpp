@@ -5,6 +5,7 @@
 #include "market/engine/DataEngine.h"
 #include "market/net/IMarketApplication.h"
 #include "market/net/NetDataComm.h"
+#include "market/net/qnvbitstream.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
@@ -252,21 +253,20 @@ void QnvMainScreenController::onClicked(View* view, const QVariant& userdata)
         return;
     if (m_listRowView)
         m_listRowView->changeStock(row->rowId);
-    if (m_minuteViewController && m_minuteViewController->clearMinuteViewsData(false))
-        startSpinner();
+    const bool cleared = m_minuteViewController && m_minuteViewController->clearMinuteViewsData(false);
     requestMinuteData({{QStringLiteral("code"), row->code}, {QStringLiteral("type"), row->stk_type}});
+    if (cleared)
+        startSpinner();
 }
 
 void QnvMainScreenController::startSpinner()
 {
-    if (m_activityV)
-        m_activityV->startAnimating();
+    m_minuteWait.start(m_activityV, market::qnvbitstream::kTypeMinValue);
 }
 
 void QnvMainScreenController::stopSpinner()
 {
-    if (m_activityV)
-        m_activityV->stopAnimating();
+    m_minuteWait.stop();
 }
 
 // ----- refresh -------------------------------------------------------------------------------
@@ -391,9 +391,10 @@ void QnvMainScreenController::listAnswered(qsizetype rows)
     }
     if (engine->stk_code.isEmpty())
         return;
-    if (m_minuteViewController && m_minuteViewController->clearMinuteViewsData(false))
-        startSpinner();
+    const bool cleared = m_minuteViewController && m_minuteViewController->clearMinuteViewsData(false);
     requestMinuteData({{QStringLiteral("code"), engine->stk_code}, {QStringLiteral("type"), engine->stk_type}});
+    if (cleared)
+        startSpinner();
 }
 
 void QnvMainScreenController::responseSelfStock(int kind)

@@ -210,8 +210,7 @@ void StkAddBatController::loadNextPageAction()
         m_table->reloadData();
     if (!codes.isEmpty() && loaded < codes.size()) {
         requestNames(loaded);
-        if (m_activityV)
-            m_activityV->startAnimating();
+        m_namesWait.start(m_activityV, DataEngine::kTypeStockList);
     }
 }
 
@@ -287,8 +286,7 @@ void StkAddBatController::responseSelfStock(int tag)
     }
     if (m_table)
         m_table->reloadData();
-    if (m_activityV)
-        m_activityV->stopAnimating();
+    m_namesWait.stop();
     refreshFooterViewStatus();
 }
 

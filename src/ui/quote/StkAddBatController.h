@@ -18,6 +18,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
+#include "ui/shell/MarketSpinnerWait.h"
 #include "ui/shell/ViewBaseController.h"
 
 #include <QtCore/QList>
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] TableView* table() const { return m_table.data(); }
     [[nodiscard]] View* footerView() const { return m_footer.data(); }
     [[nodiscard]] bool isFooterShown() const;
+    [[nodiscard]] ActivityIndicatorView* activityView() const { return m_activityV.data(); }
 
     // ----- editing
     void segmentActionR(int tag);
@@ -88,6 +90,7 @@ private:
     QPointer<TableView> m_table;
     QPointer<View> m_footer;
     QPointer<ActivityIndicatorView> m_activityV;
+    MarketSpinnerWait m_namesWait;  // m_activityV's, for a page of names
     QList<StockID> m_array;
     QString m_addSelfStkCode;
     QString m_addSelfStkName;

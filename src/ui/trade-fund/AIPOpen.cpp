@@ -133,8 +133,37 @@ void AIPOpen::fundsTimedOut()
 
 void AIPOpen::requestCompanies()
 {
-    if (m_companyNameArray.isEmpty())
-        TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesPlan);
+    if (m_companyNameArray.isEmpty()
+        && TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesPlan))
+        m_companiesWait.asked(QString());
+}
+
+void AIPOpen::requestCompanyFunds(int infoType)
+{
+    const bool first = infoType == replytype::kFundInfoPlanCompany;
+    tradekit::LookUpWait& wait = first ? m_companyFundsWait : m_infoWait;
+    wait.forget();
+    if (!first)
+        m_infoByCompany = true;
+    if (TradeCatalogue::Instance()->request11916({.fundCode = "", .start = "0", .count = "100", .tag1321 = "0",
+            .tag1395 = "", .companyCode = argument(m_fundCompanyCode), .tag1412 = ""}, infoType))
+        wait.asked(m_fundCompanyCode);
+}
+
+void AIPOpen::askAgainIfLost()
+{
+    if (tradekit::MaximumWait::wasLost(*m_availableAmount))
+        requestFunds();
+    if (m_companiesWait.wasLost(QString()))
+        requestCompanies();
+    else if (m_companyFundsWait.wasLost(m_fundCompanyCode))
+        requestCompanyFunds(replytype::kFundInfoPlanCompany);
+    if (m_infoByCompany) {
+        if (m_infoWait.wasLost(m_fundCompanyCode))
+            requestCompanyFunds(replytype::kFundInfoPlanCode);
+    } else {
+        askFundInfoAgainIfLost(m_infoWait, m_fundCode->text(), replytype::kFundInfoPlanCode);
+    }
 }
 
 void AIPOpen::viewWillDisappear(bool animated)
@@ -144,6 +173,8 @@ void AIPOpen::viewWillDisappear(bool animated)
         m_sheet->dismissWithClickedButtonIndex(0, false);
     setClear();
     m_fundsWait.forget();
+    m_companiesWait.forget();
+    m_companyFundsWait.forget();
 }
 
 void AIPOpen::setClear()
@@ -152,6 +183,7 @@ void AIPOpen::setClear()
                              m_cycleDay.data()})
         field->setText(QString());
     m_btnDetail->setHidden(true);
+    m_infoWait.forget();
 }
 
 void AIPOpen::stopEditing()
@@ -163,6 +195,7 @@ void AIPOpen::stopEditing()
         m_fundName->setText(QString());
         m_AIPAmount->setText(QString());
         m_btnDetail->setHidden(true);
+        m_infoWait.forget();
     }
     const entrust::CodeEdit edit =
         entrust::codeEdit(code, m_fundCode->isEditing(), fundform::kCodeLength, fundform::kCodeLength);
@@ -170,7 +203,9 @@ void AIPOpen::stopEditing()
         return;
     m_fundCode->resignFirstResponder();
     m_fundCode->setText(edit.code);
-    TradeCatalogue::Instance()->request11916(edit.code.toUtf8().left(19), "0", "1", replytype::kFundInfoPlanCode);
+    m_infoWait.forget();
+    m_infoByCompany = false;
+    askFundInfo(m_infoWait, edit.code, replytype::kFundInfoPlanCode);
 }
 
 void AIPOpen::fillFundList(bool fill)
@@ -318,8 +353,7 @@ void AIPOpen::confirmWheel()
         m_fundCompanyCode = code;
         m_fundNameArray.clear();
         m_fundArray.clear();
-        TradeCatalogue::Instance()->request11916({.fundCode = "", .start = "0", .count = "100", .tag1321 = "0",
-            .tag1395 = "", .companyCode = argument(code), .tag1412 = ""}, replytype::kFundInfoPlanCode);
+        requestCompanyFunds(replytype::kFundInfoPlanCode);
         break;
     }
     case Wheel::FundName:
@@ -370,8 +404,7 @@ void AIPOpen::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
-    if (tradekit::MaximumWait::wasLost(*m_availableAmount))
-        requestFunds();
+    askAgainIfLost();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{m_fundCode->text().isEmpty(), missing(u"基金代码")},
                                {m_fundName->text().isEmpty(), missing(u"基金名称")},
@@ -429,22 +462,33 @@ void AIPOpen::formReply(int number, const QVariant& userobj)
             (void)m_fundsWait.take();
         return;
     case 11925:
-        if (catalogue->TYPE11924 != replytype::kCompaniesPlan || catalogue->Array1089.isEmpty())
+        if (catalogue->TYPE11924 != replytype::kCompaniesPlan || !m_companiesWait.take()
+            || catalogue->Array1089.isEmpty())
             return;
         m_companyNameArray = catalogue->Array1089;
         m_companyCodeArray = catalogue->Array1115;
         m_fundCompany->setText(m_companyNameArray.first());
         m_fundCompanyCode = m_companyCodeArray.value(0);
-        TradeCatalogue::Instance()->request11916({.fundCode = "", .start = "0", .count = "100", .tag1321 = "0",
-            .tag1395 = "", .companyCode = argument(m_fundCompanyCode), .tag1412 = ""}, replytype::kFundInfoPlanCompany);
+        requestCompanyFunds(replytype::kFundInfoPlanCompany);
+        return;
+    case 11924:
+        // A refusal shows nothing; it ends the wait all the same.
+        if (catalogue->TYPE11924 == replytype::kCompaniesPlan)
+            (void)m_companiesWait.take();
         return;
     case 11917:
-        if (catalogue->JJXX11917.isEmpty())
-            return;
-        if (catalogue->SFundCodeType == replytype::kFundInfoPlanCompany)
-            fillFundList(false);
-        else if (catalogue->SFundCodeType == replytype::kFundInfoPlanCode)
-            fillFundList(true);
+        if (takeFundInfo(m_companyFundsWait, replytype::kFundInfoPlanCompany)) {
+            if (!catalogue->JJXX11917.isEmpty())
+                fillFundList(false);
+        } else if (takeFundInfo(m_infoWait, replytype::kFundInfoPlanCode)) {
+            if (!catalogue->JJXX11917.isEmpty())
+                fillFundList(true);
+        }
+        return;
+    case 11916:
+        // A refusal shows nothing; it ends the wait all the same.
+        if (!takeFundInfo(m_companyFundsWait, replytype::kFundInfoPlanCompany))
+            (void)takeFundInfo(m_infoWait, replytype::kFundInfoPlanCode);
         return;
     case 12082:
     case 12083:

@@ -10,7 +10,10 @@
 // (11924), then the funds of the first company. The funds are awaited
 // as an order form's maximum (MaximumWait): lost, they show "-" with the
 // time-out notice, the companies are asked all the same, and the
-// registration button asks for the funds again. A fund row fills the code,
+// registration button asks for the funds again. The companies, the funds
+// of a company and the code's look-up are awaited as a code's look-up
+// (tradekit::LookUpWait): lost, the time-out notice shows and the
+// registration button asks again. A fund row fills the code,
 // the name, the company and the company code together; picking another
 // company empties the fund and its company code until a fund of that
 // company is chosen, so an order never carries the fund of one company
@@ -62,6 +65,8 @@ public:
     [[nodiscard]] AlertView* warningAlert() const { return m_JJWarningAlert.data(); }
     [[nodiscard]] AlertView* fundInfoAlert() const { return m_Promsg.data(); }
     [[nodiscard]] bool isAwaitingFunds() const { return m_fundsWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingCompanies() const { return m_companiesWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingCompanyFunds() const { return m_companyFundsWait.isAwaiting(); }
 
     // Opens the wheel of a field, on the row of the field's text.
     void openWheel(Wheel wheel);
@@ -100,6 +105,12 @@ private:
     void fundsTimedOut();
     // The companies (11924), while the form holds none.
     void requestCompanies();
+    // The funds of the company chosen (11916 by company): of the first
+    // company (kFundInfoPlanCompany, listed only), or of one picked on the
+    // wheel (kFundInfoPlanCode, its first fund filling the form).
+    void requestCompanyFunds(int infoType);
+    // The registration button: what was lost is asked again.
+    void askAgainIfLost();
 
     QPointer<ScrollView> m_mainView;
     QPointer<TextField> m_fundCode;
@@ -131,4 +142,9 @@ private:
     QString m_tempAmount;
     QString m_tempCycle;
     tradekit::MaximumWait m_fundsWait{this, [this] { fundsTimedOut(); }};
+    tradekit::LookUpWait m_companiesWait{this};
+    tradekit::LookUpWait m_companyFundsWait{this};  // the first company's
+    // m_infoWait (kFundInfoPlanCode) awaits the funds of a company picked
+    // on the wheel, not a code's look-up.
+    bool m_infoByCompany = false;
 };

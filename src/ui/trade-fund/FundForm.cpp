@@ -5,7 +5,6 @@
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "trade/catalogue/TradeCatalogue.h"
-#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -36,25 +35,31 @@ void FundForm::showFundMenu()
 
 void FundForm::askQuote(const QString& code)
 {
-    m_quoteCode = code;
-    m_quoteLost = false;
     if (TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), quoteType()))
-        m_quoteWait.await();
+        m_quoteWait.asked(code);
 }
 
 void FundForm::askQuoteAgainIfLost(const QString& code)
 {
-    if (m_quoteLost && code == m_quoteCode)
+    if (m_quoteWait.wasLost(code))
         askQuote(code);
 }
 
-void FundForm::quoteTimedOut()
+void FundForm::askFundInfo(tradekit::LookUpWait& wait, const QString& code, int infoType)
 {
-    // Left meanwhile: nobody waits for it.
-    if (!isviewupdate())
-        return;
-    m_quoteLost = true;
-    ViewControllerHUD::showTimeoutNotice(view());
+    if (TradeCatalogue::Instance()->request11916(fundform::argument(code), "0", "1", infoType))
+        wait.asked(code);
+}
+
+void FundForm::askFundInfoAgainIfLost(tradekit::LookUpWait& wait, const QString& code, int infoType)
+{
+    if (wait.wasLost(code))
+        askFundInfo(wait, code, infoType);
+}
+
+bool FundForm::takeFundInfo(tradekit::LookUpWait& wait, int infoType)
+{
+    return TradeCatalogue::Instance()->SFundCodeType == infoType && wait.take();
 }
 
 void FundForm::responseC(int number, const QVariant& userobj)

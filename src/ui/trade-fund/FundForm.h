@@ -5,15 +5,16 @@
 // send the customer to the order query, their 15 s result time-out, and
 // the open-end fund menu.
 //
-// The code's look-up (askQuote, 11102 of the form's quote type) is
-// awaited as a maximum is (tradekit::MaximumWait): a quote or refusal
-// come after the time-out is not shown; none within MaximumWait::kSeconds
-// while the form shows: the time-out notice, the name left as it is, and
-// the order button asks again for the same code (askQuoteAgainIfLost).
+// The code's look-up (askQuote, 11102 of the form's quote type; or
+// askFundInfo, the fund's information 11916) is awaited
+// (tradekit::LookUpWait): a quote, information or refusal come after the
+// time-out is not shown; none within MaximumWait::kSeconds while the form
+// shows: the time-out notice, the name left as it is, and the order button
+// asks again for the same code (askQuoteAgainIfLost, askFundInfoAgainIfLost).
 //
 // Main thread only.
 
-#include "ui/trade-kit/MaximumWait.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TradeForm.h"
 
 class FundForm : public tradekit::TradeForm {
@@ -30,14 +31,22 @@ protected:
     // The order button: the look-up of the code shown, lost, goes again.
     void askQuoteAgainIfLost(const QString& code);
 
+    // Asks the fund information of the code (11916 of infoType), awaited
+    // by wait: the form's own (m_infoWait) or another of its code fields'.
+    static void askFundInfo(tradekit::LookUpWait& wait, const QString& code, int infoType);
+    // The order button: the lost information of the code shown goes again.
+    static void askFundInfoAgainIfLost(tradekit::LookUpWait& wait, const QString& code, int infoType);
+    // An information or refusal of infoType's look-up came (11917 or 11916,
+    // the engine's SFundCodeType): whether the form shows it.
+    [[nodiscard]] static bool takeFundInfo(tradekit::LookUpWait& wait, int infoType);
+
+    tradekit::LookUpWait m_infoWait{this};
+
 public:
     [[nodiscard]] bool isAwaitingQuote() const { return m_quoteWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingFundInfo() const { return m_infoWait.isAwaiting(); }
     void responseC(int number, const QVariant& userobj) override;
 
 private:
-    void quoteTimedOut();
-
-    tradekit::MaximumWait m_quoteWait{this, [this] { quoteTimedOut(); }};
-    QString m_quoteCode;  // the code last looked up
-    bool m_quoteLost = false;
+    tradekit::LookUpWait m_quoteWait{this};
 };

@@ -66,6 +66,7 @@ void FundEntrustForm::buildForm(View* content)
 void FundEntrustForm::setClear()
 {
     clearFields({m_code, m_amount, m_name, m_nav, m_status});
+    m_infoWait.forget();
     m_fundsWait.drop();
     m_foundCode.clear();
 }
@@ -80,13 +81,14 @@ void FundEntrustForm::stopEditing()
 {
     const QString code = fundform::codeEdited(m_code, [this] {
         clearFields({m_name, m_nav, m_status});
+        m_infoWait.forget();
         m_fundsWait.drop();
         m_foundCode.clear();
     });
     if (!code.isNull()) {
         m_foundCode.clear();
         m_lookedUpCode = code;
-        fundCatalogue()->request11916(argument(code), "0", "1", m_infoType);
+        askFundInfo(m_infoWait, code, m_infoType);
     }
 }
 
@@ -100,6 +102,7 @@ void FundEntrustForm::iconAction()
 {
     if (m_submission.isPending())
         return;
+    askFundInfoAgainIfLost(m_infoWait, m_code->text(), m_infoType);
     m_fundsWait.askAgainIfLost();
     if (!fundform::checkCodeAndValue(m_code->text(), m_amount->text(),
                                      m_kind == 0 ? QStringLiteral("  基金代码和认购金额必须填写。")
@@ -174,7 +177,9 @@ void FundEntrustForm::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* c = fundCatalogue();
     switch (number) {
     case 11917:
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo(m_infoType)) {
+        if (!takeFundInfo(m_infoWait, m_infoType))
+            return;
+        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
             m_name->setText(info->name);
             m_nav->setText(info->nav);
             m_status->setText(info->status);
@@ -188,7 +193,7 @@ void FundEntrustForm::formReply(int number, const QVariant& userobj)
             m_funds->setText(tradekit::availableFunds());
         return;
     case 11916:
-        if (c->SFundCodeType == m_infoType)
+        if (takeFundInfo(m_infoWait, m_infoType))
             showFailure();
         return;
     case 11104:
@@ -237,6 +242,7 @@ void FundAtone::viewDidDisappear(bool animated)
 {
     FundForm::viewDidDisappear(animated);
     clearFields({m_tx0, m_tx1, m_tx4, m_tx5, m_tx6});
+    m_infoWait.forget();
     m_sharesWait.drop();
 }
 
@@ -249,20 +255,22 @@ void FundAtone::requestDataMethod(const QString& code)
     }
     m_pendingCode.clear();
     clearFields({m_tx4, m_tx5, m_tx6});
+    m_infoWait.forget();
     m_sharesWait.drop();
     m_tx0->setText(code.left(kCodeLength));
     if (!code.isEmpty())
-        fundCatalogue()->request11916(argument(m_tx0->text()), "0", "1", replytype::kFundInfoRedemption);
+        askFundInfo(m_infoWait, m_tx0->text(), replytype::kFundInfoRedemption);
 }
 
 void FundAtone::stopEditing()
 {
     const QString code = fundform::codeEdited(m_tx0, [this] {
         clearFields({m_tx4, m_tx5, m_tx6});
+        m_infoWait.forget();
         m_sharesWait.drop();
     });
     if (!code.isNull())
-        fundCatalogue()->request11916(argument(code), "0", "1", replytype::kFundInfoRedemption);
+        askFundInfo(m_infoWait, code, replytype::kFundInfoRedemption);
 }
 
 void FundAtone::requestShares()
@@ -275,6 +283,7 @@ void FundAtone::iconAction()
 {
     if (m_submission.isPending())
         return;
+    askFundInfoAgainIfLost(m_infoWait, m_tx0->text(), replytype::kFundInfoRedemption);
     m_sharesWait.askAgainIfLost();
     if (!fundform::checkCodeAndValue(m_tx0->text(), m_tx1->text(), QStringLiteral("  基金代码和赎回份额必须填写。")))
         return;
@@ -294,6 +303,7 @@ bool FundAtone::sendOrder()
         .amount = "", .shares = argument(m_tx1->text()), .tag1097 = "", .tag1396 = "", .tag1515 = "",
         .largeRedemption = large});
     clearFields({m_tx0, m_tx1, m_tx4, m_tx5});
+    m_infoWait.forget();
     m_sharesWait.drop();
     return sent;
 }
@@ -306,7 +316,9 @@ void FundAtone::formReply(int number, const QVariant& userobj)
         return;
     switch (number) {
     case 11917:
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo(replytype::kFundInfoRedemption)) {
+        if (!takeFundInfo(m_infoWait, replytype::kFundInfoRedemption))
+            return;
+        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
             m_tx4->setText(info->name);
             m_tx5->setText(info->nav);
             m_tx6->setText(info->status);
@@ -323,7 +335,7 @@ void FundAtone::formReply(int number, const QVariant& userobj)
             (void)m_sharesWait.take();
         return;
     case 11916:
-        if (c->SFundCodeType == replytype::kFundInfoRedemption)
+        if (takeFundInfo(m_infoWait, replytype::kFundInfoRedemption))
             showFailure();
         return;
     default:
@@ -359,7 +371,9 @@ void FundTransfer::codeChanged(TextField* field, int infoType)
 {
     if (field->text().isEmpty())
         return;
-    const QString code = fundform::codeEdited(field, [this, field] {
+    tradekit::LookUpWait& wait = field == m_tx0.data() ? m_infoWait : m_inInfoWait;
+    const QString code = fundform::codeEdited(field, [this, field, &wait] {
+        wait.forget();
         if (field == m_tx0.data()) {
             clearFields({m_tx1, m_tx2});
             m_sharesWait.forget();
@@ -370,12 +384,14 @@ void FundTransfer::codeChanged(TextField* field, int infoType)
     if (code.isNull())
         return;
     m_str1090 = code;
-    fundCatalogue()->request11916(argument(code), "0", "1", infoType);
+    askFundInfo(wait, code, infoType);
 }
 
 void FundTransfer::setClear()
 {
     clearFields({m_tx0, m_tx1, m_tx2, m_tx3, m_tx4, m_tx6});
+    m_infoWait.forget();
+    m_inInfoWait.forget();
     m_sharesWait.drop();
 }
 
@@ -396,6 +412,8 @@ void FundTransfer::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
+    askFundInfoAgainIfLost(m_infoWait, m_tx0->text(), replytype::kFundInfoConversionOut);
+    askFundInfoAgainIfLost(m_inInfoWait, m_tx3->text(), replytype::kFundInfoConversionIn);
     m_sharesWait.askAgainIfLost();
     const QString out = m_tx0->text();
     const QString in = m_tx3->text();
@@ -445,13 +463,21 @@ void FundTransfer::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* c = fundCatalogue();
     switch (number) {
     case 11917:
-        if (const std::optional<fundform::FundInfo> out = fundform::fundInfo(replytype::kFundInfoConversionOut)) {
-            m_tx1->setText(out->company);
-            m_tx2->setText(out->name);
-            requestShares();
-        } else if (const std::optional<fundform::FundInfo> in = fundform::fundInfo(replytype::kFundInfoConversionIn)) {
-            m_tx4->setText(in->name);
+        if (takeFundInfo(m_infoWait, replytype::kFundInfoConversionOut)) {
+            if (const std::optional<fundform::FundInfo> out = fundform::fundInfo()) {
+                m_tx1->setText(out->company);
+                m_tx2->setText(out->name);
+                requestShares();
+            }
+        } else if (takeFundInfo(m_inInfoWait, replytype::kFundInfoConversionIn)) {
+            if (const std::optional<fundform::FundInfo> in = fundform::fundInfo())
+                m_tx4->setText(in->name);
         }
+        return;
+    case 11916:
+        // A refused look-up shows nothing; it ends the wait all the same.
+        if (!takeFundInfo(m_infoWait, replytype::kFundInfoConversionOut))
+            (void)takeFundInfo(m_inInfoWait, replytype::kFundInfoConversionIn);
         return;
     case 11907:
         if (c->TYPE11906 == replytype::kFundHoldingsConversion && m_sharesWait.take())
@@ -494,6 +520,7 @@ void FundDividend::viewWillAppear(bool animated)
 {
     FundForm::viewWillAppear(animated);
     clearFields({m_tx0, m_tx1});
+    m_infoWait.forget();
     m_tx2->setList({QStringLiteral("现金分红"), QStringLiteral("红利再投")});
     m_tx2->setCurrentRow(0);
     m_tx2->textField()->setText(QStringLiteral("现金分红"));
@@ -503,6 +530,7 @@ void FundDividend::viewDidDisappear(bool animated)
 {
     FundForm::viewDidDisappear(animated);
     clearFields({m_tx0, m_tx1});
+    m_infoWait.forget();
 }
 
 void FundDividend::stopEditing()
@@ -510,12 +538,13 @@ void FundDividend::stopEditing()
     // Any change of the code drops the name: a shortened code never goes
     // out under the name of the fund looked up before.
     m_tx1->setText(QString());
+    m_infoWait.forget();
     const entrust::CodeEdit edit = entrust::codeEdit(m_tx0->text(), m_tx0->isEditing(), kCodeLength, kCodeLength);
     if (!edit.lookUp)
         return;
     m_tx0->resignFirstResponder();
     m_tx0->setText(edit.code);
-    fundCatalogue()->request11916(argument(edit.code), "0", "1", replytype::kFundInfoDividend);
+    askFundInfo(m_infoWait, edit.code, replytype::kFundInfoDividend);
 }
 
 void FundDividend::iconAction()
@@ -523,6 +552,7 @@ void FundDividend::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
+    askFundInfoAgainIfLost(m_infoWait, m_tx0->text(), replytype::kFundInfoDividend);
     if (!tradekit::passChecks({{m_tx0->text().isEmpty(), QStringLiteral("  基金代码没有填写！")},
                                {m_tx0->text().size() != kCodeLength,
                                 tradekit::checktext::fullLength(u"基金代码", kCodeLength)},
@@ -539,14 +569,22 @@ bool FundDividend::sendOrder()
     const QByteArray method = m_tx2->getSelectedRow() == 1 ? "4" : "1";
     const bool sent = fundCatalogue()->request11914(argument(m_tx0->text()), method);
     clearFields({m_tx0, m_tx1});
+    m_infoWait.forget();
     return sent;
 }
 
 void FundDividend::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (messageReply(number, 11914, true, fundCatalogue()->FHFS1208) || number != 11917)
+    if (messageReply(number, 11914, true, fundCatalogue()->FHFS1208))
         return;
-    if (const std::optional<fundform::FundInfo> info = fundform::fundInfo(replytype::kFundInfoDividend))
+    if (number == 11916) {
+        // A refused look-up shows nothing; it ends the wait all the same.
+        (void)takeFundInfo(m_infoWait, replytype::kFundInfoDividend);
+        return;
+    }
+    if (number != 11917 || !takeFundInfo(m_infoWait, replytype::kFundInfoDividend))
+        return;
+    if (const std::optional<fundform::FundInfo> info = fundform::fundInfo())
         m_tx1->setText(info->name);
 }

@@ -9,7 +9,7 @@
 //   FundDividend   slot 48, "分红方式": the dividend method of a fund (11914)
 //
 // A complete code (six characters, the keyboard closes) asks for the
-// fund's information (11916); the amount forms then ask for the available
+// fund's information (11916, awaited: FundForm::askFundInfo); the amount forms then ask for the available
 // funds (11104), the share forms for the shares held (11906, summed as
 // exact decimals); that value is awaited as an order form's maximum
 // (FundValueWait). A subscription or purchase may be answered with a
@@ -152,6 +152,7 @@ public:
     [[nodiscard]] AlertView* messageAlert() const { return m_messageAlert.data(); }
     [[nodiscard]] ScrollView* findView() const { return m_findView.data(); }
     [[nodiscard]] bool isAwaitingShares() const { return m_sharesWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingInFundInfo() const { return m_inInfoWait.isAwaiting(); }
 
     void iconAction() override;
     void setClear();
@@ -187,6 +188,7 @@ private:
     QString m_kymoney;
     QString m_fundname;
     QString m_str1090;
+    tradekit::LookUpWait m_inInfoWait{this};  // the in code's; the out code's is m_infoWait
     fundform::FundValueWait m_sharesWait{this, m_tx0, m_tx5, [this] { requestShares(); }};
 };
 

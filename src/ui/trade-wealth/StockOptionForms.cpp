@@ -99,12 +99,28 @@ void StockOptionPlainForm::setClear()
     m_codeField->setText(QString());
     m_nameLabel->setText(QString());
     m_availableLabel->setText(QString());
+    m_lookUpWait.forget();
     m_maximumWait.forget();
 }
 
-void StockOptionPlainForm::askAgainForLostMaximum()
+QString StockOptionPlainForm::codeEdited()
 {
-    if (m_codeField->text().size() == m_codeLength && tradekit::MaximumWait::wasLost(*m_availableLabel))
+    const QString text = m_codeField->text();
+    if (!m_codeField->isEditing())
+        return QString();
+    m_lookUpWait.forget();
+    if (text.size() < m_codeLength)
+        return QString();
+    m_codeField->resignFirstResponder();
+    return text.left(m_codeLength);
+}
+
+void StockOptionPlainForm::askAgainIfLost()
+{
+    const QString code = m_codeField->text();
+    if (m_lookUpWait.wasLost(code))
+        lookUp(code);
+    else if (code.size() == m_codeLength && tradekit::MaximumWait::wasLost(*m_availableLabel))
         requestMaximum();
 }
 
@@ -175,20 +191,20 @@ void StockOptionExerciseController::setClear()
 
 void StockOptionExerciseController::codeChanged()
 {
-    const QString text = m_codeField->text();
-    if (!m_codeField->isEditing() || text.size() < kCodeLength)
+    const QString code = codeEdited();
+    if (code.isNull())
         return;
-    m_codeField->resignFirstResponder();
-    m_str2285 = text.left(kCodeLength);
+    m_str2285 = code;
     requestByCode(m_str2285);
 }
 
 void StockOptionExerciseController::requestByCode(const QString& code)
 {
     m_codeField->setText(code);
-    TradeCatalogue::Instance()->request12566(tradekit::fitGB18030Bytes(code, 9),
-                                             plainFormFirst(TradeDataEngine::Instance()->GDYD1021), "1",
-                                             replytype::kOptionQuoteExercise);
+    if (TradeCatalogue::Instance()->request12566(tradekit::fitGB18030Bytes(code, 9),
+                                                 plainFormFirst(TradeDataEngine::Instance()->GDYD1021), "1",
+                                                 replytype::kOptionQuoteExercise))
+        m_lookUpWait.asked(code);
 }
 
 void StockOptionExerciseController::onClicked(View* sender, const QVariant& userdata)
@@ -204,7 +220,7 @@ void StockOptionExerciseController::iconAction()
 {
     if (isOrderPending())
         return;
-    askAgainForLostMaximum();
+    askAgainIfLost();
     const QString code = m_codeField->text();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约代码")},
@@ -244,11 +260,16 @@ void StockOptionExerciseController::formReply(int number, const QVariant& userob
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     switch (number) {
     case 12567:
-        if (catalogue->TYPE12566 != replytype::kOptionQuoteExercise || !isviewupdate())
+        if (catalogue->TYPE12566 != replytype::kOptionQuoteExercise || !m_lookUpWait.take() || !isviewupdate())
             return;
         m_nameLabel->setText(stockoption::quoteField(1037));
         m_tfStockPrice->setText(stockoption::quoteField(2294));
         requestMaximum();
+        return;
+    case 12566:
+        // A refused quote shows nothing; it ends the wait all the same.
+        if (catalogue->TYPE12566 == replytype::kOptionQuoteExercise)
+            (void)m_lookUpWait.take();
         return;
     case 12571:
         if (catalogue->TYPE12570 == replytype::kOptionMaxExercise && m_maximumWait.take())
@@ -308,17 +329,16 @@ void StockOptionLockDetailController::viewWillAppear(bool animated)
 
 void StockOptionLockDetailController::codeChanged()
 {
-    const QString text = m_codeField->text();
-    if (!m_codeField->isEditing() || text.size() < kCodeLength)
-        return;
-    m_codeField->resignFirstResponder();
-    requestQuote(text);
+    const QString code = codeEdited();
+    if (!code.isNull())
+        lookUp(code);
 }
 
-void StockOptionLockDetailController::requestQuote(const QString& code)
+void StockOptionLockDetailController::lookUp(const QString& code)
 {
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9),
-                                             replytype::kQuoteSecuritiesLock);
+    if (TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9),
+                                                 replytype::kQuoteSecuritiesLock))
+        m_lookUpWait.asked(code);
 }
 
 void StockOptionLockDetailController::onClicked(View* sender, const QVariant& userdata)
@@ -329,14 +349,14 @@ void StockOptionLockDetailController::onClicked(View* sender, const QVariant& us
         return;
     const QString code = stockoption::lockableCode(m_listRowView->selectRow());
     m_codeField->setText(code);
-    requestQuote(code);
+    lookUp(code);
 }
 
 void StockOptionLockDetailController::iconAction()
 {
     if (isOrderPending())
         return;
-    askAgainForLostMaximum();
+    askAgainIfLost();
     const QString code = m_codeField->text();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks(
@@ -367,7 +387,7 @@ int StockOptionLockDetailController::quoteType() const
 
 void StockOptionLockDetailController::quoteArrived()
 {
-    if (!isviewupdate())
+    if (!m_lookUpWait.take() || !isviewupdate())
         return;
     m_nameLabel->setText(tradekit::quoteText(1037));
     requestMaximum();
@@ -389,6 +409,11 @@ void StockOptionLockDetailController::formReply(int number, const QVariant& user
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
+    case 11102:
+        // A refused quote shows nothing; it ends the wait all the same.
+        if (catalogue->SearchHQType == replytype::kQuoteSecuritiesLock)
+            (void)m_lookUpWait.take();
+        return;
     case 12571:
         if (catalogue->TYPE12570 == replytype::kOptionMaxLock && m_maximumWait.take())
             m_availableLabel->setText(catalogue->Fun12570No1462);

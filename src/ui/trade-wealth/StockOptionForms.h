@@ -19,9 +19,11 @@
 //                                    securities below (list 21,
 //                                    GGQQString1026 = 1 or 2).
 //
-// The quantity available (12570) is awaited as an order form's maximum
-// (MaximumWait): lost, it shows "-" with the time-out notice and the
-// confirm button asks again.
+// The code's look-up (12566, 11102) is awaited (tradekit::LookUpWait):
+// lost, the time-out notice shows and the confirm button looks the code up
+// again. The quantity available (12570) is awaited as an order form's
+// maximum (MaximumWait): lost, it shows "-" with the time-out notice and
+// the confirm button asks again.
 //
 // Each appearance empties the form and asks for its list. Checks in a
 // fixed order, each with its alert; then a confirmation, the waiting
@@ -35,6 +37,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTViewBase.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
@@ -54,6 +57,7 @@ public:
     [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
     [[nodiscard]] WTStockListView* listRowView() const { return m_listRowView.data(); }
     [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingLookUp() const { return m_lookUpWait.isAwaiting(); }
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -78,12 +82,18 @@ protected:
     void showList(int listType);
     // The code field's text changed.
     virtual void codeChanged() = 0;
+    // The code being edited, complete (the keyboard closed); a null text
+    // otherwise. Any edit drops the look-up out.
+    [[nodiscard]] QString codeEdited();
+    // Looks the code up.
+    virtual void lookUp(const QString& code) = 0;
     // A reply of the order: success (contract number) or the refusal.
     void orderReplied(bool success, const QString& contract);
     // Asks for the quantity available of the code in the field (12570).
     virtual void requestMaximum() = 0;
-    // The confirm button: a complete code whose quantity was lost asks again.
-    void askAgainForLostMaximum();
+    // The confirm button: a lost look-up of the code, or a complete code
+    // whose quantity was lost, asks again.
+    void askAgainIfLost();
 
     QPointer<TextField> m_codeField;
     QPointer<Label> m_nameLabel;
@@ -92,6 +102,7 @@ protected:
     QPointer<Button> m_clearBtn;
     QPointer<WTStockListView> m_listRowView;
     tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
+    tradekit::LookUpWait m_lookUpWait{this};
 
 private:
     void maximumTimedOut();
@@ -121,6 +132,7 @@ public:
     void requestByCode(const QString& code);
 
 protected:
+    void lookUp(const QString& code) override { requestByCode(code); }
     void buildForm(View* content) override;
     bool sendOrder() override;
     void codeChanged() override;
@@ -162,7 +174,7 @@ protected:
     void formReply(int number, const QVariant& userobj) override;
 
 private:
-    void requestQuote(const QString& code);
+    void lookUp(const QString& code) override;
 
     QPointer<Label> m_lbAvailNumberTitle;
     QPointer<Label> m_lbNumber;

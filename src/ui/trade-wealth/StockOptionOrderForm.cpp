@@ -233,6 +233,7 @@ void StockOptionPositionViewController::setClear(bool withCode)
     m_tfNumber->textField()->setText(QString());
     m_lbContractName->setText(QString());
     m_lbAvailPositionNumber->setText(QString());
+    m_lookUpWait.forget();
     m_maximumWait.forget();
     m_tradeTypeDownList->setCurrentRow(0);
     m_tradeTypeDownList->textField()->setText(tradeTypeArray().first());
@@ -316,9 +317,10 @@ void StockOptionPositionViewController::requestByCode(const QString& code)
         return;
     m_tfContractCode->setText(code);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    TradeCatalogue::Instance()->request12566(tradekit::fitGB18030Bytes(code, 9),
-                                             stockoption::argument(engine->GDYD1021.value(0)), "1",
-                                             replytype::kOptionQuoteOrder);
+    if (TradeCatalogue::Instance()->request12566(tradekit::fitGB18030Bytes(code, 9),
+                                                 stockoption::argument(engine->GDYD1021.value(0)), "1",
+                                                 replytype::kOptionQuoteOrder))
+        m_lookUpWait.asked(code);
 }
 
 void StockOptionPositionViewController::refreshMarketInfo()
@@ -415,7 +417,9 @@ void StockOptionPositionViewController::iconAction()
     if (isOrderPending())
         return;
     const QString code = m_tfContractCode->text();
-    if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_lbAvailPositionNumber))
+    if (m_lookUpWait.wasLost(code))
+        requestByCode(code);
+    else if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_lbAvailPositionNumber))
         requestNum12570();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约编码")},
@@ -456,11 +460,11 @@ void StockOptionPositionViewController::formReply(int number, const QVariant& us
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12567:
-        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && isviewupdate())
+        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && m_lookUpWait.take() && isviewupdate())
             quoteArrived();
         return;
     case 12566:
-        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && isviewupdate())
+        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && m_lookUpWait.take() && isviewupdate())
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     case 12571:

@@ -6,7 +6,9 @@
 // The customer types an 8-character contract code (or picks one in the
 // contract search, slot 129, which hands it back through
 // setCodeString2285, or taps a position in the list under the form); the
-// form asks the contract's quote (12566), shows its name and five levels,
+// form asks the contract's quote (12566; awaited, tradekit::LookUpWait:
+// lost, the time-out notice, and the confirm button asks again), shows its
+// name and five levels,
 // proposes a price (ask 1 for the opening kinds, bid 1 for the closing
 // ones, else the latest, else the previous close) and asks the maximum
 // (12570), awaited as the stock order forms' maximum (MaximumWait: lost,
@@ -33,6 +35,7 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTViewBase.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
@@ -63,6 +66,7 @@ public:
     [[nodiscard]] Label* lbAvailPositionNumberTitle() const { return m_lbAvailPositionNumberTitle; }
     [[nodiscard]] Label* lbAvailPositionNumber() const { return m_lbAvailPositionNumber; }
     [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingQuote() const { return m_lookUpWait.isAwaiting(); }
     [[nodiscard]] PriceTextField* tfNumber() const { return m_tfNumber; }
     [[nodiscard]] NewFiveBuySell* fiveBuySell() const { return m_fiveBuySell; }
     [[nodiscard]] WTStockListView* listRowView() const { return m_listRowView.data(); }
@@ -126,4 +130,5 @@ private:
     QColor m_setcolor;
     int m_tradeTypeSelectNumber = 0;
     tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
+    tradekit::LookUpWait m_lookUpWait{this};
 };

@@ -17,6 +17,7 @@
 #include "ui/detail/KLineControllers.h"
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/detail/PanKouViewController.h"
+#include "ui/detail/StockRealInfoListViewController.h"
 #include "ui/detail/StockAttentionViewController.h"
 #include "ui/features/AttentionViews.h"
 #include "ui/home/FunctionRouter.h"
@@ -561,6 +562,32 @@ TEST_F(DetailPeerTest, AttentionScreenFromTheMenuFillsAndMergesOnTimer3)
     clock->advance(2 * engine()->t3 + 0.5);
     ASSERT_TRUE(settle());
     EXPECT_EQ(packets(2960) + packets(2962), after);
+}
+
+// A page of the commentary list lost on the link: the footer's spinner
+// turns until the market connection gives the request up (its pending
+// entry expires), not for ever; a page that comes stops it at once.
+TEST_F(DetailPeerTest, TheCommentaryListsNextPageSpinnerEndsWithItsRequest)
+{
+    show();
+    QnvViewControllerMgr::Instance()->switchCurView(QnvViewControllerMgr::kRealInfoScreen, QVariant());
+    uitest::drain();
+    auto* screen = dynamic_cast<StockRealInfoListViewController*>(navigation()->topViewController());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(market.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2602"), QJsonValue()}}}}));
+    const auto passes = hometest::runExpiryPasses();
+    const int asked = packets(2602);
+    screen->loadNextPageAction();
+    EXPECT_TRUE(screen->activityV()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return packets(2602) > asked; }));
+    hometest::expectSpinnerEndsWithItsRequest(*clock, *screen->activityV());
+
+    ASSERT_TRUE(market.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2602"), QStringLiteral("default")}}}}));
+    screen->loadNextPageAction();
+    EXPECT_TRUE(screen->activityV()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return !screen->activityV()->isAnimating(); }));
+    EXPECT_FALSE(screen->isAwaitingNextPage());
 }
 
 // The market server sends garbage in place of its answers for a while (the

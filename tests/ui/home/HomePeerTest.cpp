@@ -9,6 +9,7 @@
 #include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 #include "platform/Timer.h"
+#include "ui/home/MainPageMinuteViewController.h"
 #include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "util/Util.h"
 
@@ -87,6 +88,30 @@ protected:
     PeerProcess web;
     std::unique_ptr<FakeClock> clock;
 };
+
+// The minutes of a security chosen in the home list, lost on the link:
+// the mini chart's spinner turns until the market connection gives the
+// request up (its pending entry expires), not for ever.
+TEST_F(HomePeerTest, TheMiniChartsSpinnerEndsWithItsMinutesRequest)
+{
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    ASSERT_NE(home, nullptr);
+    show();
+    home->sendAction(home->topBtnArray().at(8));  // 1001, the ranking
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() > 1; }));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(market.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2942"), QJsonValue()}}}}));
+    clock = std::make_unique<FakeClock>();
+    const auto passes = hometest::runExpiryPasses();
+    const int asked = marketPackets(2942);
+    // The chart shows the first row's security.
+    home->minuteViewController()->setStk_code(QString(DataEngine::Instance()->stk_code));
+    // The second row: another security.
+    home->onClicked(nullptr, QVariant::fromValue(home->listRowView()->rows().at(1)));
+    EXPECT_TRUE(home->activityView()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return marketPackets(2942) > asked; }));
+    hometest::expectSpinnerEndsWithItsRequest(*clock, *home->activityView());
+}
 
 TEST_F(HomePeerTest, TimerFourRefreshesTheListAtItsInterval)
 {

@@ -8,6 +8,7 @@
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
 #include "platform/Clock.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -26,6 +27,7 @@
 #include "QueuedPackets.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,28 @@ inline void saveScreenshot(const QImage& image, const QString& name)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/") + name + QStringLiteral(".png");
     ASSERT_TRUE(image.save(path)) << qPrintable(path);
+}
+
+// The market connection's expiry passes run (on whatever clock is in
+// force) until the returned guard goes.
+[[nodiscard]] inline auto runExpiryPasses()
+{
+    NetDataComm::Instance()->InitTimer();
+    return qScopeGuard([] { NetDataComm::Instance()->InvalidTimer(); });
+}
+
+// A market spinner whose request the link lost, with the connection's
+// expiry passes on the fake clock: still turning within the request's
+// time (17 s from its sending, just before), stopped at the first pass
+// after it.
+inline void expectSpinnerEndsWithItsRequest(FakeClock& clock, const ActivityIndicatorView& spinner)
+{
+    clock.advance(10);
+    uitest::drain();
+    EXPECT_TRUE(spinner.isAnimating());
+    clock.advance(10);
+    uitest::drain();
+    EXPECT_FALSE(spinner.isAnimating());
 }
 
 // A fresh engine and registry; the manager is made by show() after the

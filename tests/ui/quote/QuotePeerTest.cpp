@@ -7,6 +7,7 @@
 
 #include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
+#include "platform/Clock.h"
 #include "platform/ui/KeyNavigation.h"
 #include "util/Util.h"
 
@@ -268,6 +269,28 @@ TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
     EXPECT_EQ(editor->array().first().name, QStringLiteral("浦发银行"));
     shot(QStringLiteral("quote_selfsel_editor"));
     EXPECT_FALSE(editor->isFooterShown());
+}
+
+// A page of the editor's names lost on the link: the footer's spinner
+// turns until the market connection gives the request up (its pending
+// entry expires), not for ever.
+TEST_F(QuotePeerTest, TheEditorsNamesSpinnerEndsWithItsRequest)
+{
+    QStringList codes;
+    for (int i = 0; i < StkAddBatController::kPageRows + 10; ++i)
+        codes << QStringLiteral("SH6%1").arg(i, 5, 10, QChar(u'0'));
+    engine()->selfselstocklist = codes;
+    StkAddBatController* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2955"), QJsonValue()}}}}));
+    FakeClock clock;
+    const auto passes = hometest::runExpiryPasses();
+    const int asked = marketPackets(2955);
+    editor->loadNextPageAction();
+    EXPECT_TRUE(editor->activityView()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return marketPackets(2955) > asked; }));
+    hometest::expectSpinnerEndsWithItsRequest(clock, *editor->activityView());
 }
 
 TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)

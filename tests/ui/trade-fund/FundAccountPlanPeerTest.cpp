@@ -11,7 +11,25 @@ namespace {
 
 using namespace fundtest;
 
-class FundAccountPlanPeerTest : public FundPeerTest {};
+class FundAccountPlanPeerTest : public FundPeerTest {
+protected:
+    // The plan form opened from its menu with the answers to a request
+    // held; null unless that request went out.
+    AIPOpen* openPlanHolding(int function)
+    {
+        mgr()->switchCurView(AIPMenu::kSlot);
+        auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
+        if (!waitForTop(menu))
+            return nullptr;
+        holdAnswer(function, true);
+        const int asked = requestCount(function);
+        menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
+        auto* form = screen<AIPOpen>(AIPOpen::kSlot);
+        if (!waitForTop(form) || !settle([&] { return requestCount(function) > asked; }))
+            return nullptr;
+        return form;
+    }
+};
 
 TEST_F(FundAccountPlanPeerTest, OpeningAnAccountAtACompanyWithoutOne)
 {
@@ -67,16 +85,9 @@ TEST_F(FundAccountPlanPeerTest, LostFundsEndTheirWaitAndTheCompaniesStillCome)
 {
     constexpr int kFunds = 11104;
     logIn();
-    mgr()->switchCurView(AIPMenu::kSlot);
-    auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
-    ASSERT_TRUE(waitForTop(menu));
     FakeClock clock;
-    holdAnswer(kFunds, true);
-    const int asked = requestCount(kFunds);
-    menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
-    auto* form = screen<AIPOpen>(AIPOpen::kSlot);
-    ASSERT_TRUE(waitForTop(form));
-    ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+    AIPOpen* form = openPlanHolding(kFunds);
+    ASSERT_NE(form, nullptr);
     const auto awaiting = [&] { return form->isAwaitingFunds(); };
     EXPECT_TRUE(awaiting());
     EXPECT_TRUE(form->companyNames().isEmpty());
@@ -87,6 +98,61 @@ TEST_F(FundAccountPlanPeerTest, LostFundsEndTheirWaitAndTheCompaniesStillCome)
 
     expectAskedAgain(kFunds, [&] { form->iconAction(); }, awaiting, [&] { return form->availableAmount()->text(); },
                      [&] { return requestCount(12082); });
+}
+
+// The plan form's companies (11924), then the first company's funds (11916
+// by company), each lost on the link in turn: the list stays empty and
+// the notice shows at the time-out, not before; the registration button
+// asks again, an answer come after that wait's time-out is not shown, and
+// the next press brings the list. Nothing is registered.
+TEST_F(FundAccountPlanPeerTest, LostCompaniesAndTheirFundsEndTheirWaitsAndAreAskedAgain)
+{
+    constexpr int kCompanies = 11924;
+    constexpr int kFundInfo = 11916;
+    logIn();
+    trade->observer.attachObserver(&m_answers);
+    FakeClock clock;
+    AIPOpen* form = openPlanHolding(kCompanies);
+    ASSERT_NE(form, nullptr);
+    const auto press = [&] {
+        form->iconAction();
+        dismissAll();
+    };
+    const auto registered = [&] { return requestCount(12082); };
+    const auto passNotice = [&] {
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+    };
+    // Lost at the time-out; asked again by the press, its answer held past
+    // that wait's time-out and then let go: not shown.
+    const auto expectLostAndLateDropped = [&](int function, const std::function<bool()>& awaiting,
+                                              const std::function<QString()>& shown) {
+        EXPECT_TRUE(awaiting());
+        expectMaximumLost(clock, form->view(), shown, awaiting, QString());
+        passNotice();
+        holdAnswer(function, false);
+        expectLateAnswerDropped(clock, form->view(), function, press, awaiting, shown, QString());
+        passNotice();
+    };
+    {
+        SCOPED_TRACE("companies");
+        const auto awaiting = [&] { return form->isAwaitingCompanies(); };
+        const auto shown = [&] { return form->companyNames().join(u','); };
+        expectLostAndLateDropped(kCompanies, awaiting, shown);
+        // Asked again, they come, and the first company's funds are asked (held).
+        holdAnswer(kFundInfo, true);
+        const int fundsAsked = requestCount(kFundInfo);
+        expectAskedAgain(kCompanies, press, awaiting, shown, registered);
+        ASSERT_TRUE(settle([&] { return requestCount(kFundInfo) > fundsAsked; }));
+        EXPECT_FALSE(form->fundCompany()->text().isEmpty());
+    }
+    {
+        SCOPED_TRACE("company_funds");
+        const auto awaiting = [&] { return form->isAwaitingCompanyFunds(); };
+        const auto shown = [&] { return form->fundNames().join(u','); };
+        expectLostAndLateDropped(kFundInfo, awaiting, shown);
+        expectAskedAgain(kFundInfo, press, awaiting, shown, registered);
+    }
 }
 
 TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarnedFirst)

@@ -219,6 +219,52 @@ TEST_F(FundOrderPeerTest, ALostValueBesideTheCodeEndsItsWaitAndIsAskedAgain)
     }
 }
 
+// The fund's information (11916) each open-end form looks its code up in,
+// lost on the link: the name stays empty, the notice shows at the
+// time-out, a late answer is not shown, and the order button looks the
+// code up again (see expectLostShownEnds).
+TEST_F(FundOrderPeerTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
+{
+    struct Road {
+        const char* name;
+        int slot;
+        int order;
+        std::function<TextField*(FundForm*)> code;
+        std::function<TextField*(FundForm*)> fundName;
+        std::function<bool(FundForm*)> awaiting = [](FundForm* f) { return f->isAwaitingFundInfo(); };
+    };
+    const auto purchase = [](FundForm* f) { return dynamic_cast<FundEntrustSG*>(f); };
+    const auto redemption = [](FundForm* f) { return dynamic_cast<FundAtone*>(f); };
+    const auto conversion = [](FundForm* f) { return dynamic_cast<FundTransfer*>(f); };
+    const auto dividend = [](FundForm* f) { return dynamic_cast<FundDividend*>(f); };
+    const Road roads[] = {
+        {"purchase", FundEntrustSG::kSlot, 11900, [=](FundForm* f) { return purchase(f)->codeField(); },
+         [=](FundForm* f) { return purchase(f)->nameField(); }},
+        {"redemption", FundAtone::kSlot, 11900, [=](FundForm* f) { return redemption(f)->codeField(); },
+         [=](FundForm* f) { return redemption(f)->nameField(); }},
+        {"conversion_out", FundTransfer::kSlot, 11904, [=](FundForm* f) { return conversion(f)->outCodeField(); },
+         [=](FundForm* f) { return conversion(f)->outNameField(); }},
+        {"conversion_in", FundTransfer::kSlot, 11904, [=](FundForm* f) { return conversion(f)->inCodeField(); },
+         [=](FundForm* f) { return conversion(f)->inNameField(); },
+         [=](FundForm* f) { return conversion(f)->isAwaitingInFundInfo(); }},
+        {"dividend", FundDividend::kSlot, 11914, [=](FundForm* f) { return dividend(f)->codeField(); },
+         [=](FundForm* f) { return dividend(f)->nameField(); }},
+    };
+    logInFunds();
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto* form = open<FundForm>(road.slot);
+        ASSERT_NE(form, nullptr);
+        TextField* name = road.fundName(form);
+        expectLostShownEnds(clock, form, road.code(form), kInFund, [=] { return name->text(); }, 11916, road.order,
+                            [&] { return road.awaiting(form); }, QString());
+        if (HasFatalFailure())
+            return;
+        back();
+    }
+}
+
 TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnOfferingFund)
 {
     logInFunds();

@@ -17,6 +17,58 @@ const QString kUnderlying = QStringLiteral("510050");
 
 class OptionFormsTest : public OptionPeerTest {
 protected:
+    // The forms that look a code up and show its quantity available; each
+    // form's fields are built when it is first opened.
+    struct CodeRoad {
+        const char* name;
+        QString row;  // of the option menu
+        QString code;
+        int lookUp;  // the code's look-up, answered by the next number
+        std::function<TextField*()> codeField;
+        std::function<Label*()> nameLabel;
+        std::function<Label*()> available;
+        std::function<Button*()> confirm;
+        std::function<bool()> awaitingLookUp;
+        std::function<bool()> awaitingMaximum;
+    };
+    // Logs in (the lock form's second login too), then, under a fake clock,
+    // opens each form from the option menu in turn and runs check on it.
+    void forEachCodeForm(const std::function<void(const CodeRoad&, ViewController*, TextField*, FakeClock&)>& check)
+    {
+        logInOptions();
+        ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+        logInOrdinary();
+        ASSERT_TRUE(waitForTop(lockForm()));
+        const auto order = [this] { return orderForm(); };
+        const auto exercise = [this] { return exerciseForm(); };
+        const auto lock = [this] { return lockForm(); };
+        const CodeRoad roads[] = {
+            {"order", QStringLiteral("买入开仓"), QStringLiteral("10004003"), 12566,
+             [=] { return order()->tfContractCode(); }, [=] { return order()->lbContractName(); },
+             [=] { return order()->lbAvailPositionNumber(); }, [=] { return order()->confirmBtn(); },
+             [=] { return order()->isAwaitingQuote(); }, [=] { return order()->isAwaitingMaximum(); }},
+            {"exercise", QStringLiteral("行权"), QStringLiteral("10004001"), 12566,
+             [=] { return exercise()->codeField(); }, [=] { return exercise()->nameLabel(); },
+             [=] { return exercise()->availableLabel(); }, [=] { return exercise()->confirmBtn(); },
+             [=] { return exercise()->isAwaitingLookUp(); }, [=] { return exercise()->isAwaitingMaximum(); }},
+            {"lock", QStringLiteral("证券锁定"), kUnderlying, 11102, [=] { return lock()->codeField(); },
+             [=] { return lock()->nameLabel(); }, [=] { return lock()->availableLabel(); },
+             [=] { return lock()->confirmBtn(); }, [=] { return lock()->isAwaitingLookUp(); },
+             [=] { return lock()->isAwaitingMaximum(); }},
+        };
+        FakeClock clock;
+        for (const CodeRoad& road : roads) {
+            SCOPED_TRACE(road.name);
+            ViewController* form = enter(road.row);
+            ASSERT_NE(form, nullptr);
+            drain();
+            TextField* code = road.codeField();
+            ASSERT_NE(code, nullptr);
+            check(road, form, code, clock);
+            if (HasFatalFailure())
+                return;
+        }
+    }
     StockOptionLockDetailController* openLock(const QString& title)
     {
         ViewController* shown = enter(title);
@@ -324,57 +376,56 @@ TEST_F(OptionFormsTest, AssetsShowTheFundsThenThePositions)
 TEST_F(OptionFormsTest, ALostQuantityAvailableEndsItsWaitAndIsAskedAgain)
 {
     constexpr int kMaximum = 12570;
-    // Each form's fields are built when it is first opened.
-    struct Road {
-        const char* name;
-        QString row;  // of the option menu
-        QString code;
-        std::function<TextField*()> codeField;
-        std::function<Label*()> available;
-        std::function<Button*()> confirm;
-        std::function<bool()> awaiting;
-    };
-    logInOptions();
-    ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
-    logInOrdinary();
-    ASSERT_TRUE(waitForTop(lockForm()));
-    const auto order = [this] { return orderForm(); };
-    const auto exercise = [this] { return exerciseForm(); };
-    const auto lock = [this] { return lockForm(); };
-    const Road roads[] = {
-        {"order", QStringLiteral("买入开仓"), QStringLiteral("10004003"), [=] { return order()->tfContractCode(); },
-         [=] { return order()->lbAvailPositionNumber(); }, [=] { return order()->confirmBtn(); },
-         [=] { return order()->isAwaitingMaximum(); }},
-        {"exercise", QStringLiteral("行权"), QStringLiteral("10004001"), [=] { return exercise()->codeField(); },
-         [=] { return exercise()->availableLabel(); }, [=] { return exercise()->confirmBtn(); },
-         [=] { return exercise()->isAwaitingMaximum(); }},
-        {"lock", QStringLiteral("证券锁定"), kUnderlying, [=] { return lock()->codeField(); },
-         [=] { return lock()->availableLabel(); }, [=] { return lock()->confirmBtn(); },
-         [=] { return lock()->isAwaitingMaximum(); }},
-    };
-    FakeClock clock;
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        ViewController* form = enter(road.row);
-        ASSERT_NE(form, nullptr);
-        drain();
-        TextField* code = road.codeField();
+    forEachCodeForm([&](const CodeRoad& road, ViewController* form, TextField* code, FakeClock& clock) {
         Label* available = road.available();
-        ASSERT_NE(code, nullptr);
         holdAnswer(kMaximum, true);
         const int asked = requestCount(kMaximum);
         code->becomeFirstResponder();
         code->insertText(road.code);
         ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
-        EXPECT_TRUE(road.awaiting());
-        expectMaximumLost(clock, form->view(), [&] { return available->text(); }, road.awaiting);
+        EXPECT_TRUE(road.awaitingMaximum());
+        expectMaximumLost(clock, form->view(), [&] { return available->text(); }, road.awaitingMaximum);
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 
         expectAskedAgain(
-            kMaximum, [&] { road.confirm()->sendActionsForControlEvents(Control::TouchUpInside); }, road.awaiting,
-            [&] { return available->text(); }, [&] { return ordersSent(); });
-    }
+            kMaximum, [&] { road.confirm()->sendActionsForControlEvents(Control::TouchUpInside); },
+            road.awaitingMaximum, [&] { return available->text(); }, [&] { return ordersSent(); });
+    });
+}
+
+// The code's look-up each option form waits on (the contract's quote
+// 12566, the security's quote 11102), lost on the link: the name stays
+// empty and the notice shows at the time-out, not before; the confirm
+// button looks the code up again, an answer come after that wait's
+// time-out is not shown, and the next press shows the name. No order goes
+// out.
+TEST_F(OptionFormsTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
+{
+    trade->observer.attachObserver(&m_answers);
+    forEachCodeForm([&](const CodeRoad& road, ViewController* form, TextField* code, FakeClock& clock) {
+        Label* name = road.nameLabel();
+        const auto shown = [&] { return name->text(); };
+        const auto press = [&] { road.confirm()->sendActionsForControlEvents(Control::TouchUpInside); };
+        holdAnswer(road.lookUp, true);
+        const int asked = requestCount(road.lookUp);
+        code->becomeFirstResponder();
+        code->insertText(road.code);
+        ASSERT_TRUE(settle([&] { return requestCount(road.lookUp) > asked; }));
+        EXPECT_TRUE(road.awaitingLookUp());
+        expectMaximumLost(clock, form->view(), shown, road.awaitingLookUp, QString());
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+        holdAnswer(road.lookUp, false);
+        const int orders = ordersSent();
+
+        expectLateAnswerDropped(clock, form->view(), road.lookUp, [&] {
+            press();
+            dismissAll();
+        }, road.awaitingLookUp, shown, QString());
+        EXPECT_EQ(ordersSent(), orders);
+        expectAskedAgain(road.lookUp, press, road.awaitingLookUp, shown, [&] { return ordersSent(); });
+    });
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// LookUpWait: a form's wait for the answer to the look-up of its code (the
+// quote or the information the name beside the code comes from), kept as
+// an order form keeps its maximum (MaximumWait).
+//
+// The form sends the look-up and says so (asked); each answer of it (the
+// record found or a refusal) is shown only when take() allows, so one come
+// after the time-out, or after the code changed or the form was cleared
+// (forget), is not shown. No answer within MaximumWait::kSeconds while the
+// form shows: the time-out notice over the form, the name left as it is,
+// and the order button looks the same code up again (wasLost).
+//
+// Main thread only.
+
+#include "ui/trade-kit/MaximumWait.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class View;
+
+namespace tradekit {
+
+class LookUpWait {
+public:
+    // The time-out runs among the form's delayed calls; the notice goes
+    // over the form's view while the form shows.
+    template <class Form>
+    explicit LookUpWait(Form* form)
+        : LookUpWait(form, [form]() -> View* { return form->isviewupdate() ? form->view() : nullptr; })
+    {
+    }
+    // shownOver: the view the notice goes over, null when nobody waits.
+    LookUpWait(const QObject* guard, std::function<View*()> shownOver);
+
+    // The look-up of code went out.
+    void asked(const QString& code);
+    // An answer of the look-up came: whether to show it.
+    [[nodiscard]] bool take() { return m_wait.take(); }
+    // The code changed or was cleared: the answers out no longer belong to it.
+    void forget();
+    // The look-up of this code was lost: the order button asks again.
+    [[nodiscard]] bool wasLost(const QString& code) const { return m_lost && code == m_code; }
+    [[nodiscard]] bool isAwaiting() const { return m_wait.isAwaiting(); }
+
+private:
+    void timedOut();
+
+    std::function<View*()> m_shownOver;
+    MaximumWait m_wait;
+    QString m_code;  // the code last looked up
+    bool m_lost = false;
+};
+
+} // namespace tradekit
