@@ -279,10 +279,9 @@ TEST_F(StockListScreenTest, RowTapsOpenTheDetailOrTheSectorMembers)
         uitest::drain();
         EXPECT_EQ(stack().last(), QStringLiteral("members"));
         EXPECT_TRUE(fake(QnvViewControllerMgr::kProductListScreen)->log.contains(QStringLiteral("menuType %1").arg(c.product)));
-        // The click asks for the members; a refresh of the list underneath
-        // that a busy machine lets fall due may come after it.
-        const QList<ListRequest> sent = listRequests();
-        EXPECT_TRUE(sent.contains(c.request)) << "last asked: " << lastListRequest() << ", " << sent.size() << " in all";
+        // Nothing under the members' screen asks after them, however late
+        // the home screen's first request falls due.
+        EXPECT_EQ(lastListRequest(), c.request) << listRequests().size() << " asked in all";
         QnvViewControllerMgr::Instance()->popToRootView(false);
         uitest::drain();
     }
