@@ -5,6 +5,7 @@
 #include "QuoteTestSupport.h"
 
 #include "platform/PlistStore.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 #include "util/Util.h"
@@ -255,6 +256,37 @@ TEST_F(StockListScreenTest, EmptySelfSelectedListEmptiesTheGridWhenShownAgain)
     uitest::drain();
     EXPECT_EQ(list->listRowView()->stockCount(), 0);
     EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
+}
+
+// Back in the foreground, a list covered by another screen asks for
+// nothing: its request would take the engine's last list, the one the
+// screen on top shows, and the answer would replace that screen's rows.
+TEST_F(StockListScreenTest, OnlyAShownListAsksAgainWhenTheApplicationBecomesActive)
+{
+    registerFake(QnvViewControllerMgr::kProductListScreen, QStringLiteral("members"));
+    show();
+    const auto becomeActive = [] {
+        Application::shared().resignActive();
+        Application::shared().becomeActive();
+        uitest::drain();
+    };
+    StockListViewController* list = openList(1002, 105);
+    auto board = std::make_shared<ITEM_ROW>();
+    board->pid = 88;
+    board->code = QStringLiteral("BK0088");
+    list->onClicked(list->listRowView(), QVariant::fromValue(board));
+    uitest::drain();
+    ASSERT_EQ(stack().last(), QStringLiteral("members"));
+    qnvtest::clearQueue();
+    becomeActive();
+    EXPECT_TRUE(listRequests().isEmpty()) << "asked from under the members: " << lastListRequest();
+
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_EQ(top(), list);
+    qnvtest::clearQueue();
+    becomeActive();
+    EXPECT_FALSE(listRequests().isEmpty()) << "the shown list did not ask";
 }
 
 TEST_F(StockListScreenTest, RowTapsOpenTheDetailOrTheSectorMembers)
