@@ -12,6 +12,9 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
+
+#include <string>
 
 namespace qnvtest {
 
@@ -107,6 +110,25 @@ inline QList<QByteArray> queuedBodies(int type)
             bodies.append(p.body);
     }
     return bodies;
+}
+
+// What keeps the connection from being idle, for a failure message: the
+// queued packet types, the ids still waiting for an answer, the busy flag,
+// whether the link is being opened and whether its thread runs.
+inline std::string marketState()
+{
+    const NetDataComm* comm = NetDataComm::Instance();
+    QStringList waiting;
+    for (const auto& entry : comm->requestObserver)
+        waiting << QString::number(entry->reqId);
+    QStringList queued;
+    for (const int type : queuedTypes())
+        queued << QString::number(type);
+    const auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+    return QStringLiteral("queued [%1], waiting [%2], busy %3, opening the link %4, link thread %5")
+        .arg(queued.join(u' '), waiting.join(u' '), yesNo(comm->isbusy), yesNo(comm->isOpeningConnection()),
+             yesNo(comm->aysncSock && comm->aysncSock->getThreadStatus()))
+        .toStdString();
 }
 
 inline void clearQueue()

@@ -142,6 +142,9 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         press(Qt::Key_Return);
     };
     const auto minutesIn = [&] { return top() == detail && DataEngine::Instance()->securityminvallist != nullptr; };
+    // A page's first showing of the run puts up a hint picture that goes by
+    // itself a little later: the portrait frames are taken once it has.
+    const auto hintGone = [&] { return detail->tagImageView()->isHidden(); };
 
     struct Case {
         const char* name;
@@ -168,7 +171,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         {"history", true, [&] { route(1026); }, answered},
         {"capital_flow", true, [&] { route(1028); }, answered},
         {"open_funds", true, [&] { route(1030); }, answered},
-        {"detail_minute", true, openDetail, minutesIn, false, true},
+        {"detail_minute", true, openDetail, [&] { return minutesIn() && hintGone(); }, false, true},
         {"detail_kline", true,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openDetail());
@@ -177,7 +180,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
          },
          [&] {
              const DataEngine* e = DataEngine::Instance();
-             return top() == detail && detail->curPage() == 1 && e->stk_kline && !e->stk_kline->isEmpty();
+             return top() == detail && detail->curPage() == 1 && e->stk_kline && !e->stk_kline->isEmpty() && hintGone();
          },
          false, true},
         {"real_info", true, [&] { FunctionRouter::Instance().jumpToStockRealInfo(*home(), QStringLiteral("SH600000")); },

@@ -281,8 +281,10 @@ void QnvMainScreenController::showSelfView()
         && (elapsedSinceRefresh() > engine->t1
             || (isNeedRequest() && engine->nMainScreenPageNumber == 0 && !starting))) {
         QPointer<QnvMainScreenController> self(this);
+        // A screen opened over this one in the meantime shows the engine's
+        // list, which our answer would replace. Shown again, we ask anew.
         runAfterDelay(kFirstRequestDelay, [self] {
-            if (self)
+            if (self && self->isviewupdate())
                 self->requestData();
         }, this);
     }

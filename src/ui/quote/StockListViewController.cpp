@@ -457,12 +457,15 @@ void StockListViewController::responseList(int kind)
 
 void StockListViewController::didBecomeActive()
 {
-    QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
-    if (isviewupdate() || (manager && manager->isExistView(QnvViewControllerMgr::kStockListScreen))) {
-        setIsForceViewUpdate(true);
-        saveCurDistance();
-        processRefresh();
-    }
+    // Covered by another screen, the list asks for nothing: its request
+    // would take the engine's last list, the one the screen on top shows,
+    // and the answer would replace that screen's rows. Shown again, the
+    // list asks anew.
+    if (!isviewupdate())
+        return;
+    setIsForceViewUpdate(true);
+    saveCurDistance();
+    processRefresh();
 }
 
 void StockListViewController::showSelfView()

@@ -78,10 +78,12 @@ protected:
     // Nothing queued or pending on the market connection: what the screens
     // shown meanwhile asked for has been answered (the home screen's
     // refresh clears the queue, which would drop a request sent before it).
-    static bool settleConnection()
+    static ::testing::AssertionResult settleConnection()
     {
         uitest::drain();
-        return waitFor(qnvtest::marketIdle);
+        if (waitFor(qnvtest::marketIdle))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "market connection not idle: " << qnvtest::marketState();
     }
 
     // ----- the peer

@@ -648,11 +648,14 @@ TEST_F(BranchPeerTest, TheHotlineRowSaysWhenNoHotlineCame)
     ASSERT_TRUE(lastAlert());
     EXPECT_EQ(lastAlert()->message(), QStringLiteral("未能获取客服热线，请稍后再试"));
     closeAlerts();
+    // The clock stands still from before the home screen shows again: the
+    // list it asks for a moment later would otherwise go out on the real
+    // clock while the centre waits for a quiet connection on the fake one.
+    FakeClock clock;
     navigation()->popViewController(false);
     uitest::drain();
 
     ASSERT_TRUE(setWeb({{QStringLiteral("hotline"), QStringLiteral("good")}, {QStringLiteral("hotline_delay_ms"), 3000}}));
-    FakeClock clock;
     centre = openServiceCentre();
     ASSERT_TRUE(centre);
     centre->selectRow(0);

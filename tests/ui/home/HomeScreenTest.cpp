@@ -338,6 +338,34 @@ TEST_F(HomeScreenTest, ListKindsStoreTheirStateAndSendTheirRequest)
     EXPECT_TRUE(queuedTypes().isEmpty());
 }
 
+// Shown again, the screen asks for its list a moment later; a screen opened
+// over it by then lists its own rows from the engine's list.
+TEST_F(HomeScreenTest, TheListIsNotAskedForFromUnderAnotherScreen)
+{
+    FakeClock clock;
+    showHome();
+    const auto cover = [&] {
+        navigation()->pushViewController(new FakeScreen(QStringLiteral("other")), false);
+        uitest::drain();
+    };
+    const auto uncover = [&] {
+        navigation()->popViewController(false);
+        uitest::drain();
+    };
+    cover();
+    uncover();
+    cover();
+    clearQueue();
+    clock.advance(1);
+    uitest::drain();
+    EXPECT_FALSE(queuedTypes().contains(2955)) << "asked from under the other screen";
+
+    uncover();
+    clock.advance(1);
+    uitest::drain();
+    EXPECT_TRUE(queuedTypes().contains(2955)) << "not asked when shown again";
+}
+
 TEST_F(HomeScreenTest, ListButtonSwitchesTheKindAndClearsTheChart)
 {
     QnvMainScreenController* home = showHome();

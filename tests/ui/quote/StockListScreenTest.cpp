@@ -5,6 +5,7 @@
 #include "QuoteTestSupport.h"
 
 #include "platform/PlistStore.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 #include "util/Util.h"
@@ -257,6 +258,37 @@ TEST_F(StockListScreenTest, EmptySelfSelectedListEmptiesTheGridWhenShownAgain)
     EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
 }
 
+// Back in the foreground, a list covered by another screen asks for
+// nothing: its request would take the engine's last list, the one the
+// screen on top shows, and the answer would replace that screen's rows.
+TEST_F(StockListScreenTest, OnlyAShownListAsksAgainWhenTheApplicationBecomesActive)
+{
+    registerFake(QnvViewControllerMgr::kProductListScreen, QStringLiteral("members"));
+    show();
+    const auto becomeActive = [] {
+        Application::shared().resignActive();
+        Application::shared().becomeActive();
+        uitest::drain();
+    };
+    StockListViewController* list = openList(1002, 105);
+    auto board = std::make_shared<ITEM_ROW>();
+    board->pid = 88;
+    board->code = QStringLiteral("BK0088");
+    list->onClicked(list->listRowView(), QVariant::fromValue(board));
+    uitest::drain();
+    ASSERT_EQ(stack().last(), QStringLiteral("members"));
+    qnvtest::clearQueue();
+    becomeActive();
+    EXPECT_TRUE(listRequests().isEmpty()) << "asked from under the members: " << lastListRequest();
+
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_EQ(top(), list);
+    qnvtest::clearQueue();
+    becomeActive();
+    EXPECT_FALSE(listRequests().isEmpty()) << "the shown list did not ask";
+}
+
 TEST_F(StockListScreenTest, RowTapsOpenTheDetailOrTheSectorMembers)
 {
     registerFake(QnvViewControllerMgr::kDetailScreen, QStringLiteral("detail"));
@@ -279,10 +311,9 @@ TEST_F(StockListScreenTest, RowTapsOpenTheDetailOrTheSectorMembers)
         uitest::drain();
         EXPECT_EQ(stack().last(), QStringLiteral("members"));
         EXPECT_TRUE(fake(QnvViewControllerMgr::kProductListScreen)->log.contains(QStringLiteral("menuType %1").arg(c.product)));
-        // The click asks for the members; a refresh of the list underneath
-        // that a busy machine lets fall due may come after it.
-        const QList<ListRequest> sent = listRequests();
-        EXPECT_TRUE(sent.contains(c.request)) << "last asked: " << lastListRequest() << ", " << sent.size() << " in all";
+        // Nothing under the members' screen asks after them, however late
+        // the home screen's first request falls due.
+        EXPECT_EQ(lastListRequest(), c.request) << listRequests().size() << " asked in all";
         QnvViewControllerMgr::Instance()->popToRootView(false);
         uitest::drain();
     }
