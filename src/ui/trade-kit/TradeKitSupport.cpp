@@ -13,6 +13,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeText.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/WTAssetsTable.h"
@@ -156,8 +157,6 @@ void showNotice(const QString& text, const QString& button)
 
 bool actOnWealthCentreReply(WTTableViewBaseController& menu, int number)
 {
-    constexpr int kFundCompanySlot = 58;
-    constexpr int kQuestionnaireSlot = 80;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     const bool risk = catalogue->TYPE12184 == replytype::kRiskWealthMenu;
     switch (number) {
@@ -165,12 +164,12 @@ bool actOnWealthCentreReply(WTTableViewBaseController& menu, int number)
         if (catalogue->TYPE11924 != replytype::kCompaniesWealthMenu)
             return false;
         menu.dismissMessage();
-        WTViewControllerMgr::Instance()->switchCurView(kFundCompanySlot);
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kFundCompanies);
         return true;
     case 12185:
         if (!risk)
             return false;
-        WTViewControllerMgr::Instance()->switchCurView(kQuestionnaireSlot);
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kQuestionnaire);
         return true;
     case 12184:
         if (!risk)
