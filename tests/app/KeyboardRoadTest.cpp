@@ -300,6 +300,8 @@ TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
     const auto voice = [&] { return dynamic_cast<Button*>(search->navigationItem()->rightBarButtonItem()->customView()); };
     const auto segments = [&] { return dynamic_cast<SegmentedControl*>(search->queryTable()->headerViewForSection(0)); };
     const auto ringed = [](View* view) { return view && keynav::selectedView() == view && keynav::hasSelection(); };
+    QPointer<SegmentedControl> strip;
+    const auto rebuiltStrip = [&] { return segments() && segments() != strip && qnvtest::marketIdle(); };
     const auto speaking = [] {
         for (Window* window : Window::windows()) {
             if (auto* speak = dynamic_cast<SpeakAlertView*>(window); speak && !speak->isHidden())
@@ -330,7 +332,19 @@ TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
          {Qt::Key_Tab},
          {},
          [&] { return ringed(segments()) && keynav::selectedItem() == search->dspType(); }},
-        {"Tab: the results", {Qt::Key_Tab}, {}, [&] { return ringed(search->queryTable()); }},
+        // Each switch asks for its list, and its answer builds the strip
+        // again over the new rows: the ring goes over to the new strip.
+        {"Left: 我的自选, the strip built again keeps the ring, on it",
+         {Qt::Key_Left},
+         {},
+         [&] { return rebuiltStrip() && search->dspType() == 0 && ringed(segments()) && keynav::selectedItem() == 0; },
+         [&] { strip = segments(); }},
+        {"Right: 最新浏览, the ring on it",
+         {Qt::Key_Right},
+         {},
+         [&] { return rebuiltStrip() && search->dspType() == 1 && ringed(segments()) && keynav::selectedItem() == 1; },
+         [&] { strip = segments(); }},
+        {"Tab goes on from the strip: the results", {Qt::Key_Tab}, {}, [&] { return ringed(search->queryTable()); }},
         {"Shift+Tab back: the segments", {Qt::Key_Backtab}, {}, [&] { return ringed(segments()); }},
         {"the voice button", {Qt::Key_Backtab}, {}, [&] { return ringed(voice()); }},
         {"the field", {Qt::Key_Backtab}, {}, [&] { return field()->isFirstResponder() && !keynav::hasSelection(); }},

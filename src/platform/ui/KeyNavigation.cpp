@@ -1624,11 +1624,13 @@ void itemsChanged(View* view)
 {
     State& s = navigationState();
     // The rows a kept choice waited for (a list built again as its screen
-    // came back): the ring goes on its item, unless a pop-up still has the
-    // keys (the next key after it takes the choice up).
+    // came back, or a table that put a header built again in place): the
+    // ring goes on its item, unless a pop-up still has the keys (the next
+    // key after it takes the choice up).
     if (!s.view && view && allowed() && PopupWindow::openPopups().isEmpty()) {
         const bool waited = std::any_of(s.kept.cbegin(), s.kept.cend(), [view](const Kept& k) {
-            return k.view && (k.view == view || view->isDescendantOfView(k.view));
+            return k.view
+                && (k.view == view || view->isDescendantOfView(k.view) || k.view->isDescendantOfView(view));
         });
         if (waited)
             takeUpKeptChoice(view->window());

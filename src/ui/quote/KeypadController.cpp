@@ -731,6 +731,10 @@ View* KeypadController::viewForHeader(TableView& table, int section)
                                           RectF(-3, 0, w + 6, kHeaderHeight));
     segments->setSelectedSegmentIndex(m_dspType);
     keynav::setAmongInputs(segments);
+    // Every reload builds the strip again; Tab's ring on the old one (a
+    // switch by Left or Right asked for the list) goes over to it.
+    keynav::handOver(m_segments, segments);
+    m_segments = segments;
     segments->setTintColor(palette::kHintText);
     segments->setAlpha(0.9);
     QPointer<KeypadController> self(this);

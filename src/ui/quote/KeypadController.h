@@ -36,6 +36,7 @@
 #include <memory>
 
 class QueryDataID;
+class SegmentedControl;
 
 class KeypadController : public ViewBaseController,
                          public MarketScreenSetup,
@@ -155,6 +156,7 @@ private:
 
     QPointer<TextField> m_displayTF;
     QPointer<TableView> m_queryTable;
+    QPointer<SegmentedControl> m_segments;  // the header while the field is empty
     QPointer<ActivityIndicatorView> m_activityV;
     QPointer<KeyPadView> m_keyPadV;
     // The last query scheduled; an earlier one that comes due sends nothing.

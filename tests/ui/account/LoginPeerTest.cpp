@@ -39,6 +39,15 @@ protected:
         EXPECT_EQ(top(), loginScreen());
         return loginScreen();
     }
+    // The market link is up and a request has crossed it. A test that
+    // stops the clock needs this first: a connect still pending as a
+    // delayed call would never run and would hold the link.
+    bool linkUp()
+    {
+        const int before = packetsSeen(2910);
+        engine()->requestUserLevel();
+        return waitForPackets(2910, before + 1);
+    }
     // Types the pair and taps "登录"; waits for the peer's answer to close
     // the waiting alert.
     void logInWith(SubscriberLoginC* screen, const QString& name, const QString& password)
@@ -140,9 +149,7 @@ TEST_F(LoginPeerTest, AnAcceptedLoginGrantsThePeersRightsAndANewTypedPairIsKept)
 TEST_F(LoginPeerTest, TheWaitGivesUpAfterThirtySecondsAndTheLateAnswerIsDropped)
 {
     SubscriberLoginC* screen = openLogin();
-    // The connection is up before the clock stands still.
-    engine()->requestUserLevel();
-    ASSERT_TRUE(waitForPackets(2910, 1));
+    ASSERT_TRUE(linkUp());
     ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2936"), QJsonValue()}}}}));
     FakeClock clock;
     type(screen->userNameT(), kUser);
@@ -180,8 +187,9 @@ TEST_F(LoginPeerTest, TheWaitGivesUpAfterThirtySecondsAndTheLateAnswerIsDropped)
 TEST_F(LoginPeerTest, AnEarlierLoginsTimerCannotEndTheNextWait)
 {
     SubscriberLoginC* screen = openLogin();
-    FakeClock clock;
+    ASSERT_TRUE(linkUp());
     ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2936"), QJsonValue()}}}}));
+    FakeClock clock;
     type(screen->userNameT(), kUser);
     type(screen->pwT(), kPassword);
     tap(screen->loginBtn());
