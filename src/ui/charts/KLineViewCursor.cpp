@@ -68,15 +68,6 @@ std::vector<SentRequest>& sentRequests()
     return sent;
 }
 
-bool isPending(int type)
-{
-    for (const auto& r : NetDataComm::Instance()->requestObserver) {
-        if (r->reqId == type)
-            return true;
-    }
-    return false;
-}
-
 // Whether a request may go: a positive count that fits the packet's 16-bit
 // field, and not the same one as a request still pending. Records it.
 bool mayRequest(int type, int date, int len, int cycle)
@@ -85,7 +76,8 @@ bool mayRequest(int type, int date, int len, int cycle)
         return false;
     std::vector<SentRequest>& sent = sentRequests();
     auto it = std::find_if(sent.begin(), sent.end(), [&](const SentRequest& r) { return r.type == type; });
-    if (it != sent.end() && it->date == date && it->len == len && it->cycle == cycle && isPending(type))
+    if (it != sent.end() && it->date == date && it->len == len && it->cycle == cycle
+        && NetDataComm::Instance()->isPending(type))
         return false;
     const SentRequest now{type, date, len, cycle};
     if (it != sent.end())

@@ -5,6 +5,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "market/model/QueryDataID.h"
+#include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -297,8 +298,15 @@ void KeypadController::startSpinner()
     }
 }
 
+void KeypadController::awaitAnswer(int requestType)
+{
+    startSpinner();
+    m_answerWait.start(m_activityV, requestType);
+}
+
 void KeypadController::stopSpinner()
 {
+    m_answerWait.stop();
     if (m_activityV)
         m_activityV->stopAnimating();
 }
@@ -322,6 +330,7 @@ void KeypadController::doQuerySTK(quint64 generation)
         return;
     NetDataComm::Instance()->clearRequestQueue(true);
     DataEngine::Instance()->requestSecuritySData(text);
+    awaitAnswer(market::kTypeStaticQuote);
 }
 
 void KeypadController::searchByVoiceText(const QString& text)
@@ -341,6 +350,9 @@ void KeypadController::requestStkList(int dspType)
         engine->requestSelfStockList(106, 0, 0, kKpcListCount, 4);
     else if (dspType == 0)
         engine->requestSelfStockList(107, 0, 0, kKpcListCount, 4);
+    else
+        return;
+    awaitAnswer(DataEngine::kTypeStockList);
 }
 
 void KeypadController::segAction(int index)
@@ -468,6 +480,7 @@ void KeypadController::sendSearchKey(bool fromKeypad)
     }
     NetDataComm::Instance()->clearRequestQueue(true);
     engine->requestSecuritySData(key);
+    awaitAnswer(market::kTypeStaticQuote);
 }
 
 bool KeypadController::shouldBeginEditing(TextField& field)

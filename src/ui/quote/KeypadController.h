@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "ui/home/MarketScreenSetup.h"
+#include "ui/shell/MarketSpinnerWait.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/shell/customerLabelCell.h"
 #include "ui/widgets/KeyPadView.h"
@@ -150,6 +151,9 @@ private:
     void openIndex(const QString& code, const QString& name);
     void openSecurity(const QString& code, const QString& name, int type);
     void startSpinner();
+    // The spinner turns until the answer to the request of that packet
+    // type, just sent, or until the link loses it.
+    void awaitAnswer(int requestType);
     void stopSpinner();
     [[nodiscard]] const QueryDataID* entryAt(int row) const;
     [[nodiscard]] bool isLandscape() const;
@@ -158,6 +162,7 @@ private:
     QPointer<TableView> m_queryTable;
     QPointer<SegmentedControl> m_segments;  // the header while the field is empty
     QPointer<ActivityIndicatorView> m_activityV;
+    MarketSpinnerWait m_answerWait;  // m_activityV's, for the query or the list
     QPointer<KeyPadView> m_keyPadV;
     // The last query scheduled; an earlier one that comes due sends nothing.
     quint64 m_doQueryTimer = 0;

@@ -472,8 +472,10 @@ void StockListViewController::showSelfView()
 {
     if (isNeedRequest() && m_listRowView && !m_askedOnAppear) {
         QPointer<StockListViewController> self(this);
+        // A screen opened over this one in the meantime shows the engine's
+        // list, which our answer would replace. Shown again, we ask anew.
         runAfterDelay(0, [self] {
-            if (self)
+            if (self && self->isviewupdate())
                 self->processRefresh();
         }, this);
     }

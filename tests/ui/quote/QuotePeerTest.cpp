@@ -258,6 +258,37 @@ TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
     shot(QStringLiteral("quote_search_added"));
 }
 
+// A typed text's query, and the empty field's list, lost on the link: the
+// field's spinner turns until the market connection gives the request up,
+// not for ever.
+TEST_F(QuotePeerTest, TheSearchSpinnerEndsWithItsRequest)
+{
+    engine()->historystocklist = kServerList;
+    auto* search = dynamic_cast<KeypadController*>(QnvViewControllerMgr::Instance()->newKeypadController(0));
+    ASSERT_NE(search, nullptr);
+    navigation()->pushViewController(search, false);
+    ASSERT_TRUE(waitFor([&] { return !search->activityIndicator()->isAnimating(); }))
+        << "the recently viewed list of the empty field";
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"),
+                          QJsonObject{{QStringLiteral("2939"), QJsonValue()}, {QStringLiteral("2955"), QJsonValue()}}}}));
+    FakeClock clock;
+    const auto passes = hometest::runExpiryPasses();
+    const int queries = marketPackets(2939);
+    search->KeyPadClick(search->keyPadV(), QStringLiteral("6"));
+    EXPECT_TRUE(search->activityIndicator()->isAnimating());
+    clock.advance(KeypadController::kQueryDelaySeconds);
+    uitest::drain();
+    ASSERT_TRUE(waitFor([&] { return marketPackets(2939) > queries; }));
+    hometest::expectSpinnerEndsWithItsRequest(clock, *search->activityIndicator());
+
+    const int lists = marketPackets(2955);
+    search->KeyPadDeleteKeyClick(search->keyPadV());
+    EXPECT_TRUE(search->activityIndicator()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return marketPackets(2955) > lists; }));
+    hometest::expectSpinnerEndsWithItsRequest(clock, *search->activityIndicator());
+}
+
 TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
 {
     engine()->selfselstocklist = kServerList;

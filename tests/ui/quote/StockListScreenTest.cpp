@@ -258,6 +258,37 @@ TEST_F(StockListScreenTest, EmptySelfSelectedListEmptiesTheGridWhenShownAgain)
     EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
 }
 
+// Shown again, the list asks for its rows on the next pass; a screen
+// opened over it by then shows the engine's list, which that answer would
+// replace.
+TEST_F(StockListScreenTest, TheRowsAreNotAskedForFromUnderAnotherScreen)
+{
+    show();
+    StockListViewController* list = openList(1001, 0);
+    FakeClock clock;
+    const auto cover = [&] {
+        navigation()->pushViewController(new hometest::FakeScreen(QStringLiteral("other")), false);
+        uitest::drain();
+    };
+    const auto uncover = [&] {
+        navigation()->popViewController(false);
+        uitest::drain();
+    };
+    cover();
+    uncover();
+    cover();
+    qnvtest::clearQueue();
+    clock.advance(1);
+    uitest::drain();
+    EXPECT_TRUE(listRequests().isEmpty()) << "asked from under the other screen: " << lastListRequest();
+
+    uncover();
+    ASSERT_EQ(top(), list);
+    clock.advance(1);
+    uitest::drain();
+    EXPECT_FALSE(listRequests().isEmpty()) << "not asked when shown again";
+}
+
 // Back in the foreground, a list covered by another screen asks for
 // nothing: its request would take the engine's last list, the one the
 // screen on top shows, and the answer would replace that screen's rows.
