@@ -504,9 +504,9 @@ bool KeypadController::shouldChangeCharacters(TextField& field, int location, in
     const int from = std::clamp(location, 0, int(text.size()));
     const int count = std::clamp(length, 0, int(text.size()) - from);
     text.replace(from, count, replacement);
-    startSpinner();
     if (text.size() > kMaxTypedChars)
         return false;
+    startSpinner();
     if (text.isEmpty()) {
         showEmptyFieldList();
         return true;

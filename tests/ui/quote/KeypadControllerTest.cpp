@@ -222,8 +222,11 @@ TEST_F(KeypadControllerTest, FieldEditsUseTheEditedRange)
     field.setText(QStringLiteral("300"));
     clock->advance(0.6);
     EXPECT_EQ(staticRequests(), QStringList{QStringLiteral("300")});
-    // More than six characters are refused.
+    // More than six characters are refused, and a refused edit asks
+    // nothing, so the field's spinner does not start for it.
+    search->activityIndicator()->stopAnimating();
     EXPECT_FALSE(search->shouldChangeCharacters(field, 3, 0, QStringLiteral("0001")));
+    EXPECT_FALSE(search->activityIndicator()->isAnimating());
 }
 
 TEST_F(KeypadControllerTest, AddButtonsAddAndTellTheScreenUnder)
