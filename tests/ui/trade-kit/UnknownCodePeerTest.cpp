@@ -50,8 +50,11 @@ protected:
         trade->observer.attachObserver(&m_answers);
     }
 
+    // A form over the trading menu.
     ViewController* openSlot(int slot, const QVariant& type = QVariant())
     {
+        navigation->popToViewController(mgr()->screenAt(0), false);
+        drain();
         mgr()->switchCurView(slot, type);
         ViewController* form = mgr()->screenAt(slot);
         return waitForTop(form) ? form : nullptr;
@@ -92,12 +95,16 @@ protected:
     }
     // The order button shows the refusal alone: no confirmation, and no
     // order reaches the peer.
-    void expectRefused(const OrderRoad& road, ViewController* form, int ordersBefore)
+    void expectRefused(const OrderRoad& road, ViewController* form, int ordersBefore, const QString& shot = QString())
     {
         press(form);
         const QList<AlertView*> shown = AlertView::visibleAlerts();
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown.first()->message(), road.refusal);
+        if (!shot.isEmpty()) {
+            drain(5);
+            saveScreenshotWithAlert(navigation->view(), shown.first(), shot);
+        }
         dismissAll();
         EXPECT_EQ(ordersOf(road), ordersBefore);
     }
@@ -115,8 +122,7 @@ protected:
             pasteAnswered(road, form, road.unknown);
             dismissAll();
             road.fill(form);
-            expectRefused(road, form, orders);
-            shoot(QStringLiteral("trade_unknown_code_") + QLatin1String(road.name));
+            expectRefused(road, form, orders, QStringLiteral("trade_unknown_code_") + QLatin1String(road.name));
 
             // The known code reaches the confirmation (not sent here).
             pasteAnswered(road, form, road.known);
@@ -165,6 +171,12 @@ Form* as(ViewController* form)
 
 TEST_F(UnknownCodeTest, TheOrdinaryAccountsFormsRefuseACodeTheServerDoesNotKnow)
 {
+    // An HK-connect shareholder account for the HK form.
+    QJsonArray shareholders;
+    shareholders.append(QJsonArray{QStringLiteral("17"), QStringLiteral("H10001000")});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("hk")},
+                        {QStringLiteral("account"), QStringLiteral("10001000")},
+                        {QStringLiteral("shareholders"), shareholders}});
     logIn();
     const QString quote = QStringLiteral("  证券代码尚无行情，请稍后再试。");
     const QString fund = QStringLiteral("  未查询到该基金，请检查基金代码。");
