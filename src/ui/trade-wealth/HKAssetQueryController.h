@@ -17,11 +17,10 @@
 
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
-
-class WTStockListView;
 
 class HKAssetQueryController : public WTViewBaseController, public WTAssetsTableDataSource {
 public:
