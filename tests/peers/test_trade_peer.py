@@ -843,11 +843,21 @@ class StatefulFunctionsTest(CatalogueTestBase):
 
     def test_funds_of_several_currencies_come_before_the_yuan(self):
         self.control(cmd="set", foreign_funds={"2": "88000.5", "1": "12345.67"})
-        _, count, rows, _ = records_of(self.call(12666, [(1028, "0"), (2315, "3")]))
+        _, count, rows, _ = records_of(self.call(12132, [(1028, "0"), (1234, "1")]))
         self.assertEqual(count, 3)
         records = [dict(r) for r in rows]
         self.assertEqual([(r[1028], r[1077]) for r in records[:2]], [("1", "12345.67"), ("2", "88000.50")])
         self.assertEqual((records[2][1028], records[2][1415]), ("0", "1"))
+
+    def test_hk_funds_list_every_currency_in_the_order_of_its_code(self):
+        for foreign, balances in (({"2": "135369.28"}, ["0.00", "135369.28"]), ({}, ["0.00", "0.00"])):
+            with self.subTest(foreign=foreign):
+                self.control(cmd="set", foreign_funds=foreign)
+                _, count, rows, _ = records_of(self.call(12666, [(1028, "0"), (2315, "3")]))
+                records = [dict(r) for r in rows]
+                self.assertEqual([r[1028] for r in records], ["0", "1", "2"])
+                self.assertEqual([r[1078] for r in records[1:]], balances)
+                self.assertEqual([r[1415] for r in records], ["1", "0", "0"])
 
     def test_stock_funds_answer_the_currency_asked_for(self):
         self.control(cmd="set", foreign_funds={"1": "12345.67"})

@@ -163,18 +163,30 @@ def book_positions(system, code_tag=1036):
     return source
 
 
+def _foreign_funds(code, balance):
+    return {1028: code, 1077: balance, 1078: balance, 1065: "0.00", 1087: balance, 1415: "0", 1079: "0.00",
+            1474: "0.00", 1642: "0.00", 1834: "0.00"}
+
+
 def book_funds(ctx):
     """One record per currency: the foreign ones first (the data set's balances, by currency code: 1 US
     dollars, 2 Hong Kong dollars), then the yuan record that the screens take."""
     book = ctx.book
     mv = book.market_value("stock")
-    foreign = [{1028: code, 1077: balance, 1078: balance, 1065: "0.00", 1087: balance, 1415: "0", 1079: "0.00",
-                1474: "0.00", 1642: "0.00", 1834: "0.00"}
-               for code, balance in sorted(ctx.peer.data.foreign_funds.items())]
+    foreign = [_foreign_funds(code, balance) for code, balance in sorted(ctx.peer.data.foreign_funds.items())]
     return foreign + [
             {1028: "0", 1077: money(book.balance), 1078: money(book.available), 1065: money(mv),
              1087: money(book.balance + mv), 1415: "1", 1079: money(book.frozen),
              1474: money(book.frozen), 1642: money(book.frozen), 1834: "0.00"}]
+
+
+def hk_funds(ctx):
+    """The HK-connect funds (12666) as the firm's servers answer them: a record of every currency in the
+    order of its code, 0 yuan, 1 US dollars, 2 Hong Kong dollars (0.00 where the data set has no balance)."""
+    records = {r[1028]: r for r in book_funds(ctx)}
+    for code in ("1", "2"):
+        records.setdefault(code, _foreign_funds(code, "0.00"))
+    return [records[code] for code in sorted(records)]
 
 
 def currency_funds(ctx):

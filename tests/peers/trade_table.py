@@ -416,7 +416,7 @@ TABLE = [
     Fn(12660, "当日成交", PAGE + " 1036 2315=3", Paged(src.book_deals("hk"), C_DEALS)),
     Fn(12662, "历史委托", DATES + " " + PAGE + " 2315=3", Paged(src.generated("hk"), C_HIST_ORDERS)),
     Fn(12664, "历史成交", DATES + " " + PAGE + " 2315=3", Paged(src.generated("hk"), C_HIST_DEALS)),
-    Fn(12666, "资金股份", "1028 2315=3", Records(src.book_funds, "1028 1077 1078 1065 1087 1415")),
+    Fn(12666, "资金股份", "1028 2315=3", Records(src.hk_funds, "1028 1077 1078 1065 1087 1415")),
     Fn(12670, "港股行情", "1036:! 1021 2315=3", Handler("on_hk_quote")),
     Fn(12674, "投票申报", "1021 1019:! 1036:! 6020:! 6021:! 6017:n? 6018:n? 6019:n? 1800 2315=3",
        Handler("on_hk_vote")),

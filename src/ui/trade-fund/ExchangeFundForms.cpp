@@ -128,7 +128,8 @@ void CodeValueFundForm::setClear()
 
 bool CodeValueFundForm::orderReady(const QString& missing) const
 {
-    if (!fundform::checkCodeAndValue(m_tx1->text(), m_tx2->text(), missing))
+    if (!fundform::checkCodeAndValue(m_tx1->text(), m_tx2->text(), missing)
+        || !tradekit::passChecks({{!quoteFound(m_tx1->text()), tradekit::checktext::unknownFund()}}))
         return false;
     QByteArray account;
     QByteArray market;
@@ -599,10 +600,10 @@ void EtfFundAtone::iconAction()
     askQuoteAgainIfLost(m_tfStockCode->text());
     if (m_tfStockCode->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAtonelimit))
         requestLimit();
-    if (m_tfStockCode->text().isEmpty() || m_tfAtoneFunds->text().isEmpty()) {
-        tradekit::showNotice(QStringLiteral("  ETF代码和交易份额都必须填写。"));
+    if (!tradekit::passChecks({{m_tfStockCode->text().isEmpty() || m_tfAtoneFunds->text().isEmpty(),
+                                QStringLiteral("  ETF代码和交易份额都必须填写。")},
+                               {!quoteFound(m_tfStockCode->text()), tradekit::checktext::unknownFund()}}))
         return;
-    }
     QByteArray account;
     QByteArray market;
     if (!orderAccount(account, market))
@@ -747,7 +748,8 @@ void FundMergedSplits::iconAction()
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{m_jjdm->text().isEmpty(), missing(u"基金代码")},
                                {m_jjdm->text().size() != kCodeLength, wholeCode(u"基金代码", kCodeLength)},
-                               {m_czfe->text().isEmpty(), missing(u"交易份额")}}))
+                               {m_czfe->text().isEmpty(), missing(u"交易份额")},
+                               {!quoteFound(m_jjdm->text()), unknownFund()}}))
         return;
     closeAction();
     confirm(QStringLiteral("确认信息"), tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_jjmc->text()},

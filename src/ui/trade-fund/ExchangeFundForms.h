@@ -17,7 +17,10 @@
 // shareholder account of the fund's market (the one flagged "1", else the
 // first of that market, else the first; without flags the first of that
 // market, else the choice stays) and then asks for the available funds
-// (11104), the shares held (11146) or the limit. The order carries the
+// (11104), the shares held (11146) or the limit. An order goes on to its
+// confirmation only with a code whose quote came ("未查询到该基金"
+// otherwise, also while the quote of a code typed over another is out).
+// The order carries the
 // account chosen in the account list (picked by the quote or by the
 // customer) with that account's own market type; a form whose chosen row
 // has no account refuses the order with an alert. The quote's 1003 value
@@ -82,8 +85,8 @@ public:
 protected:
     using AccountFundForm::AccountFundForm;
 
-    // The code-and-value check of an order, then its account: false (with
-    // the notice or the alert) when either fails.
+    // The code-and-value check of an order, the code's quote found, then
+    // its account: false (with the notice or the alert) when one fails.
     [[nodiscard]] bool orderReady(const QString& missing) const;
     // Asks for the value: the available funds (11104), or for a redemption
     // the units of the code held in the chosen account (11146, the account

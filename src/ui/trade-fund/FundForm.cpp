@@ -62,11 +62,28 @@ bool FundForm::takeFundInfo(tradekit::LookUpWait& wait, int infoType)
     return TradeCatalogue::Instance()->SFundCodeType == infoType && wait.take();
 }
 
+std::optional<fundform::FundInfo> FundForm::takenFundInfo(tradekit::LookUpWait& wait)
+{
+    std::optional<fundform::FundInfo> info = fundform::fundInfo();
+    if (info && !info->name.isEmpty())
+        wait.found();
+    return info;
+}
+
+bool FundForm::checkFundFound(const tradekit::LookUpWait& wait, const QString& code)
+{
+    return tradekit::passChecks({{!wait.hasFound(code), tradekit::checktext::unknownFund()}});
+}
+
 void FundForm::responseC(int number, const QVariant& userobj)
 {
-    // The quote or refusal of a look-up no longer awaited is not shown.
     if ((number == 11103 || number == 11102) && quoteType() >= 0
-        && TradeCatalogue::Instance()->SearchHQType == quoteType() && !m_quoteWait.take())
-        return;
+        && TradeCatalogue::Instance()->SearchHQType == quoteType()) {
+        // The quote or refusal of a look-up no longer awaited is not shown.
+        if (!m_quoteWait.take())
+            return;
+        if (const std::optional<QString> named = tradekit::quotedSecurity(); number == 11103 && named)
+            m_quoteWait.found(*named);
+    }
     tradekit::TradeForm::responseC(number, userobj);
 }

@@ -11,9 +11,12 @@
 // time-out is not shown; none within MaximumWait::kSeconds while the form
 // shows: the time-out notice, the name left as it is, and the order button
 // asks again for the same code (askQuoteAgainIfLost, askFundInfoAgainIfLost).
+// An order goes on to its confirmation only with a code its look-up found
+// (quoteFound, or the wait's hasFound after takenFundInfo).
 //
 // Main thread only.
 
+#include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TradeForm.h"
 
@@ -39,6 +42,14 @@ protected:
     // An information or refusal of infoType's look-up came (11917 or 11916,
     // the engine's SFundCodeType): whether the form shows it.
     [[nodiscard]] static bool takeFundInfo(tradekit::LookUpWait& wait, int infoType);
+    // The fund of the information just taken for wait (11917): a fund with
+    // a name is found, and the order of its code may go on.
+    [[nodiscard]] static std::optional<fundform::FundInfo> takenFundInfo(tradekit::LookUpWait& wait);
+    // The order's check that wait found the fund of the code: false, with
+    // the notice, when it did not.
+    static bool checkFundFound(const tradekit::LookUpWait& wait, const QString& code);
+    // Whether the quote of this code was found: a quote record naming it.
+    [[nodiscard]] bool quoteFound(const QString& code) const { return m_quoteWait.hasFound(code); }
 
     tradekit::LookUpWait m_infoWait{this};
 

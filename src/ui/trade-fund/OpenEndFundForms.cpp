@@ -68,7 +68,6 @@ void FundEntrustForm::setClear()
     clearFields({m_code, m_amount, m_name, m_nav, m_status});
     m_infoWait.forget();
     m_fundsWait.drop();
-    m_foundCode.clear();
 }
 
 void FundEntrustForm::viewDidDisappear(bool animated)
@@ -83,13 +82,9 @@ void FundEntrustForm::stopEditing()
         clearFields({m_name, m_nav, m_status});
         m_infoWait.forget();
         m_fundsWait.drop();
-        m_foundCode.clear();
     });
-    if (!code.isNull()) {
-        m_foundCode.clear();
-        m_lookedUpCode = code;
+    if (!code.isNull())
         askFundInfo(m_infoWait, code, m_infoType);
-    }
 }
 
 void FundEntrustForm::requestFunds()
@@ -106,13 +101,9 @@ void FundEntrustForm::iconAction()
     m_fundsWait.askAgainIfLost();
     if (!fundform::checkCodeAndValue(m_code->text(), m_amount->text(),
                                      m_kind == 0 ? QStringLiteral("  基金代码和认购金额必须填写。")
-                                                 : QStringLiteral("  基金代码和申购金额必须填写。")))
+                                                 : QStringLiteral("  基金代码和申购金额必须填写。"))
+        || !checkFundFound(m_infoWait, m_code->text()))
         return;
-    // Only a fund the lookup found is offered for confirmation.
-    if (m_foundCode.isEmpty() || m_foundCode != m_code->text()) {
-        tradekit::showNotice(QStringLiteral("  未查询到该基金，请检查基金代码。"));
-        return;
-    }
     closeAction();
     const QString amountLabel = m_kind == 0 ? QStringLiteral("认购金额") : QStringLiteral("申购金额");
     confirm(m_kind == 0 ? QStringLiteral("开放式基金认购确认信息") : QStringLiteral("开放式基金申购确认信息"),
@@ -179,12 +170,10 @@ void FundEntrustForm::formReply(int number, const QVariant& userobj)
     case 11917:
         if (!takeFundInfo(m_infoWait, m_infoType))
             return;
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
+        if (const std::optional<fundform::FundInfo> info = takenFundInfo(m_infoWait)) {
             m_name->setText(info->name);
             m_nav->setText(info->nav);
             m_status->setText(info->status);
-            if (!info->name.isEmpty())
-                m_foundCode = m_lookedUpCode;
             requestFunds();
         }
         return;
@@ -285,7 +274,8 @@ void FundAtone::iconAction()
         return;
     askFundInfoAgainIfLost(m_infoWait, m_tx0->text(), replytype::kFundInfoRedemption);
     m_sharesWait.askAgainIfLost();
-    if (!fundform::checkCodeAndValue(m_tx0->text(), m_tx1->text(), QStringLiteral("  基金代码和赎回份额必须填写。")))
+    if (!fundform::checkCodeAndValue(m_tx0->text(), m_tx1->text(), QStringLiteral("  基金代码和赎回份额必须填写。"))
+        || !checkFundFound(m_infoWait, m_tx0->text()))
         return;
     closeAction();
     confirm(QStringLiteral("开放式基金赎回确认信息"),
@@ -318,7 +308,7 @@ void FundAtone::formReply(int number, const QVariant& userobj)
     case 11917:
         if (!takeFundInfo(m_infoWait, replytype::kFundInfoRedemption))
             return;
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
+        if (const std::optional<fundform::FundInfo> info = takenFundInfo(m_infoWait)) {
             m_tx4->setText(info->name);
             m_tx5->setText(info->nav);
             m_tx6->setText(info->status);
@@ -422,7 +412,8 @@ void FundTransfer::iconAction()
                                {out.size() != kCodeLength, fullLength(u"转出基金代码", kCodeLength)},
                                {in.isEmpty(), missing(u"转入基金代码")},
                                {in.size() != kCodeLength, fullLength(u"转入基金代码", kCodeLength)},
-                               {m_tx6->text().isEmpty(), missing(u"转换份额")}}))
+                               {m_tx6->text().isEmpty(), missing(u"转换份额")},
+                               {!m_infoWait.hasFound(out) || !m_inInfoWait.hasFound(in), unknownFund()}}))
         return;
     m_jjmoney = out;
     m_kymoney = in;
@@ -464,13 +455,13 @@ void FundTransfer::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 11917:
         if (takeFundInfo(m_infoWait, replytype::kFundInfoConversionOut)) {
-            if (const std::optional<fundform::FundInfo> out = fundform::fundInfo()) {
+            if (const std::optional<fundform::FundInfo> out = takenFundInfo(m_infoWait)) {
                 m_tx1->setText(out->company);
                 m_tx2->setText(out->name);
                 requestShares();
             }
         } else if (takeFundInfo(m_inInfoWait, replytype::kFundInfoConversionIn)) {
-            if (const std::optional<fundform::FundInfo> in = fundform::fundInfo())
+            if (const std::optional<fundform::FundInfo> in = takenFundInfo(m_inInfoWait))
                 m_tx4->setText(in->name);
         }
         return;

@@ -12,7 +12,9 @@
 // fund's information (11916, awaited: FundForm::askFundInfo); the amount forms then ask for the available
 // funds (11104), the share forms for the shares held (11906, summed as
 // exact decimals); that value is awaited as an order form's maximum
-// (FundValueWait). A subscription or purchase may be answered with a
+// (FundValueWait). An order goes on to its confirmation only with codes
+// whose information named a fund ("未查询到该基金" otherwise, also while
+// the information of a code typed over another is out). A subscription or purchase may be answered with a
 // server message (1208) that needs a second confirmation: its "确定" sends
 // the confirmed order again with the values of the first; a conversion is
 // always confirmed so. Fields that depend on the code are cleared on every
@@ -70,8 +72,6 @@ private:
     QPointer<TextField> m_nav;
     QPointer<TextField> m_status;
     QPointer<AlertView> m_messageAlert;
-    QString m_lookedUpCode;  // the code of the last lookup sent
-    QString m_foundCode;     // the code the lookup found a fund of; empty when none
     // The code and amount of the confirmation, for the second sending.
     QString m_FundCode;
     QString m_Amount;

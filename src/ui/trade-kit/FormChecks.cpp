@@ -44,6 +44,16 @@ QString noAccount()
     return QStringLiteral("  没有可用的股东账号，无法委托。");
 }
 
+QString unquoted()
+{
+    return QStringLiteral("  证券代码尚无行情，请稍后再试。");
+}
+
+QString unknownFund()
+{
+    return QStringLiteral("  未查询到该基金，请检查基金代码。");
+}
+
 } // namespace checktext
 
 } // namespace tradekit

@@ -35,6 +35,11 @@ namespace checktext {
 [[nodiscard]] QString fullLength(QStringView what, int length);
 // The login gave no shareholder account for the order.
 [[nodiscard]] QString noAccount();
+// The security's look-up found no quote of the code shown (the security
+// forms): the order waits for it.
+[[nodiscard]] QString unquoted();
+// The fund's look-up found no fund of the code shown (the fund forms).
+[[nodiscard]] QString unknownFund();
 
 } // namespace checktext
 

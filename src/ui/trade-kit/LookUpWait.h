@@ -10,11 +10,18 @@
 // form shows: the time-out notice over the form, the name left as it is,
 // and the order button looks the same code up again (wasLost).
 //
+// The answers come in the order of the look-ups, so each answer taken is
+// the one of the oldest code still out. When it found what it looked up
+// (the form says so: found), that code is the one the order may go on
+// with (hasFound); a code typed over it, or over one whose answer is still
+// out, has found nothing until its own answer does.
+//
 // Main thread only.
 
 #include "ui/trade-kit/MaximumWait.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 
@@ -37,7 +44,13 @@ public:
     // The look-up of code went out.
     void asked(const QString& code);
     // An answer of the look-up came: whether to show it.
-    [[nodiscard]] bool take() { return m_wait.take(); }
+    [[nodiscard]] bool take();
+    // The answer just taken found its code: a record of it (named: the
+    // code the record names, when it names one; another code than the one
+    // looked up finds nothing).
+    void found(const QString& named = QString());
+    // Whether the look-up of this code found it.
+    [[nodiscard]] bool hasFound(const QString& code) const { return !code.isEmpty() && code == m_found; }
     // The code changed or was cleared: the answers out no longer belong to it.
     void forget();
     // The look-up of this code was lost: the order button asks again.
@@ -49,7 +62,10 @@ private:
 
     std::function<View*()> m_shownOver;
     MaximumWait m_wait;
-    QString m_code;  // the code last looked up
+    QString m_code;      // the code last looked up
+    QStringList m_out;   // the codes whose answers are out, oldest first
+    QString m_answered;  // the code of the answer taken last
+    QString m_found;     // the code a look-up found; empty: none
     bool m_lost = false;
 };
 

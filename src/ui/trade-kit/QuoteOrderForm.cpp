@@ -409,7 +409,7 @@ bool QuoteOrderForm::refuseBeforeQuote() const
 {
     if (!m_quotedCode.isEmpty() && m_quotedCode == m_tfStockCode->text())
         return false;
-    tradekit::showNotice(QStringLiteral("  证券代码尚无行情，请稍后再试。"));
+    tradekit::showNotice(tradekit::checktext::unquoted());
     return true;
 }
 

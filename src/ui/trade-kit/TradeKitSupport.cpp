@@ -222,6 +222,19 @@ QString quoteText(int tag)
     return slot < 0 ? QString() : trade::r11103Text(slot);
 }
 
+std::optional<QString> quotedSecurity()
+{
+    if (quoteText(1037).trimmed().isEmpty())
+        return std::nullopt;
+    return quoteText(1036).trimmed();
+}
+
+bool quoteIsOf(const QString& code)
+{
+    const std::optional<QString> named = quotedSecurity();
+    return !code.isEmpty() && named && (named->isEmpty() || *named == code);
+}
+
 void showQuoteLevels(FiveBuySellPanel& panel, const QColor& priceColor)
 {
     static constexpr int kBidTags[5] = {1156, 1157, 1158, 1160, 1161};

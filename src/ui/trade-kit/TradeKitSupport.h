@@ -12,6 +12,7 @@
 #include <QtGui/QColor>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class AlertView;
@@ -92,6 +93,12 @@ void showOrderConfirmation(QPointer<AlertView>& slot, AlertViewDelegate* delegat
 // The text of the order-form quote record (R11103) under a tag; empty for
 // a tag without a slot.
 [[nodiscard]] QString quoteText(int tag);
+// The code the order-form quote record is of: its 1036, empty when it
+// names none; nullopt when it is no security's record (no name, as for a
+// code the server does not know).
+[[nodiscard]] std::optional<QString> quotedSecurity();
+// Whether the order-form quote record is the security of this code.
+[[nodiscard]] bool quoteIsOf(const QString& code);
 
 // The ten levels of the order-form quote record, prices in the colour.
 void showQuoteLevels(FiveBuySellPanel& panel, const QColor& priceColor);

@@ -252,7 +252,7 @@ void CollateralTransferForm::confirmTransfer(bool out, const QString& name, cons
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
                                {quantity.isEmpty(), missing(quantityName)},
                                {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
-                               {unquoted, QStringLiteral("  证券代码尚无行情，请稍后再试。")},
+                               {unquoted, tradekit::checktext::unquoted()},
                                {accountRow() < 0, noAccount()}}))
         return;
     const QString direction = out ? QStringLiteral("转出") : QStringLiteral("转入");

@@ -94,6 +94,7 @@ void PurchaseNewStock::setClear()
     m_tx4->setText(QString());
     m_tx5->setText(QString());
     m_maximumWait.forget();
+    m_quotedCode.clear();
 }
 
 void PurchaseNewStock::setNewstockCode(const QString& code)
@@ -175,7 +176,8 @@ void PurchaseNewStock::iconAction()
         return;
     if (m_tx1->text().size() == kNewShareCodeLength && tradekit::MaximumWait::wasLost(*m_tx4))
         requestAvailaleAmount();
-    if (!tradekit::passChecks({{m_tx3->textField()->text().isEmpty(), tradekit::checktext::missing(u"申购数量")}}))
+    if (!tradekit::passChecks({{m_tx3->textField()->text().isEmpty(), tradekit::checktext::missing(u"申购数量")},
+                               quoteCheck(m_tx1->text())}))
         return;
     const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), chosenAccount()},
@@ -214,8 +216,10 @@ bool PurchaseNewStock::sendOrder()
 
 void PurchaseNewStock::quoteArrived()
 {
-    if (isviewupdate())
-        onQuote();
+    if (!isviewupdate())
+        return;
+    noteQuote(m_tx1->text());
+    onQuote();
 }
 
 void PurchaseNewStock::formReply(int number, const QVariant& userobj)

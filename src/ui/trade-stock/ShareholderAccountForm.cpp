@@ -58,3 +58,14 @@ void ShareholderAccountForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDown
     if (TableView* table = list.listView())
         table->reloadData();
 }
+
+void ShareholderAccountForm::noteQuote(const QString& code)
+{
+    if (tradekit::quoteIsOf(code))
+        m_quotedCode = code;
+}
+
+tradekit::FormCheck ShareholderAccountForm::quoteCheck(const QString& code) const
+{
+    return {m_quotedCode.isEmpty() || m_quotedCode != code, tradekit::checktext::unquoted()};
+}

@@ -5,6 +5,10 @@
 // login's account lists; the order carries that row's account and market
 // type. Base of the warrant exercise and the new-share subscription.
 //
+// An order goes on to its confirmation only with the code whose quote came
+// (noteQuote, quoteCheck): "证券代码尚无行情" for a code the server does
+// not know, or one typed over another while its quote is out.
+//
 // Main thread only.
 
 #include "ui/trade-kit/TradeForm.h"
@@ -36,8 +40,14 @@ protected:
     // (empty when the row indexes no account).
     [[nodiscard]] QString chosenAccount() const;
     [[nodiscard]] QString chosenMarket() const;
+    // The order-form quote arrived while the code field held `code`: the
+    // code's quote came when the record is that security's.
+    void noteQuote(const QString& code);
+    // The order's check that the quote of the code came.
+    [[nodiscard]] tradekit::FormCheck quoteCheck(const QString& code) const;
 
     QPointer<EntrustDropDownList> m_tx0;
     QStringList m_mArray;
     int m_selectrow = 0;
+    QString m_quotedCode;  // the code whose quote came; empty: none
 };

@@ -93,6 +93,7 @@ void Warrant::setClear()
     for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data(), m_tx4.data(), m_tx5.data()})
         field->setText(QString());
     m_maximumWait.forget();
+    m_quotedCode.clear();
 }
 
 bool Warrant::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
@@ -166,7 +167,8 @@ void Warrant::iconAction()
                                {m_tx2->text().isEmpty(), missing(u"股票价格")},
                                {m_tx3->text().isEmpty(), missing(u"股票数量")},
                                {m_tx1->text().size() != kWarrantCodeLength,
-                                wholeCode(u"股票代码", kWarrantCodeLength)}}))
+                                wholeCode(u"股票代码", kWarrantCodeLength)},
+                               quoteCheck(m_tx1->text())}))
         return;
     const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), chosenAccount()},
@@ -191,8 +193,10 @@ bool Warrant::sendOrder()
 
 void Warrant::quoteArrived()
 {
-    if (m_visible)
-        onQuote();
+    if (!m_visible)
+        return;
+    noteQuote(m_tx1->text());
+    onQuote();
 }
 
 void Warrant::formReply(int number, const QVariant& userobj)

@@ -74,16 +74,17 @@ QString HKAssetQueryController::assetsTableValueOfIdentifier(WTAssetsTable& tabl
 
 int HKAssetQueryController::shownRecord(const QList<QMap<QString, QString>>& records)
 {
-    int first = -1;
+    // One record is kept, under the yuan's key: a record of another
+    // currency finds none under its own and always takes the place; a yuan
+    // record only when none is kept yet or it is marked 1415 "1".
+    int kept = -1;
     for (int i = 0; i < records.size(); ++i) {
-        if (records.at(i).value(QStringLiteral("1028")) != QLatin1String("0"))
-            continue;
-        if (records.at(i).value(QStringLiteral("1415")) == QLatin1String("1"))
-            return i;
-        if (first < 0)
-            first = i;
+        const QMap<QString, QString>& record = records.at(i);
+        if (record.value(QStringLiteral("1028")) != QLatin1String("0") || kept < 0
+            || record.value(QStringLiteral("1415")) == QLatin1String("1"))
+            kept = i;
     }
-    return first;
+    return kept;
 }
 
 void HKAssetQueryController::assetsViewShowData(const QMap<QString, QString>* record)

@@ -2,9 +2,13 @@
 // HKAssetQueryController: the HK-connect "资金股份" screen, made by the
 // trading menu for each visit (a pushed screen). The assets panel at the
 // top (a WTAssetsTable in two columns, its currency switch hidden) shows
-// the yuan record of the HK funds (12666 with 1028 "0"): the first record
-// of currency 0 marked 1415 "1", else the first of currency 0; the items
-// are the configured columns of 12667 without the currency. The holdings
+// one record of the HK funds (12666 with 1028 "0", answered with a record
+// per currency): the one the reply leaves kept, where a record of another
+// currency than 0 always replaces the kept one and a record of currency 0
+// does only the first time or when marked 1415 "1" (the servers send 0,
+// 1, 2: the HK dollars' record shows). Each value shows as the server
+// wrote it; the items are the configured columns of 12667 without the
+// currency. The holdings
 // list (12654, the stock list kind 25 whose "卖出" opens the HK order form)
 // fills the rest and is asked for its first page after each funds reply or
 // refusal. The navigation bar's refresh asks the funds again.
@@ -13,11 +17,10 @@
 
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
-
-class WTStockListView;
 
 class HKAssetQueryController : public WTViewBaseController, public WTAssetsTableDataSource {
 public:
@@ -31,7 +34,8 @@ public:
     [[nodiscard]] WTStockListView* listView() const { return listRowView(); }
     [[nodiscard]] const QMap<QString, QString>& assetsData() const { return m_AssetsData; }
 
-    // The record the panel shows among the funds records: see above.
+    // The record the panel shows among the funds records, in the order
+    // they came (see above); -1 for none.
     [[nodiscard]] static int shownRecord(const QList<QMap<QString, QString>>& records);
 
     void refreshAssetsTable();

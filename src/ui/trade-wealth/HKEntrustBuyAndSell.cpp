@@ -353,16 +353,21 @@ bool HKEntrustBuyAndSell::isQuoteTimerRunning() const
 void HKEntrustBuyAndSell::onQuote(int type)
 {
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (!catalogue->NSMU12670.isEmpty())
-        m_HKdataDic = TradeHelper::Instance()->getRowDict(&catalogue->NSMU12670.first());
-    if (m_HKdataDic.isEmpty())
+    // Only a record of the code shown is its quote: none (a code the
+    // server does not know), or one of a code typed over since, is not.
+    const QString code = m_tfStockCode->text();
+    if (catalogue->NSMU12670.isEmpty())
         return;
+    QMap<QString, QString> record = TradeHelper::Instance()->getRowDict(&catalogue->NSMU12670.first());
+    const QString named = record.value(QStringLiteral("1036")).trimmed();
+    if (record.isEmpty() || (!named.isEmpty() && named != code))
+        return;
+    m_HKdataDic = std::move(record);
     const auto value = [&](const char* tag) { return m_HKdataDic.value(QLatin1String(tag)); };
     m_lbStockName->setText(value("1037"));
     m_tfNumber->setIncrement(float(value("1224").toInt()));
     const bool buy = !isSell();
     // A refresh stands in for a look-up whose answer was lost.
-    const QString code = m_tfStockCode->text();
     if (type == kLookUp || m_quotedCode != code) {
         m_quotedCode = code;
         const QString level = buy ? value("1167") : value("1156");
@@ -508,6 +513,8 @@ void HKEntrustBuyAndSell::iconAction()
         return refuse(QStringLiteral("  委托数量不能为0"), m_tfNumber);
     if (code.size() != kCodeLength)
         return refuse(tradekit::checktext::wholeCode(u"证券代码", kCodeLength), nullptr);
+    if (m_quotedCode != code)
+        return refuse(tradekit::checktext::unquoted(), nullptr);
     const bool sell = isSell();
     const QString text = QStringLiteral("证券代码：%1\n证券名称：%2\n委托价格：%3\n%4%5\n\n%6\n")
                              .arg(code, m_lbStockName->text(), price,

@@ -17,7 +17,9 @@
 //   amount     quantity x rate x price in yuan, exact decimals, with the
 //              rate of the side (6024 buying, 6025 selling, swapped by 6068);
 //              beside the available quantity, which it never covers
-//   order      checks, the confirmation, 12650 on the form base's order
+//   order      checks (a code whose quote did not come, or came for a
+//              code typed over since: "证券代码尚无行情"), the
+//              confirmation, 12650 on the form base's order
 //              road (waiting alert, 15 s result timer); a reply with a
 //              risk warning (1208) asks the customer, whose "确定" sends
 //              the same order again with the risk counter; the contract

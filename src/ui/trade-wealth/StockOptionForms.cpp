@@ -226,7 +226,8 @@ void StockOptionExerciseController::iconAction()
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约代码")},
                                {m_tfStockPrice->text().isEmpty(), missing(u"委托价格")},
                                {m_tfNumber->textField()->text().isEmpty(), missing(u"委托数量")},
-                               {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)}}))
+                               {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)},
+                               {!m_lookUpWait.hasFound(code), unquoted()}}))
         return;
     const QString text = QStringLiteral("合约名称：%1\n股票代码：%2\n委托数量：%3\n委托价格：%4\n   是否交易？\n")
                              .arg(m_nameLabel->text(), code, m_tfNumber->textField()->text(), m_tfStockPrice->text());
@@ -262,6 +263,8 @@ void StockOptionExerciseController::formReply(int number, const QVariant& userob
     case 12567:
         if (catalogue->TYPE12566 != replytype::kOptionQuoteExercise || !m_lookUpWait.take() || !isviewupdate())
             return;
+        if (!stockoption::quoteField(1037).trimmed().isEmpty())
+            m_lookUpWait.found();
         m_nameLabel->setText(stockoption::quoteField(1037));
         m_tfStockPrice->setText(stockoption::quoteField(2294));
         requestMaximum();
@@ -363,7 +366,8 @@ void StockOptionLockDetailController::iconAction()
             {{code.isEmpty(), missing(u"证券代码")},
              {m_tfNumber->textField()->text().isEmpty(),
               m_viewType == 1 ? QStringLiteral("解锁数量必须填写。") : QStringLiteral("锁定数量必须填写。")},
-             {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)}}))
+             {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)},
+             {!m_lookUpWait.hasFound(code), unquoted()}}))
         return;
     const QString text = QStringLiteral("证券标的：%1\n证券名称：%2\n委托数量：%3\n   是否交易？\n")
                              .arg(code, m_nameLabel->text(), m_tfNumber->textField()->text());
@@ -389,6 +393,8 @@ void StockOptionLockDetailController::quoteArrived()
 {
     if (!m_lookUpWait.take() || !isviewupdate())
         return;
+    if (const std::optional<QString> named = tradekit::quotedSecurity())
+        m_lookUpWait.found(*named);
     m_nameLabel->setText(tradekit::quoteText(1037));
     requestMaximum();
 }

@@ -21,7 +21,8 @@
 //
 // The code's look-up (12566, 11102) is awaited (tradekit::LookUpWait):
 // lost, the time-out notice shows and the confirm button looks the code up
-// again. The quantity available (12570) is awaited as an order form's
+// again. An order goes on to its confirmation only with a code whose quote
+// came ("证券代码尚无行情" otherwise). The quantity available (12570) is awaited as an order form's
 // maximum (MaximumWait): lost, it shows "-" with the time-out notice and
 // the confirm button asks again.
 //
@@ -123,6 +124,7 @@ public:
     [[nodiscard]] TextField* tfStockPrice() const { return m_tfStockPrice; }
     [[nodiscard]] Label* lbOpenOptionNumValue() const { return m_availableLabel; }
     [[nodiscard]] const QString& str2285() const { return m_str2285; }
+    [[nodiscard]] TextField* priceField() const { return m_tfStockPrice; }
 
     void viewWillAppear(bool animated) override;
     void onClicked(View* sender, const QVariant& userdata) override;

@@ -425,7 +425,8 @@ void StockOptionPositionViewController::iconAction()
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约编码")},
                                {m_tfPrice->textField()->text().isEmpty(), missing(u"价格")},
                                {m_tfNumber->textField()->text().isEmpty(), missing(u"数量")},
-                               {code.size() != kCodeLength, wholeCode(u"股票代码", kCodeLength)}}))
+                               {code.size() != kCodeLength, wholeCode(u"股票代码", kCodeLength)},
+                               {!m_lookUpWait.hasFound(code), unquoted()}}))
         return;
     // A market order goes out without a price: the line names its kind.
     const QString price = isMarketRow() ? kOptionOrderFormMarketText : m_tfPrice->textField()->text();
@@ -460,8 +461,11 @@ void StockOptionPositionViewController::formReply(int number, const QVariant& us
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12567:
-        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && m_lookUpWait.take() && isviewupdate())
+        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && m_lookUpWait.take() && isviewupdate()) {
+            if (!stockoption::quoteField(1037).trimmed().isEmpty())
+                m_lookUpWait.found();
             quoteArrived();
+        }
         return;
     case 12566:
         if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && m_lookUpWait.take() && isviewupdate())

@@ -367,32 +367,58 @@ TEST_F(HKConnectPeerTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWho
     }
 }
 
-TEST_F(HKConnectPeerTest, FundsShowTheYuanRecordAndTheHoldingsSell)
+// The funds come as the firm's servers send them, one record per currency
+// in the order of its code (0 yuan, 1 US dollars, 2 HK dollars): a record
+// of another currency than 0 always takes the place of the one kept, so
+// the HK dollars' record shows, each of its values as the server wrote it.
+TEST_F(HKConnectPeerTest, FundsShowTheLastForeignRecordAndTheHoldingsSell)
 {
-    set(QStringLiteral("foreign_funds"), QJsonObject{{QStringLiteral("2"), QStringLiteral("88000.50")}});
+    set(QStringLiteral("foreign_funds"), QJsonObject{{QStringLiteral("1"), QStringLiteral("12345.67")},
+                                                     {QStringLiteral("2"), QStringLiteral("135369.28")}});
     logInHK();
     auto* funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
     ASSERT_NE(funds, nullptr);
     ASSERT_TRUE(settle([&] { return !funds->assetsData().isEmpty() && !funds->listRowView()->isAwaitingReply(); }));
-    EXPECT_EQ(funds->assetsData().value(QStringLiteral("1028")), QStringLiteral("0"));
-    EXPECT_EQ(funds->assetsData().value(QStringLiteral("1415")), QStringLiteral("1"));
-    const QString available = book().value(QStringLiteral("funds")).toObject().value(QStringLiteral("available")).toString();
-    EXPECT_EQ(funds->assetsData().value(QStringLiteral("1078")), available);
+    EXPECT_EQ(funds->assetsData().value(QStringLiteral("1028")), QStringLiteral("2"));
+    EXPECT_EQ(funds->assetsData().value(QStringLiteral("1078")), QStringLiteral("135369.28"));
+    QHash<QString, QString> shown;
     for (const QPointer<WTAssetsItem>& item : funds->assetsTable()->items())
-        EXPECT_NE(item->identifier(), QStringLiteral("1028"));
+        shown.insert(item->titleLabel()->text(), item->valueLabel()->text());
+    EXPECT_FALSE(shown.contains(QStringLiteral("币种:")));
+    EXPECT_EQ(shown.value(QStringLiteral("可用资金:")), QStringLiteral("135369.28"));
+    EXPECT_EQ(shown.value(QStringLiteral("资金余额:")), QStringLiteral("135369.28"));
+    // The record's own flag, not the yuan record's "1".
+    EXPECT_EQ(shown.value(QStringLiteral("主账户:")), QStringLiteral("0"));
     ASSERT_TRUE(settle([&] { return funds->listRowView()->rows().size() == 3; }));
     // The holdings reach the foot of the screen, no strip left under them.
     EXPECT_EQ(funds->listRowView()->frame().bottom(), funds->view()->bounds().height());
     shoot(QStringLiteral("trade_wealth_hk_funds"));
 
-    // The records' choice: currency 0, the one marked 1415 "1" first.
+    // The records' choice, in the order they come.
     using R = QMap<QString, QString>;
-    const R yuan{{QStringLiteral("1028"), QStringLiteral("0")}};
-    const R marked{{QStringLiteral("1028"), QStringLiteral("0")}, {QStringLiteral("1415"), QStringLiteral("1")}};
-    const R hkd{{QStringLiteral("1028"), QStringLiteral("2")}, {QStringLiteral("1415"), QStringLiteral("1")}};
-    EXPECT_EQ(HKAssetQueryController::shownRecord({hkd, yuan, marked}), 2);
-    EXPECT_EQ(HKAssetQueryController::shownRecord({yuan, hkd}), 0);
-    EXPECT_EQ(HKAssetQueryController::shownRecord({hkd}), -1);
+    const auto record = [](const char* currency, const char* flag) {
+        R r{{QStringLiteral("1028"), QLatin1String(currency)}};
+        if (flag)
+            r.insert(QStringLiteral("1415"), QLatin1String(flag));
+        return r;
+    };
+    const R yuan = record("0", nullptr), marked = record("0", "1"), usd = record("1", "0"), hkd = record("2", "0");
+    struct Choice {
+        QList<R> records;
+        int shown;
+    };
+    const Choice choices[] = {
+        {{yuan}, 0},               // one yuan record
+        {{marked, usd, hkd}, 2},   // the servers' order: the last foreign one
+        {{yuan, marked}, 1},       // a later yuan record marked "1" replaces
+        {{yuan, yuan}, 0},         // one not marked does not
+        {{hkd, yuan}, 0},          // nor over a foreign one
+        {{hkd, marked}, 1},        // a marked one does
+        {{hkd, usd}, 1},           // a foreign one always does
+        {{}, -1},
+    };
+    for (const Choice& c : choices)
+        EXPECT_EQ(HKAssetQueryController::shownRecord(c.records), c.shown) << c.records.size();
 
     // A holding's "卖出" opens the sell form with its code.
     WTStockListView* holdings = funds->listRowView();
