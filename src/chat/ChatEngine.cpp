@@ -3,6 +3,7 @@
 #include "chat/ChatLog.h"
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
+#include "platform/SecureMemory.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeSessionHead.h"
@@ -111,9 +112,18 @@ void ChatEngine::resetIdle()
 void ChatEngine::endChat()
 {
     wipe(m_password);
+    m_freshCredentials = false;
+    dropQueued();
     m_session = Session::Off;
     m_sessionLink = 0;
     m_lostTold = false;
+}
+
+void ChatEngine::dropQueued()
+{
+    for (QByteArray& packet : IMrequestQueue)
+        wipe(packet);
+    IMrequestQueue.clear();
 }
 
 bool ChatEngine::isConnected() const
@@ -144,10 +154,19 @@ bool ChatEngine::requestIMLogin()
         qCWarning(lcChat) << "chat login without a chat number";
         return false;
     }
+    if (!m_freshCredentials) {
+        qCWarning(lcChat) << "chat login without a fresh authentication";
+        return false;
+    }
     // The login goes on the link that is up, or on the one being made.
     m_session = Session::LoggingIn;
     m_sessionLink = m_liveLink;
-    return sendIMRequest(chat::loginPacket(*own, strid.toUtf8(), m_password));
+    QByteArray packet = chat::loginPacket(*own, strid.toUtf8(), m_password);
+    // The password served its one login.
+    wipe(m_password);
+    m_freshCredentials = false;
+    SecureMemory::scrubStack();
+    return sendIMRequest(std::move(packet));
 }
 
 bool ChatEngine::requestACKLonin()
@@ -234,7 +253,7 @@ void ChatEngine::startConnection()
         return;
     if (config.host.isEmpty()) {
         qCWarning(lcChat) << "no chat server configured:" << IMrequestQueue.size() << "packets dropped";
-        IMrequestQueue.clear();
+        dropQueued();
         return;
     }
     QObject* context = m_guard.get();
@@ -263,6 +282,8 @@ void ChatEngine::doSendIMRequest()
         }
         if (!m_connection.IM_SendNetAsk(IMrequestQueue.first()))
             qCWarning(lcChat) << "chat connection refused a packet of" << IMrequestQueue.first().size() << "bytes";
+        // The connection has its own copy (or none): this one goes.
+        wipe(IMrequestQueue.first());
         IMrequestQueue.removeFirst();
     }
     TradeDataEngine::Instance()->startHeartAndProtector();
@@ -337,7 +358,7 @@ void ChatEngine::startOver(quint64 link)
     m_session = Session::Renewing;
     m_sessionLink = link;
     // What was queued belongs to the old link's session.
-    IMrequestQueue.clear();
+    dropQueued();
     const QString id = loginuserid();
     if (id.isEmpty()) {
         giveUp("no trading session");
