@@ -28,9 +28,14 @@
 // no message) goes out before the login is accepted. A connection that gave
 // up connecting is started again after a growing pause while the customer
 // is in the chat. The chat observers hear when a logged-in link is lost
-// (kEventLinkLost) and when the chat is logged in again (kEventLinkBack);
-// a new authentication or login that is refused ends the chat (LoginOK
-// clear) with the refusal's event 100.
+// (kEventLinkLost) and when the chat is logged in again (kEventLinkBack).
+// When the authentication or the login of a chat that was logged in is
+// refused, the chat stays entered (LoginOK set, the link lost) and the
+// session starts over again after the same growing pauses (2 s doubling up
+// to 30 s, on the platform Clock), until it is accepted or the customer
+// leaves; a pause ends when the chat is logged in again. A refused login
+// raises event 100 each time; only a refusal while entering (LoginOK
+// clear) ends the chat.
 //
 // Outside input: packets and answers are checked for their shape before any
 // field is read (ChatPacket.h, ChatAnswers.h); seat-state addresses are
@@ -193,11 +198,14 @@ public:
     [[nodiscard]] WTNetThread& connection() { return m_connection; }
     // A link is up and the chat is logged in on it.
     [[nodiscard]] bool isConnected() const;
+    // The chat was refused while logged in and starts over after a pause.
+    [[nodiscard]] bool awaitsRetry() const { return m_session == Session::Waiting; }
 
     // Durations tests may shorten.
     struct Tunables {
         int httpTimeoutMs = 15000;     // an HTTP service without an answer this long fails
-        int restartDelayMs = 2000;     // first pause before a connection that gave up starts again
+        int restartDelayMs = 2000;     // first pause before a connection that gave up, or a refused
+                                       // chat, starts again
         int restartDelayMaxMs = 30000; // the pause doubles up to this
     };
     Tunables tunables;
@@ -223,6 +231,8 @@ private:
     void startOver(quint64 link);
     // The chat cannot be restored: it ends with the refusal's event.
     void giveUp(const char* why);
+    // A chat that was logged in was refused: it starts over after a pause.
+    void retryLater(const char* why);
     // Empties IMrequestQueue, wiping every packet.
     void dropQueued();
     // The chat was left elsewhere (LoginOK cleared): forget the session.
@@ -247,6 +257,7 @@ private:
         LoggingIn,  // the login is on its way on m_sessionLink
         LoggedIn,   // accepted on m_sessionLink
         Renewing,   // a new link: authenticating again before the login
+        Waiting,    // refused while logged in: starting over after the pause
     };
     Session m_session = Session::Off;
     quint64 m_sessionLink = 0;    // the link of the login (0: the link being made takes it)

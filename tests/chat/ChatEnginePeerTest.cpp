@@ -6,6 +6,7 @@
 #include "ChatTestSupport.h"
 
 #include "chat/ChatPacket.h"
+#include "platform/Clock.h"
 
 #include "MemoryScan.h"
 
@@ -264,16 +265,64 @@ TEST_F(ChatPeerTest, ARestartedServerGetsAFreshAuthenticationAndLoginBeforeAnyth
     EXPECT_TRUE(engine->requestIMHeart());
 }
 
-TEST_F(ChatPeerTest, ANewLinkWhoseAuthenticationIsRefusedEndsTheChat)
+// Refused on a new link (the authentication, then the login), a chat that
+// was logged in stays entered and starts over after pauses of 2, 4, 8 ...
+// seconds on the platform clock until the server takes it again; logged in
+// again, the pauses start from 2 s.
+TEST_F(ChatPeerTest, ARefusedRenewalIsTriedAgainAfterGrowingPauses)
 {
     logIn();
-    set(QJsonObject{{QStringLiteral("auth"), QStringLiteral("refused")}});
+    engine->tunables.restartDelayMs = 2000;
+    engine->tunables.restartDelayMaxMs = 30000;
+    FakeClock clock;
+    const auto authentications = [&] { return requests(QStringLiteral("/login.do")).size(); };
+    const auto logins = [&] { return stats().value(QStringLiteral("logins")).toArray().size(); };
+    // Nothing starts over before the pause is out; then exactly one try.
+    const auto pauseThenTry = [&](double seconds, const std::function<bool()>& tried) {
+        clock.advance(seconds - 0.01);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(engine->awaitsRetry());
+        EXPECT_FALSE(tried());
+        clock.advance(0.01);
+        return wait(tried);
+    };
+
+    set(QJsonObject{{QStringLiteral("auth_refusals"), 2}, {QStringLiteral("login_refusals"), 1}});
     control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
-    ASSERT_TRUE(wait([&] { return !recorder.ofCommand(ChatEngine::kEventLoginRefused).isEmpty(); }));
-    EXPECT_FALSE(trade->LoginOK);
+    // The new link authenticates at once and is refused.
+    ASSERT_TRUE(wait([&] { return authentications() == 2 && engine->awaitsRetry(); }));
+    EXPECT_TRUE(trade->LoginOK);
     EXPECT_FALSE(engine->isConnected());
-    // Only the first login reached the server: none without a fresh authentication.
-    EXPECT_EQ(stats().value(QStringLiteral("logins")).toArray().size(), 1);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLinkLost).size(), 1);
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("在吗"), QStringLiteral("1000")), ChatEngine::SendResult::NotConnected);
+
+    ASSERT_TRUE(pauseThenTry(2, [&] { return authentications() == 3 && engine->awaitsRetry(); }));
+    // Authenticated, but the login is refused: its event, the chat stays.
+    ASSERT_TRUE(pauseThenTry(4, [&] { return logins() == 2 && engine->awaitsRetry(); }));
+    ASSERT_TRUE(wait([&] { return recorder.ofCommand(ChatEngine::kEventLoginRefused).size() == 1; }));
+    EXPECT_TRUE(trade->LoginOK);
+    ASSERT_TRUE(pauseThenTry(8, [&] { return engine->isConnected(); }));
+    EXPECT_EQ(authentications(), 5);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLinkBack).size(), 1);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLoginAccepted).size(), 1);
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("回来了"), QStringLiteral("1000")), ChatEngine::SendResult::Queued);
+    ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("已收到：回来了")); }));
+
+    set(QJsonObject{{QStringLiteral("auth_refusals"), 1}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(wait([&] { return authentications() == 6 && engine->awaitsRetry(); }));
+    ASSERT_TRUE(pauseThenTry(2, [&] { return engine->isConnected(); }));
+
+    // Leaving the chat ends the tries.
+    set(QJsonObject{{QStringLiteral("auth_refusals"), 1}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(wait([&] { return authentications() == 8 && engine->awaitsRetry(); }));
+    trade->LoginOK = false;
+    engine->endChat();
+    clock.advance(60);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engine->awaitsRetry());
+    EXPECT_EQ(authentications(), 8);
 }
 
 // The chat password and the token of the authentication answer, made for

@@ -467,3 +467,40 @@ TEST_F(ChatScreensTest, AServerRestartIsToldAndAMessageTypedMeanwhileIsSentByATa
     ASSERT_TRUE(waitForTop(list));
     ASSERT_TRUE(settle([&] { return list->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
 }
+
+// The chat server refuses the chat for a while after a drop (the
+// authentication, then the login): the chat stays entered without a
+// refusal alert, starts over after pauses of 2 and 4 s on the platform
+// clock, and once it is back a tap sends the message kept meanwhile.
+TEST_F(ChatScreensTest, AChatRefusedForAWhileComesBackAndTheKeptMessageGoesOnATap)
+{
+    fakeClock = new FakeClock(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
+    clockRuns = false;
+    chat->tunables.restartDelayMs = 2000;
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
+    setPeer(QJsonObject{{QStringLiteral("auth_refusals"), 1}, {QStringLiteral("login_refusals"), 1}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(settle([&] { return chat->awaitsRetry(); }));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已中断，正在重新连接…")));
+    dismissAlerts();
+    send(page, QStringLiteral("人呢"));
+    ASSERT_EQ(rows(page), (QStringList{QStringLiteral("[time]"), QStringLiteral("me:人呢(unsent)")}));
+
+    // Authenticated after 2 s, the login refused: still entered, no alert.
+    const int before = peerRequests(QStringLiteral("/login.do"));
+    fakeClock->advance(2);
+    ASSERT_TRUE(settle([&] { return peerRequests(QStringLiteral("/login.do")) == before + 1 && chat->awaitsRetry(); }));
+    drain();
+    EXPECT_TRUE(trade->LoginOK);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(top(), page);
+    fakeClock->advance(4);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已恢复。")));
+    dismissAlerts();
+    EXPECT_TRUE(page->resend(1));
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：人呢")); }))
+        << rows(page).join(u',').toStdString();
+    EXPECT_EQ(top(), page);
+}
