@@ -362,7 +362,7 @@ void ChatEngine::scheduleRestart()
 
 void ChatEngine::startOver(quint64 link)
 {
-    qCInfo(lcChat) << "chat link" << link << "replaces" << m_sessionLink << ": authenticating and logging in again";
+    qCInfo(lcChat) << "chat session starts over on link" << link << ": authenticating and logging in again";
     m_session = Session::Renewing;
     m_sessionLink = link;
     // What was queued belongs to the old link's session.
