@@ -1,6 +1,7 @@
 #include "chat/ChatAnswers.h"
 
 #include "chat/ChatPacket.h"
+#include "trade/core/TradeSessionBuffers.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QXmlStreamReader>
@@ -47,57 +48,62 @@ std::optional<SystemMessage> readItem(QXmlStreamReader& xml)
 
 } // namespace
 
-bool isZuoXi(const QString& name)
+Authentication::~Authentication()
+{
+    trade::secureWipe(password);
+}
+
+bool isZuoXi(QStringView name)
 {
     return name == u"客户经理" || name == u"总部坐席" || name == u"营业部坐席" || name == u"总部专家";
 }
 
-std::optional<Authentication> readAuthentication(const QString& answer)
+std::optional<Authentication> readAuthentication(QStringView answer)
 {
     if (!answer.startsWith(u"token"))
         return std::nullopt;
-    const QStringList lines = answer.split(u'\n');
-    const QStringList pieces = answer.split(u':');
+    const QList<QStringView> lines = answer.split(u'\n');
+    const QList<QStringView> pieces = answer.split(u':');
     if (lines.size() < kAuthLines || pieces.size() < kAuthPieces)
         return std::nullopt;
-    const QString& uinLine = lines.at(kLineUin);
-    const QString& stridLine = lines.at(kLineStrid);
-    const QString& passwordLine = lines.at(kLinePassword);
+    const QStringView uinLine = lines.at(kLineUin);
+    const QStringView stridLine = lines.at(kLineStrid);
+    const QStringView passwordLine = lines.at(kLinePassword);
     if (uinLine.size() < 4 + kUinLength || stridLine.size() < 6 + kStridLength || passwordLine.size() < 9)
         return std::nullopt;
 
     Authentication auth;
-    auth.uin = uinLine.mid(4, kUinLength);
+    auth.uin = uinLine.sliced(4, kUinLength).toString();
     if (!chatNumber(auth.uin))
         return std::nullopt;
-    auth.strid = stridLine.mid(6, kStridLength);
-    auth.password = passwordLine.mid(9).toUtf8();
+    auth.strid = stridLine.sliced(6, kStridLength).toString();
     for (int i = 1; i < kAuthPieces; i += 2)
-        auth.urllist.append(pieces.at(i));
+        auth.urllist.append(pieces.at(i).toString());
 
-    const QStringList brokerPieces = lines.at(kLineBrokers).split(u'|');
+    const QList<QStringView> brokerPieces = lines.at(kLineBrokers).split(u'|');
     for (qsizetype k = 0; 4 * k + 3 < brokerPieces.size(); ++k) {
-        const QString& first = brokerPieces.at(4 * k);
+        const QStringView first = brokerPieces.at(4 * k);
         const qsizetype cut = k == 0 ? 8 : 1;
         if (first.size() <= cut)
             return std::nullopt;
-        const QString number = first.mid(cut);
+        const QString number = first.sliced(cut).toString();
         if (!chatNumber(number))
             return std::nullopt;
-        auth.brokers << number << brokerPieces.at(4 * k + 2);
+        auth.brokers << number << brokerPieces.at(4 * k + 2).toString();
     }
 
-    QStringList seats = lines.at(kLineSeats).split(u',');
+    QList<QStringView> seats = lines.at(kLineSeats).split(u',');
     seats.removeLast();
-    for (const QString& seat : seats) {
-        const QStringList fields = seat.split(u'|');
+    for (const QStringView seat : seats) {
+        const QList<QStringView> fields = seat.split(u'|');
         if (fields.size() < 5 || !isZuoXi(fields.at(3)))
             continue;
         const qsizetype token = fields.at(4).indexOf(u"&token");
         if (token < 0)
             return std::nullopt;
-        auth.urlArray << fields.at(3) << fields.at(4).left(token);
+        auth.urlArray << fields.at(3).toString() << fields.at(4).first(token).toString();
     }
+    auth.password = passwordLine.sliced(9).toUtf8();
     return auth;
 }
 

@@ -15,6 +15,14 @@ namespace chat {
 
 // What an accepted authentication gives.
 struct Authentication {
+    Authentication() = default;
+    Authentication(Authentication&&) = default;
+    Authentication& operator=(Authentication&&) = default;
+    Authentication(const Authentication&) = delete;
+    Authentication& operator=(const Authentication&) = delete;
+    // The password is wiped unless it was moved on.
+    ~Authentication();
+
     QString uin;          // own chat number, 10 digits
     QString strid;        // login identifier, 12 characters
     QByteArray password;  // chat password (UTF-8; a secret)
@@ -24,7 +32,7 @@ struct Authentication {
 };
 
 // The names of the service seats (and 客户经理) that have a state address.
-[[nodiscard]] bool isZuoXi(const QString& name);
+[[nodiscard]] bool isZuoXi(QStringView name);
 
 // An answer that starts with "token", in lines split at "\n": line 2 holds
 // the chat number from character 4 (10 digits), line 3 the identifier from
@@ -38,7 +46,12 @@ struct Authentication {
 // whole answer split at ":". Nothing when any of this falls short (fewer
 // than 24 lines or 10 pieces, short lines, a chat number that is not a
 // 32-bit number, a seat field without "&token").
-[[nodiscard]] std::optional<Authentication> readAuthentication(const QString& answer);
+//
+// The answer carries the chat password and a token: it is read in place,
+// without copies of its lines or pieces, so that the caller's wipe of the
+// answer leaves neither behind. Only the fields above are copied out, the
+// password last, once the answer has passed every check.
+[[nodiscard]] std::optional<Authentication> readAuthentication(QStringView answer);
 
 // A seat state: "1" online, "0" not online, "-1" no staff. No answer, "not
 // kefu", an answer without "|" or with another value as its second piece

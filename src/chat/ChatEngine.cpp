@@ -3,6 +3,7 @@
 #include "chat/ChatLog.h"
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
+#include "platform/SecureMemory.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeSessionHead.h"
@@ -10,7 +11,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 
 #include <algorithm>
@@ -111,9 +111,18 @@ void ChatEngine::resetIdle()
 void ChatEngine::endChat()
 {
     wipe(m_password);
+    m_freshCredentials = false;
+    dropQueued();
     m_session = Session::Off;
     m_sessionLink = 0;
     m_lostTold = false;
+}
+
+void ChatEngine::dropQueued()
+{
+    for (QByteArray& packet : IMrequestQueue)
+        wipe(packet);
+    IMrequestQueue.clear();
 }
 
 bool ChatEngine::isConnected() const
@@ -127,7 +136,7 @@ bool ChatEngine::isConnected() const
 
 void ChatEngine::dropLeftSession()
 {
-    if (m_session == Session::LoggedIn && !TradeDataEngine::Instance()->LoginOK) {
+    if ((m_session == Session::LoggedIn || m_session == Session::Waiting) && !TradeDataEngine::Instance()->LoginOK) {
         m_session = Session::Off;
         m_sessionLink = 0;
         m_lostTold = false;
@@ -144,10 +153,19 @@ bool ChatEngine::requestIMLogin()
         qCWarning(lcChat) << "chat login without a chat number";
         return false;
     }
+    if (!m_freshCredentials) {
+        qCWarning(lcChat) << "chat login without a fresh authentication";
+        return false;
+    }
     // The login goes on the link that is up, or on the one being made.
     m_session = Session::LoggingIn;
     m_sessionLink = m_liveLink;
-    return sendIMRequest(chat::loginPacket(*own, strid.toUtf8(), m_password));
+    QByteArray packet = chat::loginPacket(*own, strid.toUtf8(), m_password);
+    // The password served its one login.
+    wipe(m_password);
+    m_freshCredentials = false;
+    SecureMemory::scrubStack();
+    return sendIMRequest(std::move(packet));
 }
 
 bool ChatEngine::requestACKLonin()
@@ -209,7 +227,7 @@ ChatEngine::SendResult ChatEngine::requestSendMSG(const QString& text, const QSt
     if (!own || !isConnected()) {
         // The customer is waiting: a connection that gave up tries again now.
         dropLeftSession();
-        if (m_session != Session::Off && !m_connection.isRunning()) {
+        if (m_session != Session::Off && m_session != Session::Waiting && !m_connection.isRunning()) {
             m_restartDelayMs = 0;
             startConnection();
         }
@@ -234,7 +252,7 @@ void ChatEngine::startConnection()
         return;
     if (config.host.isEmpty()) {
         qCWarning(lcChat) << "no chat server configured:" << IMrequestQueue.size() << "packets dropped";
-        IMrequestQueue.clear();
+        dropQueued();
         return;
     }
     QObject* context = m_guard.get();
@@ -263,6 +281,8 @@ void ChatEngine::doSendIMRequest()
         }
         if (!m_connection.IM_SendNetAsk(IMrequestQueue.first()))
             qCWarning(lcChat) << "chat connection refused a packet of" << IMrequestQueue.first().size() << "bytes";
+        // The connection has its own copy (or none): this one goes.
+        wipe(IMrequestQueue.first());
         IMrequestQueue.removeFirst();
     }
     TradeDataEngine::Instance()->startHeartAndProtector();
@@ -274,11 +294,11 @@ void ChatEngine::linkUp(quint64 link, const QString& localAddress)
 {
     m_liveLink = link;
     m_localAddress = localAddress;
-    m_restartDelayMs = 0;
     dropLeftSession();
-    if (m_session == Session::Off)
+    // Refused: the pause decides when the session starts over.
+    if (m_session == Session::Off || m_session == Session::Waiting)
         return;
-    if (m_sessionLink == 0) {
+    if (m_session == Session::LoggingIn && m_sessionLink == 0) {
         // The login queued before the link was made goes out on it.
         m_sessionLink = link;
         return;
@@ -322,22 +342,31 @@ void ChatEngine::scheduleRestart()
     m_restartPending = true;
     const int delay = m_restartDelayMs > 0 ? m_restartDelayMs : tunables.restartDelayMs;
     m_restartDelayMs = std::min(delay * 2, std::max(tunables.restartDelayMaxMs, tunables.restartDelayMs));
-    qCInfo(lcChat) << "chat connection starts again in" << delay << "ms";
-    QTimer::singleShot(delay, m_guard.get(), [this] {
+    qCInfo(lcChat) << "chat starts again in" << delay << "ms";
+    runAfterDelay(delay / 1000.0, [this] {
         m_restartPending = false;
         dropLeftSession();
+        if (m_session == Session::Waiting) {
+            // Start over on the link that is up, or on the next one.
+            if (m_liveLink != 0 && m_connection.isConnected() && m_connection.linkNumber() == m_liveLink) {
+                startOver(m_liveLink);
+                return;
+            }
+            m_session = Session::Renewing;
+            m_sessionLink = 0;
+        }
         if (m_session != Session::Off)
             startConnection();
-    });
+    }, m_guard.get());
 }
 
 void ChatEngine::startOver(quint64 link)
 {
-    qCInfo(lcChat) << "chat link" << link << "replaces" << m_sessionLink << ": authenticating and logging in again";
+    qCInfo(lcChat) << "chat session starts over on link" << link << ": authenticating and logging in again";
     m_session = Session::Renewing;
     m_sessionLink = link;
     // What was queued belongs to the old link's session.
-    IMrequestQueue.clear();
+    dropQueued();
     const QString id = loginuserid();
     if (id.isEmpty()) {
         giveUp("no trading session");
@@ -347,7 +376,10 @@ void ChatEngine::startOver(quint64 link)
         if (m_session != Session::Renewing || m_sessionLink != link)
             return;  // the chat moved on meanwhile
         if (!accepted) {
-            giveUp("authentication refused");
+            if (TradeDataEngine::Instance()->LoginOK)
+                retryLater("authentication refused");
+            else
+                giveUp("authentication refused");
             return;
         }
         requestIMLogin();
@@ -362,6 +394,19 @@ void ChatEngine::giveUp(const char* why)
     m_lostTold = false;
     TradeDataEngine::Instance()->LoginOK = false;
     fireResponse({{QStringLiteral("cmd"), kEventLoginRefused}});
+}
+
+void ChatEngine::retryLater(const char* why)
+{
+    qCWarning(lcChat) << "chat not restored yet:" << why;
+    m_session = Session::Waiting;
+    m_sessionLink = 0;
+    wipe(m_password);
+    m_freshCredentials = false;
+    dropQueued();
+    if (!std::exchange(m_lostTold, true))
+        fireResponse({{QStringLiteral("cmd"), kEventLinkLost}});
+    scheduleRestart();
 }
 
 void ChatEngine::IM_recvDataFunc(quint64 link, QByteArrayView bytes)
@@ -403,13 +448,13 @@ void ChatEngine::handlePacket(quint64 link, const QByteArray& bytes)
         break;
     case chat::kCmdLoginRefused:
         if (m_session == Session::LoggingIn && link == m_sessionLink) {
-            m_session = Session::Off;
-            m_sessionLink = 0;
-            m_lostTold = false;
             if (trade->LoginOK) {
-                // The login on a new link was refused: the chat is over.
-                trade->LoginOK = false;
-                qCWarning(lcChat) << "chat login refused on a new link";
+                // The login on a new link was refused: tried again later.
+                retryLater("login refused on a new link");
+            } else {
+                m_session = Session::Off;
+                m_sessionLink = 0;
+                m_lostTold = false;
             }
         }
         fireResponse({{QStringLiteral("cmd"), kEventLoginRefused}});
@@ -421,12 +466,14 @@ void ChatEngine::handlePacket(quint64 link, const QByteArray& bytes)
             m_session = Session::LoggedIn;
             m_sessionLink = link;
             m_lostTold = false;
+            m_restartDelayMs = 0;
             requestACKLonin();
             fireResponse({{QStringLiteral("cmd"), kEventLoginAccepted}});
         } else if (m_session == Session::LoggingIn && link == m_sessionLink) {
             // Logged in again on a new link: no second login event.
             IMClientIP = link == m_liveLink ? m_localAddress : IMClientIP;
             m_session = Session::LoggedIn;
+            m_restartDelayMs = 0;
             requestACKLonin();
             if (std::exchange(m_lostTold, false))
                 fireResponse({{QStringLiteral("cmd"), kEventLinkBack}});

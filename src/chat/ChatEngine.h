@@ -28,9 +28,14 @@
 // no message) goes out before the login is accepted. A connection that gave
 // up connecting is started again after a growing pause while the customer
 // is in the chat. The chat observers hear when a logged-in link is lost
-// (kEventLinkLost) and when the chat is logged in again (kEventLinkBack);
-// a new authentication or login that is refused ends the chat (LoginOK
-// clear) with the refusal's event 100.
+// (kEventLinkLost) and when the chat is logged in again (kEventLinkBack).
+// When the authentication or the login of a chat that was logged in is
+// refused, the chat stays entered (LoginOK set, the link lost) and the
+// session starts over again after the same growing pauses (2 s doubling up
+// to 30 s, on the platform Clock), until it is accepted or the customer
+// leaves; a pause ends when the chat is logged in again. A refused login
+// raises event 100 each time; only a refusal while entering (LoginOK
+// clear) ends the chat.
 //
 // Outside input: packets and answers are checked for their shape before any
 // field is read (ChatPacket.h, ChatAnswers.h); seat-state addresses are
@@ -38,16 +43,23 @@
 // are capped at kMaxHistoryPages. Logs carry commands, sub-commands and
 // lengths only.
 //
-// Secrets: the chat password (from the authentication) is wiped when the
-// customer leaves the chat (endChat) and with the engine.
+// Secrets: the authentication answer (the chat password, a token) is read
+// through WipingHttpGet and parsed in place; its text is wiped once the
+// fields are out. The chat password is kept in one place (m_password) from
+// the authentication to the login packet built from it, and wiped then
+// (the next login needs a fresh authentication anyway), when the customer
+// leaves the chat (endChat) and with the engine. Packets are wiped once
+// handed to the connection, which wipes its copies once written or dropped.
 
 #include "chat/ChatAnswers.h"
 #include "chat/ChatConfig.h"
 #include "chat/ChatPacket.h"
 #include "chat/WTNetThread.h"
+#include "chat/WipingHttpGet.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -116,7 +128,7 @@ public:
     [[nodiscard]] QStringList returnAutMSG(int kind) const;
     [[nodiscard]] QVariantMap getIMMsg() const { return IMMSG; }
     [[nodiscard]] QString getIMIP() const { return IMClientIP; }
-    [[nodiscard]] static bool isZuoXi(const QString& name) { return chat::isZuoXi(name); }
+    [[nodiscard]] static bool isZuoXi(QStringView name) { return chat::isZuoXi(name); }
     // The chat number of the last adviser pair with that role name; empty
     // when "brokers" holds none.
     [[nodiscard]] QString brokerNumber(const QString& role) const;
@@ -186,11 +198,14 @@ public:
     [[nodiscard]] WTNetThread& connection() { return m_connection; }
     // A link is up and the chat is logged in on it.
     [[nodiscard]] bool isConnected() const;
+    // The chat was refused while logged in and starts over after a pause.
+    [[nodiscard]] bool awaitsRetry() const { return m_session == Session::Waiting; }
 
     // Durations tests may shorten.
     struct Tunables {
         int httpTimeoutMs = 15000;     // an HTTP service without an answer this long fails
-        int restartDelayMs = 2000;     // first pause before a connection that gave up starts again
+        int restartDelayMs = 2000;     // first pause before a connection that gave up, or a refused
+                                       // chat, starts again
         int restartDelayMaxMs = 30000; // the pause doubles up to this
     };
     Tunables tunables;
@@ -199,7 +214,10 @@ private:
     ChatEngine();
 
     // Sends a GET; done gets the body (empty on failure) on the main thread.
-    void get(const QUrl& url, std::function<void(const QByteArray&)> done, QNetworkReply** slot = nullptr);
+    void get(const QUrl& url, std::function<void(QByteArray&)> done, QNetworkReply** slot = nullptr);
+    // Fills the chat state from an authentication answer; false (state
+    // unchanged) for a refusal. The answer's text is wiped.
+    bool takeAuthentication(QByteArrayView body);
     void historyPage(const QString& customer, const QString& partner, const QString& label, int page,
                      int pagesRead, std::function<void()> done);
     void handlePacket(quint64 link, const QByteArray& packet);
@@ -213,6 +231,10 @@ private:
     void startOver(quint64 link);
     // The chat cannot be restored: it ends with the refusal's event.
     void giveUp(const char* why);
+    // A chat that was logged in was refused: it starts over after a pause.
+    void retryLater(const char* why);
+    // Empties IMrequestQueue, wiping every packet.
+    void dropQueued();
     // The chat was left elsewhere (LoginOK cleared): forget the session.
     void dropLeftSession();
     [[nodiscard]] std::optional<quint32> ownNumber() const;
@@ -221,8 +243,10 @@ private:
 
     std::unique_ptr<QObject> m_guard;        // main-thread context of posted calls
     QNetworkAccessManager* m_nam = nullptr;  // child of m_guard
-    QNetworkReply* m_authReply = nullptr;    // the authentication in flight
-    QByteArray m_password;                   // chat password (secret)
+    QNetworkReply* m_authReply = nullptr;    // the authentication in flight (https)
+    QPointer<chat::WipingHttpGet> m_authGet; // the authentication in flight (http)
+    QByteArray m_password;                   // chat password (secret), until the login is built
+    bool m_freshCredentials = false;         // an authentication not yet used by a login
     WTNetThread m_connection;
     chat::FrameReader m_reader;
     quint64 m_readerLink = 0;     // the link m_reader's bytes belong to
@@ -233,6 +257,7 @@ private:
         LoggingIn,  // the login is on its way on m_sessionLink
         LoggedIn,   // accepted on m_sessionLink
         Renewing,   // a new link: authenticating again before the login
+        Waiting,    // refused while logged in: starting over after the pause
     };
     Session m_session = Session::Off;
     quint64 m_sessionLink = 0;    // the link of the login (0: the link being made takes it)

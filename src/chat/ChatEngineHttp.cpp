@@ -5,6 +5,8 @@
 #include "chat/ChatEngine.h"
 
 #include "chat/ChatLog.h"
+#include "chat/WipingHttpGet.h"
+#include "platform/SecureMemory.h"
 #include "platform/RunLoop.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
@@ -48,7 +50,7 @@ void later(QObject* guard, std::function<void()> fn)
 
 } // namespace
 
-void ChatEngine::get(const QUrl& url, std::function<void(const QByteArray&)> done, QNetworkReply** slot)
+void ChatEngine::get(const QUrl& url, std::function<void(QByteArray&)> done, QNetworkReply** slot)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml"));
@@ -82,6 +84,8 @@ void ChatEngine::requestIMAuthentication(const QString& id, std::function<void(b
         m_authReply->setProperty("abandoned", true);
         m_authReply->abort();
     }
+    if (m_authGet)
+        m_authGet->abort();
     const QString authValue = config.authValue;
     const QUrl url = serviceUrl(config.loginBase, QStringLiteral("/login.do"),
                                 encodedQuery({{"type", QStringLiteral("3")},
@@ -93,32 +97,51 @@ void ChatEngine::requestIMAuthentication(const QString& id, std::function<void(b
         later(m_guard.get(), [done] { done(false); });
         return;
     }
-    get(url, [this, done = std::move(done)](const QByteArray& body) {
-        const QString answer = QString::fromUtf8(body);
-        std::optional<chat::Authentication> auth = chat::readAuthentication(answer);
-        if (!auth) {
-            qCWarning(lcChat) << "chat authentication refused (answer of" << body.size() << "bytes)";
-            done(false);
-            return;
-        }
-        uin = auth->uin;
-        strid = auth->strid;
-        trade::secureWipe(m_password);
-        m_password = std::move(auth->password);
-        urllist = auth->urllist;
-        brokers = auth->brokers;
-        urlArray = auth->urlArray;
-        IMMSG = {
-            {QStringLiteral("uin"), uin},
-            {QStringLiteral("strid"), strid},
-            {QStringLiteral("urllist"), urllist},
-            {QStringLiteral("brokers"), brokers},
-            {QStringLiteral("urlArray"), urlArray},
-        };
-        qCInfo(lcChat) << "chat authentication accepted:" << urlArray.size() / 2 << "seats," << brokers.size() / 2
-                       << "advisers";
-        done(true);
+    if (url.scheme() == u"http") {
+        // The answer carries the chat password: read where nothing keeps it.
+        m_authGet = new chat::WipingHttpGet(url, tunables.httpTimeoutMs, [this, done](QByteArrayView body) {
+            m_authGet = nullptr;
+            done(takeAuthentication(body));
+        }, m_guard.get());
+        return;
+    }
+    // Over TLS the answer passes through the network stack's own buffers;
+    // only this engine's copy is wiped.
+    get(url, [this, done = std::move(done)](QByteArray& body) {
+        const bool accepted = takeAuthentication(body);
+        trade::secureWipe(body);
+        done(accepted);
     }, &m_authReply);
+}
+
+bool ChatEngine::takeAuthentication(QByteArrayView body)
+{
+    QString answer = QString::fromUtf8(body);
+    std::optional<chat::Authentication> auth = chat::readAuthentication(answer);
+    trade::secureWipe(answer);
+    SecureMemory::scrubStack();
+    if (!auth) {
+        qCWarning(lcChat) << "chat authentication refused (answer of" << body.size() << "bytes)";
+        return false;
+    }
+    uin = auth->uin;
+    strid = auth->strid;
+    trade::secureWipe(m_password);
+    m_password = std::move(auth->password);
+    m_freshCredentials = true;
+    urllist = auth->urllist;
+    brokers = auth->brokers;
+    urlArray = auth->urlArray;
+    IMMSG = {
+        {QStringLiteral("uin"), uin},
+        {QStringLiteral("strid"), strid},
+        {QStringLiteral("urllist"), urllist},
+        {QStringLiteral("brokers"), brokers},
+        {QStringLiteral("urlArray"), urlArray},
+    };
+    qCInfo(lcChat) << "chat authentication accepted:" << urlArray.size() / 2 << "seats," << brokers.size() / 2
+                   << "advisers";
+    return true;
 }
 
 // ----- seat state
@@ -136,7 +159,7 @@ void ChatEngine::requestOnline(const QString& address, std::function<void(const 
         later(m_guard.get(), [done] { done(QStringLiteral("-1")); });
         return;
     }
-    get(url, [done = std::move(done)](const QByteArray& body) { done(chat::readSeatState(body)); });
+    get(url, [done = std::move(done)](QByteArray& body) { done(chat::readSeatState(body)); });
 }
 
 // ----- history
@@ -178,7 +201,7 @@ void ChatEngine::historyPage(const QString& customer, const QString& partner, co
         later(m_guard.get(), [done] { done(); });
         return;
     }
-    get(url, [this, customer, partner, label, page, pagesRead, done = std::move(done)](const QByteArray& body) mutable {
+    get(url, [this, customer, partner, label, page, pagesRead, done = std::move(done)](QByteArray& body) mutable {
         // The customer's own entries are those naming the partner (their
         // receiver): the customer's number names the partner's entries.
         const std::optional<chat::HistoryPage> read = chat::readHistoryPage(QString::fromUtf8(body), uin, partner, label);
@@ -221,7 +244,7 @@ void ChatEngine::requestSysMSG(std::function<void(const QString&)> done)
         later(m_guard.get(), [done] { done(QString()); });
         return;
     }
-    get(url, [this, done = std::move(done)](const QByteArray& body) {
+    get(url, [this, done = std::move(done)](QByteArray& body) {
         sysMsgAnswer = QString::fromUtf8(body);
         done(sysMsgAnswer);
     });

@@ -1,5 +1,6 @@
 #include "chat/ChatPacket.h"
 
+#include "trade/core/TradeSessionBuffers.h"
 #include "util/WireCodec.h"
 
 #include <QtCore/QRandomGenerator>
@@ -32,16 +33,18 @@ void writeCounted(WireWriter& w, QByteArrayView bytes)
 }
 
 // The packet as it goes on the stream, or empty when it outgrew the limit.
+// The plain packet is wiped: a login carries the chat password.
 QByteArray framed(QByteArray packet)
 {
-    if (packet.size() > kMaxClientPacket)
-        return QByteArray();
-    scramble(packet);
     QByteArray out;
-    out.reserve(kPrefixSize + packet.size());
-    WireWriter w(&out);
-    w.WriteUnsignedShortNum(quint16(packet.size()));
-    out.append(packet);
+    if (packet.size() <= kMaxClientPacket) {
+        scramble(packet);
+        out.reserve(kPrefixSize + packet.size());
+        WireWriter w(&out);
+        w.WriteUnsignedShortNum(quint16(packet.size()));
+        out.append(packet);
+    }
+    trade::secureWipe(packet);
     return out;
 }
 
@@ -92,7 +95,10 @@ QByteArray loginPacket(quint32 uin, QByteArrayView strid, QByteArrayView passwor
 {
     if (strid.size() + password.size() > kMaxClientPacket)
         return QByteArray();
+    // Room for the largest packet: growing would leave the password behind
+    // in the storage let go of.
     QByteArray packet;
+    packet.reserve(kMaxClientPacket + 48);
     WireWriter w(&packet);
     const quint16 s1 = sequence();
     const quint16 s2 = sequence();
@@ -111,7 +117,7 @@ QByteArray loginPacket(quint32 uin, QByteArrayView strid, QByteArrayView passwor
     writeCounted(w, {});
     w.WriteUnsignedShortNum(1);
     w.WriteUnsignedShortNum(0);
-    return framed(packet);
+    return framed(std::move(packet));
 }
 
 QByteArray logoutPacket(quint32 uin, const SequenceSource& sequence)

@@ -1,6 +1,7 @@
 #include "chat/WTNetThread.h"
 
 #include "chat/ChatLog.h"
+#include "trade/core/TradeSessionBuffers.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
@@ -13,7 +14,22 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <atomic>
+#include <cerrno>
 #include <deque>
+
+#include <sys/socket.h>
+
+namespace {
+
+// Buffers leave no copy behind: a login carries the chat password.
+void wipeAll(std::deque<QByteArray>& ring)
+{
+    for (QByteArray& bytes : ring)
+        trade::secureWipe(bytes);
+    ring.clear();
+}
+
+} // namespace
 
 struct WTNetThread::Shared {
     QString host;
@@ -44,12 +60,15 @@ public:
         QObject::connect(&m_timeout, &QTimer::timeout, this, [this] { connectFailed("time-out"); });
     }
 
+    ~Worker() override { trade::secureWipe(m_writing); }
+
     void start() { connectOnce(); }
     // Something was queued.
     void wake() { pump(); }
     void stop()
     {
         closeSocket();
+        trade::secureWipe(m_writing);
         QThread::currentThread()->quit();
     }
 
@@ -142,7 +161,7 @@ private:
         m_shared->connected = false;
         const quint64 link = m_shared->link;
         const int dropped = dropQueued() + (m_writing.isEmpty() ? 0 : 1);
-        m_writing.clear();
+        trade::secureWipe(m_writing);
         closeSocket();
         qCInfo(lcChat) << "chat link" << link << "ended (" << why << "), buffers dropped:" << dropped;
         if (m_shared->events.lost)
@@ -168,12 +187,36 @@ private:
         m_left -= n;
         if (m_left > 0)
             return;
-        m_writing.clear();
+        writtenWhole();
+    }
+
+    void writtenWhole()
+    {
+        trade::secureWipe(m_writing);
         if (m_shared->events.sent)
             m_shared->events.sent();
         // Not from here: the socket does not report writes made inside its
         // own bytesWritten signal.
         QMetaObject::invokeMethod(this, [this] { pump(); }, Qt::QueuedConnection);
+    }
+
+    // Writes what the kernel takes at once past the socket's own write
+    // buffer, which Qt lets go of without wiping. Returns the bytes taken,
+    // or -1 when the link failed. TLS goes through the socket (it must
+    // encrypt), and so does anything while the socket still holds bytes.
+    qint64 writeDirect()
+    {
+        if (m_shared->tls || m_socket->bytesToWrite() > 0)
+            return 0;
+        const auto fd = int(m_socket->socketDescriptor());
+        for (;;) {
+            const ssize_t n = ::send(fd, m_writing.constData(), size_t(m_writing.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0)
+                return n;
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+        }
     }
 
     // Hands the oldest waiting buffer to the socket when none is being written.
@@ -189,8 +232,17 @@ private:
             m_shared->ring.pop_front();
             m_shared->queued = int(m_shared->ring.size());
         }
-        m_left = m_writing.size();
-        if (m_socket->write(m_writing) != m_writing.size()) {
+        const qint64 direct = writeDirect();
+        if (direct < 0) {
+            ended(m_socket, "write failed");
+            return;
+        }
+        if (direct == m_writing.size()) {
+            writtenWhole();
+            return;
+        }
+        m_left = m_writing.size() - direct;
+        if (m_socket->write(m_writing.constData() + direct, m_left) != m_left) {
             ended(m_socket, "write failed");
             return;
         }
@@ -201,7 +253,7 @@ private:
     {
         QMutexLocker lock(&m_shared->mutex);
         const int n = int(m_shared->ring.size());
-        m_shared->ring.clear();
+        wipeAll(m_shared->ring);
         m_shared->queued = 0;
         return n;
     }
@@ -248,7 +300,7 @@ protected:
         {
             QMutexLocker lock(&m_shared->mutex);
             m_shared->worker = nullptr;
-            m_shared->ring.clear();
+            wipeAll(m_shared->ring);
             m_shared->queued = 0;
         }
         m_shared->connected = false;
@@ -320,6 +372,7 @@ bool WTNetThread::IM_SendNetAsk(QByteArrayView bytes)
         return false;
     QMutexLocker lock(&m_shared->mutex);
     if (int(m_shared->ring.size()) >= kRingSize) {
+        trade::secureWipe(m_shared->ring.front());
         m_shared->ring.pop_front();
         qCWarning(lcChat) << "chat send ring full: the oldest buffer is dropped";
     }

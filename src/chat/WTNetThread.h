@@ -19,6 +19,12 @@
 // after retryDelayMs: what was queued for the old link is not replayed on
 // the new one, where the server knows nobody yet.
 //
+// Buffers may carry a secret (the login carries the chat password): every
+// copy the connection makes is wiped once written or dropped, and on a
+// plain link a buffer goes to the kernel directly, past the socket's own
+// write buffer (which Qt lets go of unwiped), as far as the kernel takes
+// it at once.
+//
 // Threads: every public operation may be called from any thread and returns
 // at once; the ring is guarded by a mutex, the state flags are atomic. The
 // events run on the connection thread: they must only hand the data over

@@ -6,11 +6,31 @@
 #include "ChatTestSupport.h"
 
 #include "chat/ChatPacket.h"
+#include "platform/Clock.h"
+
+#include "MemoryScan.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QThread>
 
 using namespace chattest;
+
+namespace {
+
+// A secret made for this run, drawn straight into its one buffer: a
+// letter, then 17 letters and digits at random.
+QByteArray freshSecret(char first)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray secret(18, Qt::Uninitialized);
+    secret[0] = first;
+    for (qsizetype i = 1; i < secret.size(); ++i)
+        secret[i] = kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet) - 1)];
+    return secret;
+}
+
+} // namespace
 
 TEST_F(ChatPeerTest, AuthenticatesLogsInAndTalksWithASeat)
 {
@@ -245,16 +265,111 @@ TEST_F(ChatPeerTest, ARestartedServerGetsAFreshAuthenticationAndLoginBeforeAnyth
     EXPECT_TRUE(engine->requestIMHeart());
 }
 
-TEST_F(ChatPeerTest, ANewLinkWhoseAuthenticationIsRefusedEndsTheChat)
+// Refused on a new link (the authentication, then the login), a chat that
+// was logged in stays entered and starts over after pauses of 2, 4, 8 ...
+// seconds on the platform clock until the server takes it again; logged in
+// again, the pauses start from 2 s.
+TEST_F(ChatPeerTest, ARefusedRenewalIsTriedAgainAfterGrowingPauses)
 {
     logIn();
-    set(QJsonObject{{QStringLiteral("auth"), QStringLiteral("refused")}});
+    engine->tunables.restartDelayMs = 2000;
+    engine->tunables.restartDelayMaxMs = 30000;
+    FakeClock clock;
+    const auto authentications = [&] { return requests(QStringLiteral("/login.do")).size(); };
+    const auto logins = [&] { return stats().value(QStringLiteral("logins")).toArray().size(); };
+    // Nothing starts over before the pause is out; then exactly one try.
+    const auto pauseThenTry = [&](double seconds, const std::function<bool()>& tried) {
+        clock.advance(seconds - 0.01);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(engine->awaitsRetry());
+        EXPECT_FALSE(tried());
+        clock.advance(0.01);
+        return wait(tried);
+    };
+
+    set(QJsonObject{{QStringLiteral("auth_refusals"), 2}, {QStringLiteral("login_refusals"), 1}});
     control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
-    ASSERT_TRUE(wait([&] { return !recorder.ofCommand(ChatEngine::kEventLoginRefused).isEmpty(); }));
-    EXPECT_FALSE(trade->LoginOK);
+    // The new link authenticates at once and is refused.
+    ASSERT_TRUE(wait([&] { return authentications() == 2 && engine->awaitsRetry(); }));
+    EXPECT_TRUE(trade->LoginOK);
     EXPECT_FALSE(engine->isConnected());
-    // Only the first login reached the server: none without a fresh authentication.
-    EXPECT_EQ(stats().value(QStringLiteral("logins")).toArray().size(), 1);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLinkLost).size(), 1);
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("在吗"), QStringLiteral("1000")), ChatEngine::SendResult::NotConnected);
+
+    ASSERT_TRUE(pauseThenTry(2, [&] { return authentications() == 3 && engine->awaitsRetry(); }));
+    // Authenticated, but the login is refused: its event, the chat stays.
+    ASSERT_TRUE(pauseThenTry(4, [&] { return logins() == 2 && engine->awaitsRetry(); }));
+    ASSERT_TRUE(wait([&] { return recorder.ofCommand(ChatEngine::kEventLoginRefused).size() == 1; }));
+    EXPECT_TRUE(trade->LoginOK);
+    ASSERT_TRUE(pauseThenTry(8, [&] { return engine->isConnected(); }));
+    EXPECT_EQ(authentications(), 5);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLinkBack).size(), 1);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLoginAccepted).size(), 1);
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("回来了"), QStringLiteral("1000")), ChatEngine::SendResult::Queued);
+    ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("已收到：回来了")); }));
+
+    set(QJsonObject{{QStringLiteral("auth_refusals"), 1}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(wait([&] { return authentications() == 6 && engine->awaitsRetry(); }));
+    ASSERT_TRUE(pauseThenTry(2, [&] { return engine->isConnected(); }));
+
+    // Leaving the chat ends the tries.
+    set(QJsonObject{{QStringLiteral("auth_refusals"), 1}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(wait([&] { return authentications() == 8 && engine->awaitsRetry(); }));
+    trade->LoginOK = false;
+    engine->endChat();
+    clock.advance(60);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engine->awaitsRetry());
+    EXPECT_EQ(authentications(), 8);
+}
+
+// The chat password and the token of the authentication answer, made for
+// this run and handed to the peer as JSON escapes: once the chat is over
+// (logged out, left, the trading session ended) neither stands anywhere in
+// this process, live or freed, as UTF-8, as UTF-16 or scrambled as the
+// login packet carries it, though the chat was logged in twice.
+TEST_F(ChatPeerTest, NoChatPasswordOrTokenStaysInMemoryOnceTheChatIsOver)
+{
+    QByteArray password = freshSecret('P');
+    QByteArray token = freshSecret('T');
+    const QByteArray command = "{\"cmd\":\"set\",\"issue\":{\"password\":\"" + qnvtest::jsonEscaped(QLatin1StringView(password))
+        + "\",\"token\":\"" + qnvtest::jsonEscaped(QLatin1StringView(token)) + "\"}}";
+    ASSERT_TRUE(peer.control(command).value(QStringLiteral("ok")).toBool());
+    ASSERT_TRUE(authenticate());
+    // The search finds a copy that is there: the password waits for the login.
+    EXPECT_GT(qnvtest::occurrencesInMemory(password), 0);
+
+    ASSERT_TRUE(engine->requestIMLogin());
+    ASSERT_TRUE(wait([&] { return engine->isConnected(); }));
+    const quint64 firstLink = engine->connection().linkNumber();
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(wait([&] { return engine->connection().linkNumber() > firstLink && engine->isConnected(); }));
+    ASSERT_EQ(stats().value(QStringLiteral("logins")).toArray().size(), 2);
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("你好"), QStringLiteral("1000")), ChatEngine::SendResult::Queued);
+    ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("已收到：你好")); }));
+    ASSERT_TRUE(engine->requestIMLogout());
+    ASSERT_TRUE(wait([&] { return packets(chat::kCmdLogout).size() == 1; }));
+    trade->LoginOK = false;
+    engine->endChat();
+    trade->logout();
+    QCoreApplication::processEvents();
+
+    for (QByteArray* secret : {&password, &token}) {
+        const char* what = secret == &password ? "password" : "token";
+        EXPECT_EQ(qnvtest::occurrencesInMemory(*secret), 0) << what << " as UTF-8";
+        QString utf16 = QString::fromLatin1(*secret);
+        EXPECT_EQ(qnvtest::occurrencesInMemory(QByteArrayView(reinterpret_cast<const char*>(utf16.constData()),
+                                                              utf16.size() * qsizetype(sizeof(QChar)))),
+                  0)
+            << what << " as UTF-16";
+        trade::secureWipe(utf16);
+        QByteArray onTheWire = chat::scrambled(*secret);
+        EXPECT_EQ(qnvtest::occurrencesInMemory(onTheWire), 0) << what << " scrambled";
+        trade::secureWipe(onTheWire);
+        trade::secureWipe(*secret);
+    }
 }
 
 TEST_F(ChatPeerTest, SendsThatCannotGoAreRefusedOrReportedUnsent)

@@ -19,12 +19,30 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QLoggingCategory>
+#include <QtNetwork/QTcpServer>
 
 namespace chattest {
 
 inline constexpr int kWaitMs = qnvtest::kHangMs;  // bounds a hang only
 inline const QString kAccount = QStringLiteral("10001000");
 inline const QString kUin = QStringLiteral("3010001000");  // the peer's chat number of kAccount
+
+// A port nothing listens on: a server that was opened and closed.
+inline quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+// The chat's warnings silenced for the test (its faults are on purpose).
+class QuietChatTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLoggingCategory::setFilterRules(QStringLiteral("qnv.chat.warning=false")); }
+    void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
+};
 
 // Every chat event, in order.
 class EventRecorder : public WTDataEngineOberverInterface {

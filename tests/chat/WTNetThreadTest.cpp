@@ -3,6 +3,7 @@
 
 #include "chat/WTNetThread.h"
 
+#include "ChatTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,11 @@
 
 #include <atomic>
 
+using chattest::closedPort;
+
 namespace {
 
-// A port nothing listens on: a server that was opened and closed.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
-class WTNetThreadTest : public ::testing::Test {
-protected:
-    void SetUp() override { QLoggingCategory::setFilterRules(QStringLiteral("qnv.chat.warning=false")); }
-    void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
-};
+class WTNetThreadTest : public chattest::QuietChatTest {};
 
 } // namespace
 

@@ -34,6 +34,11 @@ Control port: ping, ports, stats, fault, reset, drop, and
       "auth": "ok" | "refused" | "not_token" | "short" | "malformed" | "bad_seat" | "not_found"
       "auth_value": the expected fixed value (default "482")
       "login": "accept" | "refuse"
+      "auth_refusals": N   the next N authentications are refused, then "auth" holds again
+      "login_refusals": N  the next N logins are refused, then "login" holds again
+      "issue": {"password": p, "token": t}  what the authentication hands out
+          instead of a new password each time and the account's token (letters,
+          digits, "-" and "_"; never echoed in an answer of the control port)
       "seats": {"1000": "1", "1002": "0", "1001": "-1" | "not kefu" | "garbage" | "slow"}
           ("slow" holds the answer until the seat is set to another state)
       "advisers": [["2000000001", "客户经理"], ...]
@@ -206,14 +211,14 @@ def uin_of(account):
     return "30" + digits[-8:].zfill(8)
 
 
-def auth_answer(host, port, account, data):
+def auth_answer(host, port, account, data, issue):
     """The authentication answer for an account, and (uin, strid, password)."""
     uin = uin_of(account)
     strid = "im" + uin
     # A new password with every authentication: a login with the one of an
     # earlier authentication (or of a server run before a restart) is refused.
-    password = "pw%06d" % random.randrange(1000000)
-    token = "t%s" % uin[-4:]
+    password = issue.get("password") or "pw%06d" % random.randrange(1000000)
+    token = issue.get("token") or "t%s" % uin[-4:]
     lines = ["token=%s" % token, "server:%s:%d" % (host, port), "uin=" + uin, "strid=" + strid]
     # Lines 4..20: the address values (pieces 1, 3, 5, 7, 9 of the answer split at ":").
     lines += ["url%d:http://%s:%d/u%d" % (i, host, port, i) for i in range(4, 21)]
@@ -329,12 +334,14 @@ class ChatPeer(peerkit.PeerServer):
 
     def reset_data(self):
         with self.lock:
-            self.data = {"auth": "ok", "auth_value": "482", "login": "accept",
+            self.data = {"auth": "ok", "auth_value": "482", "login": "accept", "auth_refusals": 0, "login_refusals": 0,
                          "seats": {"1000": "1", "1002": "0", "1001": "1"},
                          "advisers": [list(a) for a in DEFAULT_ADVISERS],
                          "history": {"pages": 1, "per_page": 3, "stuck": False, "partner": "1000"},
                          "sysmsg": 2, "autoreply": True, "write": "whole", "split_at": [], "piece": 0}
             self.issued = {}
+            # Kept apart from data, which the control port echoes.
+            self.issue = {}
 
     # --- control -------------------------------------------------------------
 
@@ -353,6 +360,17 @@ class ChatPeer(peerkit.PeerServer):
             if command["login"] not in ("accept", "refuse"):
                 raise ValueError('login must be "accept" or "refuse"')
             d["login"] = command["login"]
+        for key in ("auth_refusals", "login_refusals"):
+            if key in command:
+                d[key] = peerkit.int_param(command, key, 0, 0, 1000)
+        issue = None
+        if "issue" in command:
+            issue = peerkit.text_map(command["issue"], "issue must map password and token to texts")
+            for key, value in issue.items():
+                if key not in ("password", "token"):
+                    raise ValueError("issue knows password and token only")
+                if not value or not all(c.isascii() and (c.isalnum() or c in "-_") for c in value):
+                    raise ValueError("an issued %s must be letters, digits, - and _" % key)
         if "seats" in command:
             seats = peerkit.text_map(command["seats"], "seats must map seat numbers to states")
             for state in seats.values():
@@ -393,7 +411,17 @@ class ChatPeer(peerkit.PeerServer):
             d["piece"] = peerkit.int_param(command, "piece", 0, 0, 65536)
         with self.lock:
             self.data = d
+            if issue is not None:
+                self.issue = dict(issue)
         return {"data": d}
+
+    def take_refusal(self, key):
+        """True while the refusals counted in data[key] last; takes one."""
+        with self.lock:
+            if self.data[key] <= 0:
+                return False
+            self.data[key] -= 1
+            return True
 
     def control_push(self, command):
         if "from" in command and not str(command["from"]).isdigit():
@@ -481,6 +509,7 @@ class ChatPeer(peerkit.PeerServer):
             with self.lock:
                 issued = self.issued.get(str(entry["uin"]).zfill(10))
                 refuse = self.data["login"] == "refuse"
+            refuse = self.take_refusal("login_refusals") or refuse
             good = issued is not None and issued[0] == entry["strid"] and issued[1].encode() == password
             ok = good and not refuse
             self.stats.login({"uin": entry["uin"], "result": "accepted" if ok else "refused"})
@@ -554,13 +583,15 @@ class ChatPeer(peerkit.PeerServer):
                       and query.get("password") == data["auth_value"] and query.get("client") == "phone")
         if mode == "not_found":
             return reply(404, "Not Found")
-        if not good_query or mode == "refused":
+        if not good_query or mode == "refused" or (mode == "ok" and self.take_refusal("auth_refusals")):
             return reply(200, "OK", "error=1\n用户不存在")
         if mode == "not_token":
             return reply(200, "OK", "Token=abc\n")
         if mode == "short":
             return reply(200, "OK", "tok")
-        answer, (uin, stridv, password) = auth_answer(host, port, strid[2:], data)
+        with self.lock:
+            issue = dict(self.issue)
+        answer, (uin, stridv, password) = auth_answer(host, port, strid[2:], data, issue)
         if mode == "malformed":
             return reply(200, "OK", "\n".join(answer.split("\n")[:12]))
         with self.lock:

@@ -132,6 +132,25 @@ class ChatPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         self.assertEqual(client.packets(1)[0]["command"], cp.CMD_LOGIN_REFUSED)
         client.close()
 
+    def test_counted_refusals_end_and_issued_credentials_are_not_echoed(self):
+        answer = self.control(cmd="set", auth_refusals=2, login_refusals=1,
+                              issue={"password": "Pw-issued_1", "token": "Tk9"})
+        self.assertTrue(answer["ok"])
+        self.assertNotIn("Pw-issued_1", str(answer))
+        for _ in range(2):
+            _, body = self.get("/login.do", type="3", strid="0010001000", password="482", client="phone")
+            self.assertFalse(body.startswith("token"))
+        lines, uin, strid, password = self.authenticate()
+        self.assertEqual((password, lines[0]), ("Pw-issued_1", "token=Tk9"))
+        self.assertTrue(all(s.endswith("&token=Tk9") for s in lines[23].split(",")[:-1]))
+        client = ChatClient(self.ports["chat"])
+        for expected in (cp.CMD_LOGIN_REFUSED, cp.CMD_LOGIN_OK):
+            client.send(login_packet(int(uin), strid, password))
+            self.assertEqual(client.packets(1)[0]["command"], expected)
+        client.close()
+        self.assertNotIn("Pw-issued_1", str(self.control(cmd="stats")))
+        self.assertFalse(self.control(cmd="set", issue={"password": "a:b"})["ok"])
+
     def test_pushes_arrive_whole_split_or_together(self):
         client, uin = self.logged_in_client()
         for write in ({"write": "whole"}, {"write": "split", "piece": 1}, {"write": "split", "split_at": [1, 3, 21]},

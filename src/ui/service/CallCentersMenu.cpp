@@ -211,11 +211,12 @@ void CallCentersMenu::startChat()
         trade->IS_MONEY = false;
         trade->IS_MARGIN = false;
         const int index = trade->entrustIndex;
-        const bool known = index >= 0 && index < trade->MobileAccountArray.size();
-        const QString mobile = known ? trade->MobileAccountArray.at(index).mobile : QString();
-        const QString password = known ? trade->MobileAccountArray.at(index).password : QString();
+        // Only whether the saved user has a number and a communication
+        // password matters here: the login reads them where they are kept.
+        const MobileAccountList* user =
+            index >= 0 && index < trade->MobileAccountArray.size() ? &trade->MobileAccountArray.at(index) : nullptr;
         trade->TYPE_Login_90 = 1;
-        if (!mobile.isEmpty() && !password.isEmpty()) {
+        if (user && !user->mobile.isEmpty() && !user->password.isEmpty()) {
             WTLoginRoute::sendD();
         } else if (NavigationController* navigation = WTNavigation::navigationController()) {
             if (ViewController* verification = WTViewControllerMgr::Instance()->screenAt(tradeslot::kMobileVerification))

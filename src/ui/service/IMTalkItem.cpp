@@ -14,6 +14,7 @@
 #include "ui/service/ChatBubble.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/WTChatLogin.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
@@ -309,7 +310,8 @@ bool IMTalkItem::resend(int rowIndex)
     if (partner.isEmpty())
         return false;
     if (ChatEngine::Instance()->requestSendMSG(row.text, partner) != ChatEngine::SendResult::Queued) {
-        alert(QStringLiteral("发送失败！"), QStringLiteral("与客服的连接尚未恢复，请稍后再试。"));
+        // A state of the chat: the notice of its return replaces it.
+        wtchat::showChatNotice(QStringLiteral("发送失败！"), QStringLiteral("与客服的连接尚未恢复，请稍后再试。"));
         return false;
     }
     row.unsent = false;

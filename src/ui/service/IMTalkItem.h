@@ -17,7 +17,8 @@
 // message the engine could not put on a logged-in link (the link lost, the
 // login on a new one pending) is kept and shows as unsent (a red mark
 // beside its bubble; no seat state is asked then), and a tap on it sends it
-// again; a refusal (no mobile number, no such adviser, too long) is told in
+// again (while the chat is still away the tap says so in the chat's state
+// alert, which the notice of its return replaces); a refusal (no mobile number, no such adviser, too long) is told in
 // an alert and nothing is added. Return in the text field sends.
 //
 // A time row (yy-MM-dd HH:mm, the calendar year) comes before a message

@@ -48,25 +48,29 @@ bool continueChatEntry()
     return entry && entry();
 }
 
-void noticeChatLink(const QVariant& event)
+void showChatNotice(const QString& title, const QString& message)
 {
     static QPointer<AlertView> shown;
+    if (shown)
+        shown->dismissWithClickedButtonIndex(0, false);
+    shown = new AlertView(title, message, nullptr, QStringLiteral("确定"));
+    shown->show();
+}
+
+void noticeChatLink(const QVariant& event)
+{
     const int cmd = event.toMap().value(QStringLiteral("cmd")).toInt();
+    const TradeDataEngine* trade = TradeDataEngine::Instance();
     QString text;
     if (cmd == ChatEngine::kEventLinkLost)
         text = QStringLiteral("与客服的连接已中断，正在重新连接…");
     else if (cmd == ChatEngine::kEventLinkBack)
         text = QStringLiteral("与客服的连接已恢复。");
-    else if (cmd == ChatEngine::kEventLoginRefused)
-        text = QString();  // the refusal has its own alert; an older notice goes
     else
+        return;  // a refusal while entering has its own notice; one while logged in changes nothing
+    if (!trade->isEnterIm)
         return;
-    if (shown)
-        shown->dismissWithClickedButtonIndex(0, false);
-    if (text.isEmpty() || !TradeDataEngine::Instance()->isEnterIm)
-        return;
-    shown = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
-    shown->show();
+    showChatNotice(QStringLiteral("提示信息"), text);
 }
 
 void answerChatLogin(const QVariant& event, int typeLogin90, double heartbeatSeconds, std::unique_ptr<Timer>& heart)
@@ -76,9 +80,7 @@ void answerChatLogin(const QVariant& event, int typeLogin90, double heartbeatSec
         return;
     const int cmd = event.toMap().value(QStringLiteral("cmd")).toInt();
     if (cmd == ChatEngine::kEventLoginRefused && trade->isEnterIm && !trade->LoginOK) {
-        auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("互动交流登陆失败，请重试"), nullptr,
-                                    QStringLiteral("确定"));
-        alert->show();
+        showChatNotice(QStringLiteral("提示信息"), QStringLiteral("互动交流登陆失败，请重试"));
     } else if (cmd == ChatEngine::kEventLoginAccepted && trade->isEnterIm) {
         startChatHeartbeat(heartbeatSeconds, heart);
         WTViewControllerMgr::Instance()->switchCurView(tradeslot::kChatSeatList);

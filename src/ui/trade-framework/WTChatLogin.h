@@ -18,11 +18,17 @@
 //
 // noticeChatLink() tells the customer in the chat (isEnterIm) that the
 // chat's link was lost ("与客服的连接已中断，正在重新连接…") and that the
-// chat is back ("与客服的连接已恢复。"); the newer notice replaces the older.
-// The customer-service menu calls it for every chat event.
+// chat is back ("与客服的连接已恢复。"). The customer-service menu calls it
+// for every chat event; a refusal while the chat stays logged in (it is
+// tried again) changes nothing.
+//
+// The chat's state is told in one alert at a time (showChatNotice): the
+// notices above, the refused entry and a message that could not be sent
+// again; a newer one closes the older, so no stale state stays under it.
 //
 // Main thread only.
 
+#include <QtCore/QString>
 #include <QtCore/QVariant>
 
 #include <functional>
@@ -40,6 +46,8 @@ void startChatHeartbeat(double heartbeatSeconds, std::unique_ptr<Timer>& heart);
 bool chatHeartbeatTick();
 // The notice of a lost or restored chat link, for a chat event.
 void noticeChatLink(const QVariant& event);
+// Shows the chat's state in its one alert, closing the one shown before.
+void showChatNotice(const QString& title, const QString& message);
 void setChatEntry(std::function<bool()> entry);
 bool continueChatEntry();
 

@@ -7,6 +7,7 @@
 
 #include "TradeTestSupport.h"
 
+#include "MemoryScan.h"
 #include "TestSupport.h"
 #include "peers/PeerProcess.h"
 #include "trade/core/TradeRows.h"
@@ -22,13 +23,6 @@
 #include <QtCore/QScopeGuard>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 using namespace trade;
 using namespace tradetest;
@@ -279,70 +273,17 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
     EXPECT_TRUE(sentText.contains(QStringLiteral("\u0001" "1552=1\u0001"))) << sentText.toStdString();
 }
 
-// How often the text's UTF-8 bytes stand in this process's writable memory
-// (the heap, anonymous mappings, thread stacks), freed memory included,
-// leaving out the search's own copy, which it wipes. Read through /proc/self/mem into a buffer of
-// its own, so a sanitizer never sees a read of freed memory.
+// How often the text's UTF-8 bytes stand in this process's writable
+// memory, freed memory included, leaving out the search's own copy, which
+// it wipes.
 int occurrencesInMemory(const QString& text)
 {
     QByteArray needle = text.toUtf8();
     const auto wipeNeedle = qScopeGuard([&needle] { secureWipe(needle); });
-    constexpr size_t kChunk = 1 << 20;
-    constexpr quintptr kLargestRegion = quintptr(256) << 20;  // reservations of sanitizers and the like
-    void* buffer = ::mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    if (buffer == MAP_FAILED || mem < 0)
-        return -1;
-    const auto bufferStart = reinterpret_cast<quintptr>(buffer);
-    const auto needleStart = reinterpret_cast<quintptr>(needle.constData());
-    const size_t overlap = size_t(needle.size()) - 1;
-    int found = 0;
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream fields(line);
-        std::string range, perms, offset, device, inode, path;
-        fields >> range >> perms >> offset >> device >> inode;
-        std::getline(fields, path);
-        if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w' || path.find("/dev/") != std::string::npos
-            || path.find("[v") != std::string::npos)
-            continue;
-        const quintptr start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
-        const quintptr end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        if (start == bufferStart || end - start > kLargestRegion)
-            continue;
-        for (quintptr at = start; at < end;) {
-            const size_t want = size_t(std::min<quintptr>(kChunk, end - at));
-            const ssize_t got = ::pread(mem, buffer, want, off_t(at));
-            if (got <= 0)
-                break;
-            const char* base = static_cast<const char*>(buffer);
-            for (const char* p = base; (p = static_cast<const char*>(
-                                            ::memmem(p, size_t(got) - size_t(p - base), needle.constData(),
-                                                     size_t(needle.size()))));
-                 ++p) {
-                if (at + quintptr(p - base) != needleStart)
-                    ++found;
-            }
-            if (size_t(got) < want || at + want >= end)
-                break;
-            at += want - overlap;
-        }
-    }
-    ::close(mem);
-    ::munmap(buffer, kChunk);
-    return found;
+    return qnvtest::occurrencesInMemory(needle);
 }
 
-// A text as JSON escapes only ("\\u0041..."): a command that carries a
-// secret without its bytes standing in this process.
-QByteArray jsonEscaped(const QString& text)
-{
-    QByteArray out;
-    for (const QChar c : text)
-        out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
-    return out;
-}
+using qnvtest::jsonEscaped;
 
 // The plain texts of the verification replies pass through the socket's
 // receive buffer, the connection's buffer, the frame and the reply text:

@@ -431,10 +431,14 @@ TEST_F(ChatScreensTest, ADroppedLinkComesBackAndTheTalkGoesOn)
 
 // The chat server restarted on the same ports: the customer is told the
 // chat was lost, the seats show unreachable, a message typed meanwhile is
-// kept as unsent; the chat logs in again by itself (the customer is told),
-// and a tap on the kept message sends it.
+// kept as unsent and a tap on it says the chat is not back; the chat logs
+// in again by itself, and the notice that it is back takes the place of
+// that failure (no stale alert stays under it); a tap then sends the kept
+// message.
 TEST_F(ChatScreensTest, AServerRestartIsToldAndAMessageTypedMeanwhileIsSentByATap)
 {
+    const QString notBack = QStringLiteral("与客服的连接尚未恢复，请稍后再试。");
+    const QString back = QStringLiteral("与客服的连接已恢复。");
     IMComunicationList* list = enterChat();
     ASSERT_NE(list, nullptr);
     stopChatPeer();
@@ -451,19 +455,65 @@ TEST_F(ChatScreensTest, AServerRestartIsToldAndAMessageTypedMeanwhileIsSentByATa
     EXPECT_TRUE(page->msginput()->text().isEmpty());
     drain();
     saveScreenshot(navigation->view(), QStringLiteral("service_64_kept_unsent"));
+    const auto tapRow = [&](int row) {
+        uitest::Finger finger;
+        TableViewCell* cell = page->tableview()->cellForRowAtIndexPath(IndexPath{0, row});
+        ASSERT_NE(cell, nullptr);
+        finger.tap(uitest::screenPoint(cell, rectCenter(cell->bounds())));
+    };
+    tapRow(1);
+    ASSERT_TRUE(waitForAlert(notBack));
 
     ASSERT_TRUE(startChatPeerAgain()) << chatPeer.errorString().toStdString();
-    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已恢复。")));
+    ASSERT_TRUE(waitForAlert(back));
     EXPECT_TRUE(chat->isConnected());
+    EXPECT_EQ(alertWith(notBack), nullptr);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+    drain();
+    saveScreenshot(navigation->view(), QStringLiteral("service_64_chat_back"));
     dismissAlerts();
-    uitest::Finger finger;
-    TableViewCell* cell = page->tableview()->cellForRowAtIndexPath(IndexPath{0, 1});
-    ASSERT_NE(cell, nullptr);
-    finger.tap(uitest::screenPoint(cell, rectCenter(cell->bounds())));
+    tapRow(1);
     ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：还在吗")); }))
         << rows(page).join(u',').toStdString();
     EXPECT_TRUE(rows(page).contains(QStringLiteral("me:还在吗")));
     mgr()->popView(false);
     ASSERT_TRUE(waitForTop(list));
     ASSERT_TRUE(settle([&] { return list->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
+}
+
+// The chat server refuses the chat for a while after a drop (the
+// authentication, then the login): the chat stays entered without a
+// refusal alert, starts over after pauses of 2 and 4 s on the platform
+// clock, and once it is back a tap sends the message kept meanwhile.
+TEST_F(ChatScreensTest, AChatRefusedForAWhileComesBackAndTheKeptMessageGoesOnATap)
+{
+    fakeClock = new FakeClock(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
+    clockRuns = false;
+    chat->tunables.restartDelayMs = 2000;
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
+    setPeer(QJsonObject{{QStringLiteral("auth_refusals"), 1}, {QStringLiteral("login_refusals"), 1}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(settle([&] { return chat->awaitsRetry(); }));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已中断，正在重新连接…")));
+    dismissAlerts();
+    send(page, QStringLiteral("人呢"));
+    ASSERT_EQ(rows(page), (QStringList{QStringLiteral("[time]"), QStringLiteral("me:人呢(unsent)")}));
+
+    // Authenticated after 2 s, the login refused: still entered, no alert.
+    const int before = peerRequests(QStringLiteral("/login.do"));
+    fakeClock->advance(2);
+    ASSERT_TRUE(settle([&] { return peerRequests(QStringLiteral("/login.do")) == before + 1 && chat->awaitsRetry(); }));
+    drain();
+    EXPECT_TRUE(trade->LoginOK);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(top(), page);
+    fakeClock->advance(4);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已恢复。")));
+    dismissAlerts();
+    EXPECT_TRUE(page->resend(1));
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：人呢")); }))
+        << rows(page).join(u',').toStdString();
+    EXPECT_EQ(top(), page);
 }
