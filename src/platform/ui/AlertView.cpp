@@ -7,6 +7,7 @@
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewInternals.h"
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
@@ -323,7 +324,7 @@ void AlertView::animateIn(const std::function<void(bool)>& done)
             setAlpha(1);
             setTransform(QTransform());
         },
-        done, AnimationCurve::EaseOut);
+        TouchTracker::popupChange(done), AnimationCurve::EaseOut);
 }
 
 void AlertView::animateOut(const std::function<void(bool)>& done)
@@ -335,7 +336,7 @@ void AlertView::animateOut(const std::function<void(bool)>& done)
             if (window)
                 window->setAlpha(0);
         },
-        done);
+        TouchTracker::popupChange(done));
 }
 
 void AlertView::notifyWillPresent()

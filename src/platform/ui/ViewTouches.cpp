@@ -44,6 +44,7 @@ struct LastTap {
 
 std::map<int, Tracked> s_tracked;
 LastTap s_lastTap;
+int s_screenChanges = 0;  // screen changes under way
 
 PointF toBounds(const View* view, const QPointF& global)
 {
@@ -279,6 +280,45 @@ void TouchTracker::viewGone(View* view, bool destroying)
         cancelled(id);
 }
 
+std::shared_ptr<TouchTracker::ScreenChange> TouchTracker::beginScreenChange(View* scope)
+{
+    std::shared_ptr<ScreenChange> change(new ScreenChange());
+    ++s_screenChanges;
+    if (scope) {
+        viewGone(scope);
+    } else {
+        QList<int> ids;
+        for (const auto& entry : s_tracked)
+            ids.append(entry.first);
+        for (int id : ids)
+            cancelled(id);
+    }
+    return change;
+}
+
+std::function<void(bool)> TouchTracker::popupChange(std::function<void(bool)> done)
+{
+    const std::shared_ptr<ScreenChange> change = beginScreenChange(nullptr);
+    return [change, done = std::move(done)](bool finished) {
+        change->end();
+        if (done)
+            done(finished);
+    };
+}
+
+bool TouchTracker::isScreenChanging()
+{
+    return s_screenChanges > 0;
+}
+
+void TouchTracker::ScreenChange::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    --s_screenChanges;
+}
+
 // View event handlers
 
 void View::mousePressEvent(QMouseEvent* event)
@@ -288,6 +328,8 @@ void View::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    if (TouchTracker::isScreenChanging())
+        return;
     TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
@@ -320,7 +362,7 @@ void View::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (!TouchTracker::isTracking(kMouseId))
+    if (!TouchTracker::isTracking(kMouseId) && !TouchTracker::isScreenChanging())
         TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
@@ -349,7 +391,8 @@ bool View::event(QEvent* event)
             const int id = kTouchIdBase + point.id();
             switch (point.state()) {
             case QEventPoint::Pressed:
-                TouchTracker::began(this, id, point.globalPosition(), time);
+                if (!TouchTracker::isScreenChanging())
+                    TouchTracker::began(this, id, point.globalPosition(), time);
                 break;
             case QEventPoint::Updated:
             case QEventPoint::Stationary:
