@@ -130,7 +130,10 @@ TEST_F(DoubleClickRoadTest, TheSecondClickOfAButtonThatReplacesItsScreenGoesNowh
         type(form->accountList()->textField(), QStringLiteral("10001000"));
         type(form->passwordField(), QStringLiteral("111111"));
         const int logins = functionsSeen(11100);
-        ASSERT_NO_FATAL_FAILURE(doubleClick(form->loginButton(), [&] { return top() == menu; }));
+        // The answer is in and the menu is to come a moment later.
+        ASSERT_NO_FATAL_FAILURE(doubleClick(form->loginButton(), [&] {
+            return top() == menu || (functionsSeen(11100) > logins && !form->isLoggingIn());
+        }));
         EXPECT_EQ(top(), menu) << topName();
         EXPECT_EQ(alertsShown(), QStringList());
         EXPECT_EQ(functionsSeen(11100), logins + 1);

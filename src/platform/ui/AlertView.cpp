@@ -6,8 +6,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/ViewInternals.h"
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
@@ -324,7 +324,7 @@ void AlertView::animateIn(const std::function<void(bool)>& done)
             setAlpha(1);
             setTransform(QTransform());
         },
-        TouchTracker::popupChange(done), AnimationCurve::EaseOut);
+        ScreenChange::until(done), AnimationCurve::EaseOut);
 }
 
 void AlertView::animateOut(const std::function<void(bool)>& done)
@@ -336,7 +336,7 @@ void AlertView::animateOut(const std::function<void(bool)>& done)
             if (window)
                 window->setAlpha(0);
         },
-        TouchTracker::popupChange(done));
+        ScreenChange::until(done));
 }
 
 void AlertView::notifyWillPresent()

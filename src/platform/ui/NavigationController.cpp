@@ -5,8 +5,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewInternals.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     }
     // A click belongs to the screen it was pressed on: the touches on the
     // stack end here, and none begins until the new screen is in place.
-    const std::shared_ptr<TouchTracker::ScreenChange> change = TouchTracker::beginScreenChange(view());
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin(view());
     const RectF content = contentFrame();
     View* toView = to ? to->view() : nullptr;
     View* fromView = from && from->isViewLoaded() ? from->view() : nullptr;

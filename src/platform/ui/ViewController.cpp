@@ -4,9 +4,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewInternals.h"
 #include "platform/ui/Window.h"
 
 ViewController::ViewController() = default;
@@ -154,7 +154,7 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     window->addSubview(shown);
     controller->beginAppearanceTransition(true, animated);
     beginAppearanceTransition(false, animated);
-    const std::shared_ptr<TouchTracker::ScreenChange> change = TouchTracker::beginScreenChange(window);
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin(window);
     const QPointer<ViewController> self = this;
     const QPointer<ViewController> presented = controller;
     auto finish = [self, presented, completion, change](bool) {
@@ -188,8 +188,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     m_presented = nullptr;
     presented->m_presenting = nullptr;
     View* shown = presented->view();
-    const std::shared_ptr<TouchTracker::ScreenChange> change =
-        TouchTracker::beginScreenChange(shown ? shown->window() : nullptr);
+    const std::shared_ptr<ScreenChange> change =
+        ScreenChange::begin(shown ? shown->window() : nullptr);
     presented->beginAppearanceTransition(false, animated);
     beginAppearanceTransition(true, animated);
     const QPointer<ViewController> self = this;

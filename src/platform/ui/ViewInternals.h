@@ -7,7 +7,6 @@
 #include <QtWidgets/QGraphicsEffect>
 
 #include <functional>
-#include <memory>
 
 // Runs the pending layouts and displays of all views in one pass of the
 // main event loop.
@@ -37,31 +36,6 @@ public:
     // tap and leaves the multi-tap count of the clicks alone.
     static void tap(View* view, const PointF& point);
 
-    // A screen is being replaced (the navigation stack's slide, a screen
-    // presented rising or dismissed going, an alert or action sheet rising
-    // over the screen or going). A click belongs to the screen it was
-    // pressed on: the touches already in `scope` (the stack with its bar,
-    // the window of a presentation; every touch when null) are cancelled,
-    // and while a change is under way a press of the mouse or of a finger
-    // goes nowhere. The change lasts until end(), or until the last copy
-    // of the hold goes.
-    class ScreenChange {
-    public:
-        ScreenChange(const ScreenChange&) = delete;
-        ScreenChange& operator=(const ScreenChange&) = delete;
-        ~ScreenChange() { end(); }
-        void end();
-
-    private:
-        friend class TouchTracker;
-        ScreenChange() = default;
-        bool m_ended = false;
-    };
-    [[nodiscard]] static std::shared_ptr<ScreenChange> beginScreenChange(View* scope);
-    // A change over every touch for an animation of a pop-up, ended by the
-    // completion returned, which then runs `done`.
-    [[nodiscard]] static std::function<void(bool)> popupChange(std::function<void(bool)> done);
-    [[nodiscard]] static bool isScreenChanging();
 };
 
 // Opacity and transform of a view, applied to its rendering with its

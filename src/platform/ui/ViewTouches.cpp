@@ -1,6 +1,7 @@
 // View touches: mouse and touch-screen events become touches, followed from
 // beginning to end; drags may be taken over by a panning ancestor.
 
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewInternals.h"
 #include "platform/ui/Window.h"
@@ -280,25 +281,27 @@ void TouchTracker::viewGone(View* view, bool destroying)
         cancelled(id);
 }
 
-std::shared_ptr<TouchTracker::ScreenChange> TouchTracker::beginScreenChange(View* scope)
+// ScreenChange
+
+std::shared_ptr<ScreenChange> ScreenChange::begin(View* scope)
 {
     std::shared_ptr<ScreenChange> change(new ScreenChange());
     ++s_screenChanges;
     if (scope) {
-        viewGone(scope);
+        TouchTracker::viewGone(scope);
     } else {
         QList<int> ids;
         for (const auto& entry : s_tracked)
             ids.append(entry.first);
         for (int id : ids)
-            cancelled(id);
+            TouchTracker::cancelled(id);
     }
     return change;
 }
 
-std::function<void(bool)> TouchTracker::popupChange(std::function<void(bool)> done)
+std::function<void(bool)> ScreenChange::until(std::function<void(bool)> done)
 {
-    const std::shared_ptr<ScreenChange> change = beginScreenChange(nullptr);
+    const std::shared_ptr<ScreenChange> change = begin();
     return [change, done = std::move(done)](bool finished) {
         change->end();
         if (done)
@@ -306,12 +309,12 @@ std::function<void(bool)> TouchTracker::popupChange(std::function<void(bool)> do
     };
 }
 
-bool TouchTracker::isScreenChanging()
+bool ScreenChange::isUnderWay()
 {
     return s_screenChanges > 0;
 }
 
-void TouchTracker::ScreenChange::end()
+void ScreenChange::end()
 {
     if (m_ended)
         return;
@@ -328,7 +331,7 @@ void View::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (TouchTracker::isScreenChanging())
+    if (ScreenChange::isUnderWay())
         return;
     TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
@@ -362,7 +365,7 @@ void View::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (!TouchTracker::isTracking(kMouseId) && !TouchTracker::isScreenChanging())
+    if (!TouchTracker::isTracking(kMouseId) && !ScreenChange::isUnderWay())
         TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
@@ -391,7 +394,7 @@ bool View::event(QEvent* event)
             const int id = kTouchIdBase + point.id();
             switch (point.state()) {
             case QEventPoint::Pressed:
-                if (!TouchTracker::isScreenChanging())
+                if (!ScreenChange::isUnderWay())
                     TouchTracker::began(this, id, point.globalPosition(), time);
                 break;
             case QEventPoint::Updated:
