@@ -131,19 +131,6 @@ protected:
     QJsonObject peerStats() { return marketPeer.stats(); }
     QJsonArray logins() { return peerStats().value(QStringLiteral("logins")).toArray(); }
 
-    // The bottom bar's item of a title on the screen on top.
-    View* barItem(const QString& title)
-    {
-        auto* screen = dynamic_cast<ViewBaseController*>(top());
-        return screen && screen->toolbar2() ? road::findText(screen->toolbar2(), title) : nullptr;
-    }
-    // An entry of the slid-up more-menu of the screen on top.
-    View* menuEntry(const QString& title)
-    {
-        auto* screen = dynamic_cast<ViewBaseController*>(top());
-        return screen && screen->customMenuV() ? road::findText(screen->customMenuV(), title) : nullptr;
-    }
-
     // The login screen through the link page's 用户登录 link.
     SubscriberLoginC* openLoginFromTheLinkPage()
     {

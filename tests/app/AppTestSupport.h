@@ -578,6 +578,19 @@ protected:
         uitest::drain(20);
     }
 
+    // The bottom bar's item of a title on the screen on top.
+    View* barItem(const QString& title)
+    {
+        auto* screen = dynamic_cast<ViewBaseController*>(top());
+        return screen && screen->toolbar2() ? road::findText(screen->toolbar2(), title) : nullptr;
+    }
+    // An entry of the slid-up more-menu of the screen on top.
+    View* menuEntry(const QString& title)
+    {
+        auto* screen = dynamic_cast<ViewBaseController*>(top());
+        return screen && screen->customMenuV() ? road::findText(screen->customMenuV(), title) : nullptr;
+    }
+
     // An entry of the window's menu.
     static void windowEntry(const QString& title)
     {

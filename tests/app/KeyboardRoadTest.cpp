@@ -14,6 +14,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/SegmentedControl.h"
 #include "ui/account/RecommandController.h"
 #include "ui/account/RegistController.h"
@@ -614,6 +615,8 @@ TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
             continue;
         WTViewControllerMgr::Instance()->switchCurView(number, 0);
         uitest::drain(10);
+        // A switch the manager puts off holds the clicks until it has run.
+        ASSERT_TRUE(settle([] { return !ScreenChange::isUnderWay(); }));
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         uitest::drain();

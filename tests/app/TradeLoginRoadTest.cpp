@@ -2,9 +2,13 @@
 // form walked with Tab keeps the account the customer typed, and a
 // remembered (masked) account comes back when its field is left untyped;
 // over the trading menu, every entry of the window's context menu opens a
-// screen whose back button names the screen it goes back to.
+// screen whose back button names the screen it goes back to; the password
+// typed stays across the region and branch lists, by the mouse and by the
+// keys, and goes when the customer leaves the login.
 
 #include "TradeRoadSupport.h"
+
+#include "ui/trade-framework/MenuRows.h"
 
 #include <QtGui/QAction>
 
@@ -127,6 +131,104 @@ TEST_F(TradeLoginRoadTest, EveryWindowMenuEntryOverTheTradingMenuNamesTheScreenI
         }
     }
     EXPECT_TRUE(opened.contains(QStringLiteral("账号管理"))) << qPrintable(opened.join(u' '));
+}
+
+TEST_F(TradeLoginRoadTest, ThePasswordStaysAcrossTheBranchListsAndGoesWhenTheLoginIsLeft)
+{
+    setPeer("assign_branch", false);
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    NewTradeLogin* login = reachLoginForm();
+    ASSERT_NE(login, nullptr);
+    TextField* password = login->passwordField();
+    ViewController* regions = slot(tradeslot::kRegionList);
+    ViewController* branches = slot(tradeslot::kDepartList);
+    ASSERT_NE(regions, nullptr);
+    ASSERT_NE(branches, nullptr);
+    const auto rowsIn = [&](ViewController* list) {
+        auto* menu = dynamic_cast<MenuTableController*>(list);
+        return waitForTop(list) && settle([&] { return !menu->array().isEmpty(); });
+    };
+    const auto firstRow = [&](ViewController* list) {
+        return dynamic_cast<MenuTableController*>(list)->array().first();
+    };
+    // The form again from the market side: the saved mobile user logs in
+    // by itself.
+    const auto reenter = [&] {
+        ASSERT_TRUE(settle([&] { return top() == manager()->homeScreen(); })) << topName();
+        // Back from the background the market link's notice may be up.
+        for (AlertView* alert : AlertView::visibleAlerts())
+            clickAlert(alert, 0);
+        ASSERT_NO_FATAL_FAILURE(clickTradeItem());
+        ASSERT_TRUE(waitForTop(login)) << topName();
+    };
+    const auto typePassword = [&](const QString& text) {
+        type(password, text);
+        ASSERT_EQ(password->text(), text);
+    };
+
+    // By the mouse: the region, then the branch.
+    type(login->accountList()->textField(), kAccount);
+    typePassword(QStringLiteral("111111"));
+    click(login->branchButton());
+    ASSERT_TRUE(rowsIn(regions)) << topName();
+    ASSERT_NO_FATAL_FAILURE(clickMenuRow(regions, firstRow(regions)));
+    ASSERT_TRUE(rowsIn(branches)) << topName();
+    ASSERT_NO_FATAL_FAILURE(clickMenuRow(branches, firstRow(branches)));
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    EXPECT_FALSE(login->departmentCode().isEmpty());
+    EXPECT_EQ(password->text(), QStringLiteral("111111")) << "by the mouse";
+
+    // Back: gone.
+    back();
+    ASSERT_TRUE(settle([&] { return top() != login; }));
+    EXPECT_TRUE(password->text().isEmpty()) << "back";
+
+    // By the keys: Tab to the password, on to 营业部, Return; in each list
+    // Down and Return.
+    ASSERT_NO_FATAL_FAILURE(reenter());
+    ASSERT_TRUE(tabTo(password));
+    QTest::keyClicks(editedField(), QStringLiteral("222222"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(rowsIn(regions)) << topName();
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(rowsIn(branches)) << topName();
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    EXPECT_EQ(password->text(), QStringLiteral("222222")) << "by the keys";
+
+    // Another screen over the form, and over one of its lists.
+    ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("服务中心")));
+    ASSERT_TRUE(settle([&] { return top() != login; }));
+    EXPECT_TRUE(password->text().isEmpty()) << "another screen over the form";
+    back();
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    typePassword(QStringLiteral("333333"));
+    click(login->branchButton());
+    ASSERT_TRUE(waitForTop(regions)) << topName();
+    EXPECT_EQ(password->text(), QStringLiteral("333333"));
+    ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("服务中心")));
+    ASSERT_TRUE(settle([&] { return top() != regions; }));
+    EXPECT_TRUE(password->text().isEmpty()) << "another screen over a branch list";
+
+    // The application going to the background, from the form and from a
+    // list over it.
+    for (const bool overList : {false, true}) {
+        SCOPED_TRACE(overList ? "over a branch list" : "over the form");
+        manager()->popToRootView(false);
+        ASSERT_NO_FATAL_FAILURE(reenter());
+        typePassword(QStringLiteral("444444"));
+        if (overList) {
+            click(login->branchButton());
+            ASSERT_TRUE(waitForTop(regions)) << topName();
+        }
+        Application::shared().enterBackground();
+        EXPECT_TRUE(password->text().isEmpty()) << "the background";
+        Application::shared().becomeActive();
+        uitest::drain();
+    }
 }
 
 } // namespace

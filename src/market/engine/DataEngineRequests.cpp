@@ -1,8 +1,28 @@
 #include "market/engine/DataEngineRequests.h"
 
 #include "market/engine/DataEngine.h"
+#include "market/engine/RequestProbe.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
+
+namespace market {
+
+namespace {
+
+RequestProbe& requestProbe()
+{
+    static RequestProbe probe;
+    return probe;
+}
+
+} // namespace
+
+void setRequestProbe(RequestProbe probe)
+{
+    requestProbe() = std::move(probe);
+}
+
+} // namespace market
 
 namespace market::engine_detail {
 
@@ -21,6 +41,8 @@ void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, TagKind kind,
     }
     if (attributes != 0)
         wire::putU16(reinterpret_cast<uchar*>(packet.data()) + 3, attributes);
+    if (const RequestProbe& probe = requestProbe())
+        probe(type, body);
     NetDataComm* comm = NetDataComm::Instance();
     if (kind)
         comm->builderTag(*kind, type);

@@ -6,6 +6,7 @@
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 
 #include <QtCore/QtMath>
 
@@ -164,13 +165,14 @@ void ActionSheet::animateIn(const std::function<void(bool)>& done)
 {
     const RectF shown = frame();
     setFrame(shown.translated(0, shown.height()));
-    animate(0.3, [this, shown] { setFrame(shown); }, done, AnimationCurve::EaseOut);
+    animate(0.3, [this, shown] { setFrame(shown); }, ScreenChange::until(done), AnimationCurve::EaseOut);
 }
 
 void ActionSheet::animateOut(const std::function<void(bool)>& done)
 {
     const RectF f = frame();
-    animate(0.25, [this, f] { setFrame(f.translated(0, f.height())); }, done, AnimationCurve::EaseIn);
+    animate(0.25, [this, f] { setFrame(f.translated(0, f.height())); }, ScreenChange::until(done),
+            AnimationCurve::EaseIn);
 }
 
 void ActionSheet::notifyWillPresent()

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/TextField.h"
 
 #include <QtCore/QtMath>
@@ -323,7 +324,7 @@ void AlertView::animateIn(const std::function<void(bool)>& done)
             setAlpha(1);
             setTransform(QTransform());
         },
-        done, AnimationCurve::EaseOut);
+        ScreenChange::until(done), AnimationCurve::EaseOut);
 }
 
 void AlertView::animateOut(const std::function<void(bool)>& done)
@@ -335,7 +336,7 @@ void AlertView::animateOut(const std::function<void(bool)>& done)
             if (window)
                 window->setAlpha(0);
         },
-        done);
+        ScreenChange::until(done));
 }
 
 void AlertView::notifyWillPresent()

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -227,6 +228,9 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         letGo(removed);
         return;
     }
+    // A click belongs to the screen it was pressed on: the touches on the
+    // stack end here, and none begins until the new screen is in place.
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin(view());
     const RectF content = contentFrame();
     View* toView = to ? to->view() : nullptr;
     View* fromView = from && from->isViewLoaded() ? from->view() : nullptr;
@@ -250,7 +254,8 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     const QPointer<ViewController> fromGuard = from;
     const QPointer<ViewController> toGuard = to;
     const QPointer<NavigationController> self = this;
-    m_finishTransition = [self, fromGuard, toGuard, animated, removed, content] {
+    m_finishTransition = [self, fromGuard, toGuard, animated, removed, content, change] {
+        change->end();
         if (!self)
             return;
         self->m_finishTransition = nullptr;

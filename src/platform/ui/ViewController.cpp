@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -153,9 +154,11 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     window->addSubview(shown);
     controller->beginAppearanceTransition(true, animated);
     beginAppearanceTransition(false, animated);
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin(window);
     const QPointer<ViewController> self = this;
     const QPointer<ViewController> presented = controller;
-    auto finish = [self, presented, completion](bool) {
+    auto finish = [self, presented, completion, change](bool) {
+        change->end();
         if (presented)
             presented->endAppearanceTransition();
         if (self) {
@@ -185,10 +188,13 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     m_presented = nullptr;
     presented->m_presenting = nullptr;
     View* shown = presented->view();
+    const std::shared_ptr<ScreenChange> change =
+        ScreenChange::begin(shown ? shown->window() : nullptr);
     presented->beginAppearanceTransition(false, animated);
     beginAppearanceTransition(true, animated);
     const QPointer<ViewController> self = this;
-    auto finish = [self, presented, completion](bool) {
+    auto finish = [self, presented, completion, change](bool) {
+        change->end();
         if (presented) {
             if (View* v = presented->m_view.data())
                 v->removeFromSuperview();

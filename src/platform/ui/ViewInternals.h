@@ -35,6 +35,7 @@ public:
     // lies under it as a click's touches would be; it counts as a single
     // tap and leaves the multi-tap count of the clicks alone.
     static void tap(View* view, const PointF& point);
+
 };
 
 // Opacity and transform of a view, applied to its rendering with its

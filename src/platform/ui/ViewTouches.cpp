@@ -1,6 +1,7 @@
 // View touches: mouse and touch-screen events become touches, followed from
 // beginning to end; drags may be taken over by a panning ancestor.
 
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewInternals.h"
 #include "platform/ui/Window.h"
@@ -44,6 +45,7 @@ struct LastTap {
 
 std::map<int, Tracked> s_tracked;
 LastTap s_lastTap;
+int s_screenChanges = 0;  // screen changes under way
 
 PointF toBounds(const View* view, const QPointF& global)
 {
@@ -279,6 +281,47 @@ void TouchTracker::viewGone(View* view, bool destroying)
         cancelled(id);
 }
 
+// ScreenChange
+
+std::shared_ptr<ScreenChange> ScreenChange::begin(View* scope)
+{
+    std::shared_ptr<ScreenChange> change(new ScreenChange());
+    ++s_screenChanges;
+    if (scope) {
+        TouchTracker::viewGone(scope);
+    } else {
+        QList<int> ids;
+        for (const auto& entry : s_tracked)
+            ids.append(entry.first);
+        for (int id : ids)
+            TouchTracker::cancelled(id);
+    }
+    return change;
+}
+
+std::function<void(bool)> ScreenChange::until(std::function<void(bool)> done)
+{
+    const std::shared_ptr<ScreenChange> change = begin();
+    return [change, done = std::move(done)](bool finished) {
+        change->end();
+        if (done)
+            done(finished);
+    };
+}
+
+bool ScreenChange::isUnderWay()
+{
+    return s_screenChanges > 0;
+}
+
+void ScreenChange::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    --s_screenChanges;
+}
+
 // View event handlers
 
 void View::mousePressEvent(QMouseEvent* event)
@@ -288,6 +331,8 @@ void View::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    if (ScreenChange::isUnderWay())
+        return;
     TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
@@ -320,7 +365,7 @@ void View::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (!TouchTracker::isTracking(kMouseId))
+    if (!TouchTracker::isTracking(kMouseId) && !ScreenChange::isUnderWay())
         TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
@@ -349,7 +394,8 @@ bool View::event(QEvent* event)
             const int id = kTouchIdBase + point.id();
             switch (point.state()) {
             case QEventPoint::Pressed:
-                TouchTracker::began(this, id, point.globalPosition(), time);
+                if (!ScreenChange::isUnderWay())
+                    TouchTracker::began(this, id, point.globalPosition(), time);
                 break;
             case QEventPoint::Updated:
             case QEventPoint::Stationary:

@@ -328,8 +328,13 @@ void QnvViewControllerMgr::popToRootView(bool animated)
         return;
     const QList<ViewController*> stack = m_navigation->viewControllers();
     for (int i = 1; i < stack.size(); ++i) {
-        if (auto* market = dynamic_cast<ViewBaseController*>(stack.at(i)))
+        if (auto* market = dynamic_cast<ViewBaseController*>(stack.at(i))) {
+            // Off the stack, a screen covered until now is not one shown
+            // again: pushed anew, it is asked for by its opener, not by
+            // itself as well.
+            market->setIsNeedRequest(false);
             market->removeSelfView();
+        }
     }
     if (stack.size() > 1)
         m_navigation->popToRootViewController(animated);

@@ -327,6 +327,19 @@ void StkAddBatController::responseNoData()
 
 // ----- leaving ------------------------------------------------------------------------------------
 
+void StkAddBatController::viewWillDisappear(bool animated)
+{
+    ViewBaseController::viewWillDisappear(animated);
+    // Back to the list (the stack has changed already): it asks for its
+    // rows as it shows again, from a position still inside the list the
+    // edits may have shortened.
+    NavigationController* navigation = navigationController();
+    if (navigation && !navigation->viewControllers().contains(this)) {
+        if (auto* list = dynamic_cast<StockListViewController*>(navigation->topViewController()))
+            list->keepSelfSelOffsetInList();
+    }
+}
+
 void StkAddBatController::removeSelfView()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -339,19 +352,8 @@ void StkAddBatController::removeSelfView()
     if (manager) {
         const int depth = manager->getControllerCount();
         ViewController* top = manager->getUIControllerByIndex(depth > 0 ? depth - 1 : 0);
-        if (auto* list = dynamic_cast<StockListViewController*>(top)) {
-            int offset = list->getSelfSelListOffset();
-            if (offset != -1) {
-                if (offset >= engine->selfselstocklist.size()) {
-                    offset = std::max(offset - 10, 0);
-                    list->setSelfSelListOffset(offset);
-                }
-                engine->requestStockList(StockListView::kListSelfSel, quint16(engine->nSelfSelField), 0, 0,
-                                         quint16(offset < StockListView::kLocalWindow ? 0 : offset), 100);
-            }
-        } else if (auto* home = dynamic_cast<QnvMainScreenController*>(top)) {
+        if (auto* home = dynamic_cast<QnvMainScreenController*>(top))
             home->setIsNeedRequest(true);
-        }
     }
     engine->saveUserData();
     m_array.clear();

@@ -3,8 +3,9 @@
 // the engine's self-selected codes 50 at a time with their names, deletes
 // and reorders codes, clears the list, and adds codes through the search
 // screen (view type 2). Every edit goes straight into the engine's list;
-// the list is saved when the editor is left, and the quote list screen
-// under it is told to show the list again.
+// the list is saved when the editor is left. The quote list screen under
+// it asks for the list again as it shows again (once: the editor asks
+// nothing itself), at a position the editor has kept inside the list.
 //
 // The rows are rebuilt from the engine's list on every appearance and
 // after every add, and delete and move act by code: the engine may refuse
@@ -60,6 +61,7 @@ public:
     // ----- framework
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void showSelfView() override {}
     void removeSelfView() override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;

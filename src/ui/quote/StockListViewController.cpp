@@ -21,6 +21,8 @@
 #include "ui/shell/Palette.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 
+#include <algorithm>
+
 namespace {
 
 // Menu type of capital flow, whose refreshes ask for 10 rows.
@@ -57,6 +59,16 @@ void StockListViewController::setSelfSelListOffset(int offset)
 {
     if (m_listRowView)
         m_listRowView->setSelfStk_offsetpos(offset);
+}
+
+int StockListViewController::keepSelfSelOffsetInList()
+{
+    int offset = getSelfSelListOffset();
+    if (offset != -1 && offset >= DataEngine::Instance()->selfselstocklist.size()) {
+        offset = std::max(offset - 10, 0);
+        setSelfSelListOffset(offset);
+    }
+    return offset;
 }
 
 QString StockListViewController::titleOfMenuType(int menuType, int listType)

@@ -85,6 +85,10 @@ public:
     // The grid's first shown row of the self-selected list; -1 without a grid.
     [[nodiscard]] int getSelfSelListOffset() const;
     void setSelfSelListOffset(int offset);
+    // The self-selected offset moved back into the engine's list when the
+    // list has become shorter than it (ten rows back, at least 0); -1
+    // without a grid.
+    int keepSelfSelOffsetInList();
     // Set by the search screen after it added a code while this screen lies
     // under it: the next set-up of menu type 1025 asks for the list again.
     [[nodiscard]] bool isRequestData() const { return m_isRequestData; }

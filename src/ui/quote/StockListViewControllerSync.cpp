@@ -206,14 +206,10 @@ void StockListViewController::clickedButtonAtIndex(AlertView& alert, int index)
 
 void StockListViewController::reloadSelfSelAfterSync()
 {
-    int offset = getSelfSelListOffset();
+    const int offset = keepSelfSelOffsetInList();
     if (offset == -1)
         return;
-    DataEngine* engine = slvsEngine();
-    if (offset >= engine->selfselstocklist.size()) {
-        offset = std::max(offset - 10, 0);
-        setSelfSelListOffset(offset);
-    }
+    const DataEngine* engine = slvsEngine();
     requestListOf(StockListView::kListSelfSel, engine->nSelfSelField, 0, 0,
                   offset < StockListView::kLocalWindow ? 0 : offset, 100);
 }

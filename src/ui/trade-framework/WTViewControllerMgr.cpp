@@ -4,6 +4,7 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenChange.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/shell/TradeSlots.h"
@@ -184,7 +185,14 @@ bool WTViewControllerMgr::scheduleDelayed(int command)
     case 2400: handler = &WTViewControllerMgr::performKvxXGSG; break;
     default: return false;
     }
-    runAfterDelay(delay, [this, handler] { (this->*handler)(); }, this);
+    // The screen on top is being replaced from now on: a click meant for it
+    // must not act on it while the switch waits (a second click of 登录
+    // found the form still there, its password already sent and gone).
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin();
+    runAfterDelay(delay, [this, handler, change] {
+        change->end();
+        (this->*handler)();
+    }, this);
     return true;
 }
 

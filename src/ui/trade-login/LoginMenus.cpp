@@ -73,9 +73,17 @@ void TitledMenu::loadView()
     setTitle(m_menuTitle);
 }
 
+// ----- BranchPickerMenu
+
+void BranchPickerMenu::viewWillDisappear(bool animated)
+{
+    TitledMenu::viewWillDisappear(animated);
+    NewTradeLogin::branchListLeft();
+}
+
 // ----- RegionTable
 
-RegionTable::RegionTable() : TitledMenu(QStringLiteral("RegionTable"), QStringLiteral("选择地区")) {}
+RegionTable::RegionTable() : BranchPickerMenu(QStringLiteral("RegionTable"), QStringLiteral("选择地区")) {}
 
 void RegionTable::viewWillAppear(bool animated)
 {
@@ -106,7 +114,7 @@ void RegionTable::didSelectRow(TableView& table, const IndexPath& indexPath)
 
 // ----- DepartTable
 
-DepartTable::DepartTable(const QString& className) : TitledMenu(className, QStringLiteral("选择营业部")) {}
+DepartTable::DepartTable(const QString& className) : BranchPickerMenu(className, QStringLiteral("选择营业部")) {}
 
 void DepartTable::viewWillAppear(bool animated)
 {

@@ -35,7 +35,17 @@ private:
     QString m_menuTitle;
 };
 
-class RegionTable : public TitledMenu {
+// A list of the login's branch pickers: part of the login form, whose
+// password stays while the customer is in one of them.
+class BranchPickerMenu : public TitledMenu {
+public:
+    void viewWillDisappear(bool animated) override;
+
+protected:
+    using TitledMenu::TitledMenu;
+};
+
+class RegionTable : public BranchPickerMenu {
 public:
     RegionTable();
     void viewWillAppear(bool animated) override;
@@ -43,7 +53,7 @@ public:
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 };
 
-class DepartTable : public TitledMenu {
+class DepartTable : public BranchPickerMenu {
 public:
     explicit DepartTable(const QString& className = QStringLiteral("DepartTable"));
     // The region whose branches the next appearance lists ("" for all).

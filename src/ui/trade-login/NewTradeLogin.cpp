@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
@@ -20,6 +21,7 @@
 #include "trade/core/WTAccountManager.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTChatLogin.h"
+#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/FormKeys.h"
@@ -169,7 +171,33 @@ void NewTradeLogin::viewWillDisappear(bool animated)
     WTViewBaseController::viewWillDisappear(animated);
     m_formKeys->setActive(false);
     TradeDataEngine::Instance()->IsCustomerService = false;
-    if (m_password)
+    wipePasswordUnlessInLogin();
+}
+
+bool NewTradeLogin::isBranchList(const ViewController* screen)
+{
+    const int slot = screen ? WTViewControllerMgr::Instance()->slotOf(screen) : -1;
+    return slot == tradeslot::kRegionList || slot == tradeslot::kDepartList || slot == tradeslot::kDepartments;
+}
+
+void NewTradeLogin::branchListLeft()
+{
+    if (auto* login = dynamic_cast<NewTradeLogin*>(WTViewControllerMgr::Instance()->screenAt(kSlot)))
+        login->wipePasswordUnlessInLogin();
+}
+
+void NewTradeLogin::wipePasswordUnlessInLogin()
+{
+    if (!m_password || m_password->text().isEmpty())
+        return;
+    // The stack has changed already when a screen goes.
+    const NavigationController* navigation = WTNavigation::navigationController();
+    const QList<ViewController*> stack = navigation ? navigation->viewControllers() : QList<ViewController*>();
+    const qsizetype at = stack.indexOf(this);
+    bool inLogin = at >= 0;
+    for (qsizetype i = at + 1; inLogin && i < stack.size(); ++i)
+        inLogin = isBranchList(stack.at(i));
+    if (!inLogin)
         tradelogin::clearSecret(*m_password);
 }
 

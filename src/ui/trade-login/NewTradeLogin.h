@@ -22,6 +22,13 @@
 // Shown: the opening heartbeat once per session start (runheartflag).
 // Hidden: IsCustomerService is cleared.
 //
+// The password is the login's while the customer stays in it: the region
+// and branch lists pushed over the form (90, 91, and 19) are part of it,
+// and the password typed stays across them. It is wiped as the customer
+// leaves (back, another screen over the form or over its lists, the
+// application going to the background, which returns to the market home
+// screen), and once sent.
+//
 // Keys: Return in the password logs in, and so does Enter while no field
 // is being edited, with the same checks as the 登录 button.
 //
@@ -87,6 +94,10 @@ public:
     void showSelfView() override;
     void removeSelfView() override;
     void viewWillDisappear(bool animated) override;
+    // A branch list of the login left the top of the stack.
+    static void branchListLeft();
+    // The region and branch lists that are part of the login.
+    [[nodiscard]] static bool isBranchList(const ViewController* screen);
 
     void responseC(int number, const QVariant& userobj) override;
     void responseError(int number, const QVariant& userobj) override;
@@ -109,6 +120,9 @@ private:
     void fillBranch();
     void kindChanged();
     void showMessage(const QString& text);
+    // The stack changed: the password is wiped unless the form is still
+    // on it with only its branch lists over it.
+    void wipePasswordUnlessInLogin();
     // 11101: remember the account, then the mode menu.
     void loggedIn();
 

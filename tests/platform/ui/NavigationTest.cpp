@@ -329,4 +329,72 @@ TEST_F(NavigationTest, PresentingCoversTheWindowAndDismissingGivesItBack)
     EXPECT_TRUE(modal.isNull());
 }
 
+// A button in the middle of a screen that counts its clicks.
+Button* addCounter(ViewController* screen, int* clicks)
+{
+    auto* button = new Button(Button::Type::Custom, RectF(60, 100, 200, 60));
+    button->addTarget(Control::TouchUpInside, [clicks](Control&) { ++*clicks; });
+    screen->view()->addSubview(button);
+    return button;
+}
+
+QPointF middleOf(const View* view)
+{
+    return screenPoint(view, rectCenter(view->bounds()));
+}
+
+TEST_F(NavigationTest, AClickBelongsToTheScreenItWasPressedOnAndGoesNowhereWhileScreensChange)
+{
+    View::setAnimationsEnabled(true);
+    uitest::AnimationClock clock;
+    showStack();
+    int onHome = 0;
+    int onDetail = 0;
+    int onModal = 0;
+    const QPointF homeButton = middleOf(addCounter(home, &onHome));
+    auto* detail = new Screen_(QStringLiteral("detail"));
+    addCounter(detail, &onDetail);
+    const auto settled = [&] { return clock.stepUntil([&] { return !navigation->isTransitioning(); }); };
+    int ms = 10000;
+
+    // While the screens slide, a click lands on neither.
+    navigation->pushViewController(detail, true);
+    ASSERT_TRUE(navigation->isTransitioning());
+    uitest::windowClick(homeButton, ms += 1000);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(onHome, 0);
+    EXPECT_EQ(onDetail, 0);
+    // The screen in place takes clicks again.
+    uitest::windowClick(homeButton, ms += 1000);
+    EXPECT_EQ(onDetail, 1);
+
+    // Pressed on a screen that another replaces: the click ends with it.
+    uitest::windowMouse(QEvent::MouseButtonPress, homeButton, ms += 1000);
+    navigation->popViewController(true);
+    uitest::windowMouse(QEvent::MouseButtonRelease, homeButton, ms += 50);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(onDetail, 1);
+    EXPECT_EQ(onHome, 0);
+    uitest::windowClick(homeButton, ms += 1000);
+    EXPECT_EQ(onHome, 1);
+
+    // A screen presented rising over the stack, and going: the same.
+    auto* modal = new Screen_(QStringLiteral("modal"));
+    Button* modalCounter = addCounter(modal, &onModal);
+    bool risen = false;
+    home->presentViewController(modal, true, [&] { risen = true; });
+    uitest::windowClick(homeButton, ms += 1000);
+    ASSERT_TRUE(clock.stepUntil([&] { return risen; }));
+    EXPECT_EQ(onHome, 1);
+    const QPointF modalButton = middleOf(modalCounter);
+    uitest::windowClick(modalButton, ms += 1000);
+    EXPECT_EQ(onModal, 1);
+    bool gone = false;
+    modal->dismissViewController(true, [&] { gone = true; });
+    uitest::windowClick(modalButton, ms += 1000);
+    ASSERT_TRUE(clock.stepUntil([&] { return gone; }));
+    EXPECT_EQ(onModal, 1);
+    EXPECT_EQ(onHome, 1);
+}
+
 } // namespace

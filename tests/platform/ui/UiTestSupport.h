@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractAnimation>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -261,6 +263,63 @@ private:
     QPointer<QWidget> m_target;
     quint64 m_time = 100000;
 };
+
+// The views' animations (the navigation stack's slides among them) on a
+// clock of the test's: while one lives, an animation moves only when the
+// test moves the clock, whatever the wall clock does.
+class AnimationClock : public QAnimationDriver {
+public:
+    AnimationClock() { install(); }
+    ~AnimationClock() override { uninstall(); }
+    AnimationClock(const AnimationClock&) = delete;
+    AnimationClock& operator=(const AnimationClock&) = delete;
+
+    // Moves the clock on by ms and the animations with it.
+    void step(qint64 ms)
+    {
+        m_elapsed += ms;
+        advanceAnimation();
+    }
+    // Steps of a frame until the condition holds (false after `ms` of the
+    // clock's time).
+    bool stepUntil(const std::function<bool()>& done, qint64 ms = 5000)
+    {
+        for (qint64 moved = 0; !done(); moved += kFrameMs) {
+            if (moved >= ms)
+                return false;
+            step(kFrameMs);
+            drain(1);
+        }
+        return true;
+    }
+    [[nodiscard]] qint64 elapsed() const override { return m_elapsed; }
+
+    static constexpr qint64 kFrameMs = 16;
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+// A press or release of the left button as the window system gives it:
+// through the desktop window, to the widget under the pointer (which keeps
+// the rest of the click), at `ms` in the events' own time.
+inline void windowMouse(QEvent::Type type, const QPointF& at, int ms)
+{
+    QWindow* window = Screen::main().hostWidget()->windowHandle();
+    // QTest stamps the event with its last time plus the delay given.
+    QTest::lastMouseTimestamp = ms - 1;
+    if (type == QEvent::MouseButtonPress)
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at.toPoint(), 1);
+    else
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at.toPoint(), 1);
+}
+
+// A click through the window: pressed at `ms`, released 50 ms later.
+inline void windowClick(const QPointF& at, int ms)
+{
+    windowMouse(QEvent::MouseButtonPress, at, ms);
+    windowMouse(QEvent::MouseButtonRelease, at, ms + 50);
+}
 
 // The bounding box of the pixels that match (an invalid rect when none do),
 // within `area` (the whole image when invalid).

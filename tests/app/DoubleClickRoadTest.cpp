@@ -1,0 +1,191 @@
+// A click belongs to the screen it was pressed on, in the assembled
+// application against the peers: each button whose click replaces its
+// screen is clicked twice, 120 ms apart in the events' time, the second
+// click while the replacement it set off is under way (the animations keep
+// still on the test's clock until then). The second click goes nowhere: it
+// sends nothing again, opens nothing over the new screen and answers no
+// alert that came up meanwhile.
+
+#include "TradeRoadSupport.h"
+
+#include "platform/RunLoop.h"
+#include "ui/account/SubscriberLoginC.h"
+#include "ui/trade-stock/EntrustBuy.h"
+
+using namespace roadtest;
+
+namespace {
+
+class DoubleClickRoadTest : public TradeRoadFixture {
+protected:
+    void SetUp() override
+    {
+        road = QStringLiteral("app_double_click_road");
+        TradeRoadFixture::SetUp();
+    }
+
+    // Two clicks at the middle of a view, 120 ms apart: the second once
+    // `underWay` holds, then the animations run to their end.
+    void doubleClick(View* view, const std::function<bool()>& underWay)
+    {
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(road::reachable(view)) << typeid(*view).name() << " is covered";
+        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+        View::setAnimationsEnabled(true);
+        bool began = false;
+        {
+            uitest::AnimationClock clock;
+            m_ms += 5000;
+            uitest::windowClick(at, m_ms);
+            // The animations on the way move on until the replacement
+            // begins, then keep still for the second click.
+            began = settle([&] {
+                if (underWay())
+                    return true;
+                clock.step(uitest::AnimationClock::kFrameMs);
+                return false;
+            });
+            if (began)
+                uitest::windowClick(at, m_ms + 120);
+            clock.stepUntil([] { return false; }, 2000);
+        }
+        View::setAnimationsEnabled(false);
+        // What either click put off for a moment has run (a call put off
+        // 0.6 s now comes after it).
+        bool past = false;
+        runAfterDelay(0.6, [&past] { past = true; });
+        EXPECT_TRUE(settle([&] { return past; }));
+        EXPECT_TRUE(began) << "the first click replaced nothing";
+    }
+    static QStringList alertsShown()
+    {
+        QStringList shown;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            shown << alert->title() + u'/' + alert->message();
+        return shown;
+    }
+    int functionsSeen(int function)
+    {
+        return tradePeer.stats().value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
+    }
+    int ordersBooked()
+    {
+        return int(tradePeer
+                       .control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("book")},
+                                            {QStringLiteral("account"), QStringLiteral("10001000")}})
+                       .value(QStringLiteral("book"))
+                       .toObject()
+                       .value(QStringLiteral("orders"))
+                       .toArray()
+                       .size());
+    }
+
+    int m_ms = 1000000;
+};
+
+TEST_F(DoubleClickRoadTest, TheSecondClickOfAButtonThatReplacesItsScreenGoesNowhere)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    QnvMainScreenController* home = manager()->homeScreen();
+    const auto stackDepth = [&] { return delegate->NavController->viewControllers().size(); };
+
+    // 用户登录: the market user's login leads back home.
+    {
+        SCOPED_TRACE("用户登录");
+        manager()->switchCurView(QnvViewControllerMgr::kSubscriberLoginScreen, QVariant());
+        auto* login = dynamic_cast<SubscriberLoginC*>(top());
+        ASSERT_NE(login, nullptr) << topName();
+        type(login->userNameT(), QStringLiteral("demo"));
+        type(login->pwT(), QStringLiteral("demo123"));
+        ASSERT_TRUE(settle(qnvtest::marketIdle));
+        const int logins = int(marketPeer.stats().value(QStringLiteral("logins")).toArray().size());
+        ASSERT_NO_FATAL_FAILURE(doubleClick(login->loginBtn(), [&] { return top() == home; }));
+        ASSERT_TRUE(settle(qnvtest::marketIdle));
+        EXPECT_EQ(top(), home) << topName();
+        EXPECT_EQ(stackDepth(), 1);
+        EXPECT_EQ(alertsShown(), QStringList());
+        EXPECT_EQ(marketPeer.stats().value(QStringLiteral("logins")).toArray().size(), logins + 1);
+    }
+
+    // 手机验证's 确定 leads on to the account login.
+    auto* form = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+    {
+        SCOPED_TRACE("确定 of the verification");
+        ASSERT_NO_FATAL_FAILURE(clickTradeItem());
+        MobileFormScreen* verify = nullptr;
+        ASSERT_TRUE(settle([&] { return (verify = dynamic_cast<MobileFormScreen*>(top())) != nullptr; })) << topName();
+        type(verify->mobileField(), QStringLiteral("13800000000"));
+        type(verify->secondField(), QStringLiteral("123456"));
+        form = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+        ASSERT_NE(form, nullptr);
+        ASSERT_NO_FATAL_FAILURE(doubleClick(verify->confirmButton(), [&] { return top() == form; }));
+        EXPECT_EQ(top(), form) << topName();
+        EXPECT_EQ(alertsShown(), QStringList());
+    }
+
+    // 交易登录's 登录 leads on to the stock menu.
+    ViewController* menu = slot(0);
+    {
+        SCOPED_TRACE("登录 of the trading login");
+        type(form->accountList()->textField(), QStringLiteral("10001000"));
+        type(form->passwordField(), QStringLiteral("111111"));
+        const int logins = functionsSeen(11100);
+        // The answer is in and the menu is to come a moment later.
+        ASSERT_NO_FATAL_FAILURE(doubleClick(form->loginButton(), [&] {
+            return top() == menu || (functionsSeen(11100) > logins && !form->isLoggingIn());
+        }));
+        EXPECT_EQ(top(), menu) << topName();
+        EXPECT_EQ(alertsShown(), QStringList());
+        EXPECT_EQ(functionsSeen(11100), logins + 1);
+    }
+
+    // An order's 确定: the answer's alert comes up.
+    {
+        SCOPED_TRACE("确定 of an order");
+        ASSERT_NO_FATAL_FAILURE(clickMenuRow(menu, QStringLiteral("委托买入")));
+        auto* order = dynamic_cast<EntrustBuy*>(slot(EntrustBuy::kSlot));
+        ASSERT_TRUE(waitForTop(order)) << topName();
+        type(order->tfStockCode(), QStringLiteral("600000"));
+        ASSERT_TRUE(settle([&] { return order->lbStockName()->text() == QStringLiteral("浦发银行"); }));
+        awaitNewMaximum(order->tfAvailbaleAmount(), [&] { takePanelPrice(order->fiveBuySell(), order->tfPrice()); });
+        type(order->tfNumber()->textField(), QStringLiteral("100"));
+        click(order->entrustBtn());
+        AlertView* confirm = order->alertMsg();
+        ASSERT_NE(confirm, nullptr);
+        const int orders = ordersBooked();
+        ASSERT_NO_FATAL_FAILURE(
+            doubleClick(confirm->buttonAtIndex(1), [&] { return alertStarting(kContractShown) != nullptr; }));
+        EXPECT_EQ(top(), order) << topName();
+        EXPECT_NE(alertStarting(kContractShown), nullptr) << "the answer's alert went unread";
+        EXPECT_EQ(alertsShown().size(), 1) << qPrintable(alertsShown().join(u' '));
+        EXPECT_EQ(ordersBooked(), orders + 1);
+        clickAlert(alertStarting(kContractShown), 0);
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+    }
+
+    // 查看 of a date form opens its list: the margin account's credit-limit
+    // changes.
+    {
+        SCOPED_TRACE("查看 of a date form");
+        ASSERT_NO_FATAL_FAILURE(openRow(menu, QStringLiteral("设置"), QStringLiteral("切换账号")));
+        ASSERT_TRUE(waitForTop(form)) << topName();
+        SegmentedControl* kinds = form->kindControl();
+        clickAt(kinds, PointF(1.5 * kinds->bounds().width() / kinds->numberOfSegments(), kinds->bounds().height() / 2));
+        ASSERT_EQ(kinds->selectedSegmentIndex(), 1);
+        type(form->accountList()->textField(), QStringLiteral("20001000"));
+        type(form->passwordField(), QStringLiteral("111111"));
+        pressEnter();
+        ViewController* margin = slot(tradeslot::kMarginMenu);
+        ASSERT_TRUE(waitForTop(margin)) << topName();
+        ASSERT_NO_FATAL_FAILURE(openRow(margin, QStringLiteral("其他业务"), QStringLiteral("授信变更查询")));
+        ASSERT_TRUE(waitForTop(slot(tradeslot::kCreditChangeForm))) << topName();
+        const qsizetype depth = stackDepth();
+        ViewController* list = slot(tradeslot::kCreditChangeList);
+        ASSERT_NO_FATAL_FAILURE(doubleClick(findText(top()->view(), QStringLiteral("查看")), [&] { return top() == list; }));
+        EXPECT_EQ(top(), list) << topName();
+        EXPECT_EQ(stackDepth(), depth + 1);
+        EXPECT_EQ(alertsShown(), QStringList());
+    }
+}
+
+} // namespace
