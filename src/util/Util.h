@@ -156,8 +156,6 @@ public:
                                int& emonth, int& eday);
     // "2015-03-07 093005".
     static QString getCurTimeStr();
-    // day of month * 86400 + seconds of the day.
-    static unsigned int getSecondsValInCurTime();
     // Time of day as HHMMSS.
     static int getCurTimeVal();
     // True when the current year, month or day, each compared on its own, is

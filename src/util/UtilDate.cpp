@@ -77,14 +77,6 @@ QString Util::getCurTimeStr()
     return out;
 }
 
-unsigned int Util::getSecondsValInCurTime()
-{
-    const QDateTime now = localNow();
-    const QTime time = now.time();
-    return static_cast<unsigned int>(now.date().day()) * 86400u
-        + static_cast<unsigned int>(time.hour() * 3600 + time.minute() * 60 + time.second());
-}
-
 int Util::getCurTimeVal()
 {
     const QTime time = localNow().time();

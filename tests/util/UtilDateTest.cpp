@@ -88,19 +88,17 @@ TEST_F(PinnedClock, ClockValues)
     struct Case {
         int y, mo, d, h, mi, s;
         int timeVal;
-        unsigned int seconds;
         const char* text;
     };
     const Case cases[] = {
-        {2015, 3, 7, 9, 30, 5, 93005, 7 * 86400 + 34205, "2015-03-07 093005"},
-        {2015, 3, 7, 0, 0, 59, 59, 7 * 86400 + 59, "2015-03-07 000059"},
-        {2015, 12, 31, 23, 59, 59, 235959, 31 * 86400 + 86399, "2015-12-31 235959"},
-        {2016, 1, 1, 10, 0, 0, 100000, 86400 + 36000, "2016-01-01 100000"},
+        {2015, 3, 7, 9, 30, 5, 93005, "2015-03-07 093005"},
+        {2015, 3, 7, 0, 0, 59, 59, "2015-03-07 000059"},
+        {2015, 12, 31, 23, 59, 59, 235959, "2015-12-31 235959"},
+        {2016, 1, 1, 10, 0, 0, 100000, "2016-01-01 100000"},
     };
     for (const Case& c : cases) {
         pin(c.y, c.mo, c.d, c.h, c.mi, c.s);
         EXPECT_EQ(Util::getCurTimeVal(), c.timeVal) << c.text;
-        EXPECT_EQ(Util::getSecondsValInCurTime(), c.seconds) << c.text;
         EXPECT_EQ(Util::getCurTimeStr().toStdString(), c.text);
     }
 }
