@@ -15,8 +15,10 @@
 
 #include "util/Color.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTimeZone>
 #include <QtCore/QVariantList>
 #include <QtCore/QtGlobal>
 
@@ -145,7 +147,16 @@ public:
     static bool isDigit(const QString& text);
 
     // --- Dates and clock values ---------------------------------------------
-    // Local time, read from Clock::currentDateTime() (a FakeClock pins it).
+    // Read from Clock::currentDateTime() (a FakeClock pins it): local time,
+    // except where the exchange's clock is named.
+    //
+    // The exchange's clock: Shanghai and Shenzhen trade on Beijing time
+    // (Asia/Shanghai; a fixed UTC+8 where the zone database lacks it), and
+    // Hong Kong's zone keeps the same offset. Market hours, trading dates
+    // and every refresh decision read it, whatever the desktop's zone.
+    static QTimeZone exchangeTimeZone();
+    // Now on the exchange's clock.
+    static QDateTime exchangeDateTime();
     // "2015/03/07": month and day below 10 get one leading zero.
     static QString formatDate(int year, int month, int day);
     // A date or time part with a "0" in front of anything not above 9.

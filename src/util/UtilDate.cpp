@@ -59,6 +59,20 @@ void Util::parsePowerDate(int packed, int& byear, int& bmonth, int& bday, int& e
     eday = static_cast<int>((v >> 27) & 0x1F);
 }
 
+QTimeZone Util::exchangeTimeZone()
+{
+    static const QTimeZone zone = [] {
+        const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+        return shanghai.isValid() ? shanghai : QTimeZone(8 * 60 * 60);
+    }();
+    return zone;
+}
+
+QDateTime Util::exchangeDateTime()
+{
+    return Clock::currentDateTime().toTimeZone(exchangeTimeZone());
+}
+
 QString Util::getCurTimeStr()
 {
     const QDateTime now = localNow();
