@@ -169,8 +169,9 @@ public:
     static QString getCurTimeStr();
     // Time of day as HHMMSS.
     static int getCurTimeVal();
-    // True when the current year, month or day, each compared on its own, is
-    // greater than the given one. Meant for dates that are not in the future.
+    // True when the exchange's current year, month or day, each compared on
+    // its own, is greater than the given one. Meant for exchange dates that
+    // are not in the future.
     static bool checkDateIsPass(int year, int month, int day);
 
     // --- Files ------------------------------------------------------------

@@ -99,7 +99,7 @@ int Util::getCurTimeVal()
 
 bool Util::checkDateIsPass(int year, int month, int day)
 {
-    const QDate today = localNow().date();
+    const QDate today = exchangeDateTime().date();
     return today.year() > year || today.month() > month || today.day() > day;
 }
 
