@@ -28,12 +28,12 @@ inline bool prepareTestProcess(const QTemporaryDir& documents)
 // Where the widget tests' wall clock starts (it then runs with real time):
 // screens that show today or default to it look the same whatever the real
 // date. A Friday, the trading peer's trade date, so that the next trading
-// day lies across a weekend. 07:30 local time falls on the same day in the
-// exchange's zone (UTC+8) on machines from UTC-8 to UTC+14, and before the
-// lists' trading-hours refresh.
+// day lies across a weekend. 16:00 on the exchange's clock (UTC+8), after
+// its session, so that the lists' trading-hours refresh stays off; the
+// same day on machines from UTC-8 to UTC+15.
 inline QDateTime testDayStart()
 {
-    return QDateTime(QDate(2024, 3, 15), QTime(7, 30));
+    return QDateTime(QDate(2024, 3, 15), QTime(16, 0), QTimeZone(8 * 60 * 60));
 }
 
 // Gives the loopback peers the test day's date on the exchange's calendar,

@@ -3,11 +3,13 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
 
 #include <functional>
@@ -107,6 +109,16 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+
+// Desktop zones the exchange-clock tests run under: behind, far behind and
+// on Beijing time.
+inline constexpr const char* kDesktopZones[] = {"UTC", "America/New_York", "Asia/Shanghai"};
+
+// A moment given on Beijing time, the exchange's clock.
+inline QDateTime beijingTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, QTimeZone(QByteArrayLiteral("Asia/Shanghai")));
+}
 
 // Resident memory of this process, bytes.
 inline qint64 residentBytes()

@@ -30,10 +30,12 @@ double Clock::now()
 
 QDateTime Clock::currentDateTime()
 {
+    // A stand-in answers as the system does, in local time, whatever zone
+    // its moment was given in: code that wants another zone must convert.
     if (FakeClock* fake = g_fake.load(std::memory_order_acquire))
-        return fake->currentDateTime();
+        return fake->currentDateTime().toLocalTime();
     if (FixedWallClock* fixed = g_fixedWall.load(std::memory_order_acquire))
-        return fixed->currentDateTime();
+        return fixed->currentDateTime().toLocalTime();
     return QDateTime::currentDateTime();
 }
 

@@ -22,7 +22,8 @@ public:
     // Monotonic seconds since an arbitrary start; never goes back.
     // Callable from any thread.
     [[nodiscard]] static double now();
-    // Wall-clock date and time in local time. Callable from any thread.
+    // Wall-clock date and time in local time, also from a FakeClock or a
+    // FixedWallClock set in another zone. Callable from any thread.
     [[nodiscard]] static QDateTime currentDateTime();
     [[nodiscard]] static bool isFake();
 

@@ -15,8 +15,10 @@
 
 #include "util/Color.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTimeZone>
 #include <QtCore/QVariantList>
 #include <QtCore/QtGlobal>
 
@@ -145,7 +147,16 @@ public:
     static bool isDigit(const QString& text);
 
     // --- Dates and clock values ---------------------------------------------
-    // Local time, read from Clock::currentDateTime() (a FakeClock pins it).
+    // Read from Clock::currentDateTime() (a FakeClock pins it): local time,
+    // except where the exchange's clock is named.
+    //
+    // The exchange's clock: Shanghai and Shenzhen trade on Beijing time
+    // (Asia/Shanghai; a fixed UTC+8 where the zone database lacks it), and
+    // Hong Kong's zone keeps the same offset. Market hours, trading dates
+    // and every refresh decision read it, whatever the desktop's zone.
+    static QTimeZone exchangeTimeZone();
+    // Now on the exchange's clock.
+    static QDateTime exchangeDateTime();
     // "2015/03/07": month and day below 10 get one leading zero.
     static QString formatDate(int year, int month, int day);
     // A date or time part with a "0" in front of anything not above 9.
@@ -156,12 +167,11 @@ public:
                                int& emonth, int& eday);
     // "2015-03-07 093005".
     static QString getCurTimeStr();
-    // day of month * 86400 + seconds of the day.
-    static unsigned int getSecondsValInCurTime();
     // Time of day as HHMMSS.
     static int getCurTimeVal();
-    // True when the current year, month or day, each compared on its own, is
-    // greater than the given one. Meant for dates that are not in the future.
+    // True when the exchange's current year, month or day, each compared on
+    // its own, is greater than the given one. Meant for exchange dates that
+    // are not in the future.
     static bool checkDateIsPass(int year, int month, int day);
 
     // --- Files ------------------------------------------------------------

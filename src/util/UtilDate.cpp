@@ -59,6 +59,20 @@ void Util::parsePowerDate(int packed, int& byear, int& bmonth, int& bday, int& e
     eday = static_cast<int>((v >> 27) & 0x1F);
 }
 
+QTimeZone Util::exchangeTimeZone()
+{
+    static const QTimeZone zone = [] {
+        const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+        return shanghai.isValid() ? shanghai : QTimeZone(8 * 60 * 60);
+    }();
+    return zone;
+}
+
+QDateTime Util::exchangeDateTime()
+{
+    return Clock::currentDateTime().toTimeZone(exchangeTimeZone());
+}
+
 QString Util::getCurTimeStr()
 {
     const QDateTime now = localNow();
@@ -77,14 +91,6 @@ QString Util::getCurTimeStr()
     return out;
 }
 
-unsigned int Util::getSecondsValInCurTime()
-{
-    const QDateTime now = localNow();
-    const QTime time = now.time();
-    return static_cast<unsigned int>(now.date().day()) * 86400u
-        + static_cast<unsigned int>(time.hour() * 3600 + time.minute() * 60 + time.second());
-}
-
 int Util::getCurTimeVal()
 {
     const QTime time = localNow().time();
@@ -93,7 +99,7 @@ int Util::getCurTimeVal()
 
 bool Util::checkDateIsPass(int year, int month, int day)
 {
-    const QDate today = localNow().date();
+    const QDate today = exchangeDateTime().date();
     return today.year() > year || today.month() > month || today.day() > day;
 }
 

@@ -194,6 +194,23 @@ TEST(Clock, FixedWallClockHoldsTheTimeOfDayAloneAndGivesWayToAFakeClock)
     EXPECT_LE(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())), 2);
 }
 
+// The stand-ins answer in the desktop's local time as the system clock does,
+// whatever zone their moment was given in.
+TEST(Clock, StandInsAnswerLocalTime)
+{
+    qnvtest::ScopedTimeZone zone("America/New_York");
+    const QDateTime beijing = qnvtest::beijingTime(QDate(2024, 4, 22), QTime(11, 20));
+    const QDateTime newYork(QDate(2024, 4, 21), QTime(23, 20));  // UTC-4 in April
+    {
+        FakeClock clock(beijing);
+        EXPECT_EQ(Clock::currentDateTime().date(), newYork.date());
+        EXPECT_EQ(Clock::currentDateTime().time(), newYork.time());
+    }
+    FixedWallClock fixed(beijing);
+    EXPECT_EQ(Clock::currentDateTime().time(), newYork.time());
+    EXPECT_EQ(Clock::currentDateTime(), beijing) << "the same moment";
+}
+
 TEST(Clock, FixedWallClocksNestAndARunningOneMovesWithRealTime)
 {
     const QDateTime day(QDate(2024, 3, 15), QTime(7, 30, 0));

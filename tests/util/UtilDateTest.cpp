@@ -4,6 +4,8 @@
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
 
+#include "../TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -11,6 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTime>
+#include <QtCore/QTimeZone>
 #include <QtCore/QVariantMap>
 
 #include <cmath>
@@ -27,6 +30,11 @@ protected:
     void pin(int y, int mo, int d, int h, int mi, int s)
     {
         m_clock.setCurrentDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+    }
+    // The same moment given on Beijing time.
+    void pinBeijing(int y, int mo, int d, int h, int mi, int s)
+    {
+        m_clock.setCurrentDateTime(qnvtest::beijingTime(QDate(y, mo, d), QTime(h, mi, s)));
     }
 
     FakeClock m_clock;
@@ -88,43 +96,60 @@ TEST_F(PinnedClock, ClockValues)
     struct Case {
         int y, mo, d, h, mi, s;
         int timeVal;
-        unsigned int seconds;
         const char* text;
     };
     const Case cases[] = {
-        {2015, 3, 7, 9, 30, 5, 93005, 7 * 86400 + 34205, "2015-03-07 093005"},
-        {2015, 3, 7, 0, 0, 59, 59, 7 * 86400 + 59, "2015-03-07 000059"},
-        {2015, 12, 31, 23, 59, 59, 235959, 31 * 86400 + 86399, "2015-12-31 235959"},
-        {2016, 1, 1, 10, 0, 0, 100000, 86400 + 36000, "2016-01-01 100000"},
+        {2015, 3, 7, 9, 30, 5, 93005, "2015-03-07 093005"},
+        {2015, 3, 7, 0, 0, 59, 59, "2015-03-07 000059"},
+        {2015, 12, 31, 23, 59, 59, 235959, "2015-12-31 235959"},
+        {2016, 1, 1, 10, 0, 0, 100000, "2016-01-01 100000"},
     };
     for (const Case& c : cases) {
         pin(c.y, c.mo, c.d, c.h, c.mi, c.s);
         EXPECT_EQ(Util::getCurTimeVal(), c.timeVal) << c.text;
-        EXPECT_EQ(Util::getSecondsValInCurTime(), c.seconds) << c.text;
         EXPECT_EQ(Util::getCurTimeStr().toStdString(), c.text);
     }
 }
 
 TEST_F(PinnedClock, CheckDateIsPassComparesEachPartOnItsOwn)
 {
-    pin(2015, 3, 7, 9, 30, 0);
+    pinBeijing(2015, 3, 7, 9, 30, 0);
     EXPECT_FALSE(Util::checkDateIsPass(2015, 3, 7));    // today
     EXPECT_TRUE(Util::checkDateIsPass(2015, 3, 6));     // yesterday
     EXPECT_TRUE(Util::checkDateIsPass(2015, 2, 28));    // yesterday across a month
     EXPECT_TRUE(Util::checkDateIsPass(2014, 12, 31));   // last year
     EXPECT_FALSE(Util::checkDateIsPass(2015, 3, 8));    // a future date is not past
 
-    pin(2016, 1, 1, 0, 0, 1);
+    pinBeijing(2016, 1, 1, 0, 0, 1);
     EXPECT_TRUE(Util::checkDateIsPass(2015, 12, 31));   // yesterday across a year
     EXPECT_FALSE(Util::checkDateIsPass(2016, 1, 1));
 }
 
+// The exchange's clock is Beijing time whatever the desktop's zone; its
+// day begins at Beijing midnight, also where the desktop's day does not.
+TEST_F(PinnedClock, ExchangeClockKeepsBeijingTimeInEveryZone)
+{
+    EXPECT_EQ(Util::exchangeTimeZone(), QTimeZone(QByteArrayLiteral("Asia/Shanghai")));
+    for (const char* tz : {"UTC", "America/New_York", "Asia/Shanghai", "Asia/Tokyo"}) {
+        SCOPED_TRACE(tz);
+        qnvtest::ScopedTimeZone zone(tz);
+        pinBeijing(2024, 3, 15, 11, 20, 0);
+        EXPECT_EQ(Util::exchangeDateTime().date(), QDate(2024, 3, 15));
+        EXPECT_EQ(Util::exchangeDateTime().time(), QTime(11, 20));
+        // New York is still on the 15th, Tokyo already on the 16th.
+        pinBeijing(2024, 3, 16, 0, 30, 0);
+        EXPECT_TRUE(Util::checkDateIsPass(2024, 3, 15));
+        pinBeijing(2024, 3, 15, 23, 30, 0);
+        EXPECT_FALSE(Util::checkDateIsPass(2024, 3, 15));
+    }
+}
+
 TEST(UtilDate, SystemClockWithoutAFakeOne)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Util::exchangeDateTime().date();
     EXPECT_TRUE(Util::checkDateIsPass(today.year() - 1, 1, 1));
     const bool todayIsPast = Util::checkDateIsPass(today.year(), today.month(), today.day());
-    if (QDate::currentDate() == today) {  // not across midnight
+    if (Util::exchangeDateTime().date() == today) {  // not across midnight
         EXPECT_FALSE(todayIsPast);
     }
 }

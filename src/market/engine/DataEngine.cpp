@@ -217,7 +217,7 @@ void DataEngine::changeTimertime(Timer* timer, float time)
 
 void DataEngine::setResignDate()
 {
-    const QDate today = Clock::currentDateTime().date();
+    const QDate today = Util::exchangeDateTime().date();
     resignYear = today.year();
     resignMonth = today.month();
     resignDay = today.day();

@@ -90,6 +90,8 @@ public:
     void startUsageReportTimer();
 
     // --- dates and addresses ----------------------------------------------------
+    // Keeps today's exchange date in resignYear, resignMonth and resignDay
+    // (the day the commentary list was last reset; Util::checkDateIsPass).
     void setResignDate();
     QString getServerTimeMinuteModNVal(int n) const;
     bool checkUseKeytimeInURL(const QString& address) const;

@@ -14,8 +14,9 @@
 //
 // Main thread only. Every change to stk_kline relinks the bars' preKItem, so
 // a link always points at the previous bar of the same list; other code that
-// writes into the bars must call linkKLines(*stk_kline) afterwards (a write
-// may detach the list from a calculator's shared copy). Readers must not
+// writes into the bars (a text getter writes too) takes them through
+// writableKLines() or writableKLine(), since a write may detach the list from
+// a calculator's shared copy. Readers must not
 // keep a reference into the list beyond the next K-line callback. A body whose
 // counts run past its end is dropped whole: the fields keep what they held,
 // one warning is logged and no callback follows.

@@ -460,6 +460,18 @@ void linkKLines(QList<KLineItem>& bars)
         data[i].preKItem = i > 0 ? &data[i - 1] : nullptr;
 }
 
+KLineItem* writableKLines(QList<KLineItem>& bars)
+{
+    linkKLines(bars);
+    return bars.data();
+}
+
+KLineItem& writableKLine(QList<KLineItem>& bars, qsizetype index)
+{
+    Q_ASSERT(index >= 0 && index < bars.size());
+    return writableKLines(bars)[index];
+}
+
 bool useExRightPrices(int stk_type, int stockERType, int cycle)
 {
     return cycle == 7 && stockERType != kERNone && stk_type != 0 && stk_type != 8;

@@ -165,6 +165,15 @@ private:
 // only.
 void linkKLines(QList<KLineItem>& bars);
 
+// The bars of the list for writing (a text getter writes into its bar too).
+// Writing detaches a list that shares its bars with a copy (the indicators
+// keep one of the engine's series), and the detached bars carry no links, so
+// the bars are linked again here. Reading goes through at() and the const
+// operator[], which never detach; a pointer taken here holds until the list
+// changes.
+KLineItem* writableKLines(QList<KLineItem>& bars);
+KLineItem& writableKLine(QList<KLineItem>& bars, qsizetype index);
+
 // Ex-rights mode of stockERType.
 enum : int {
     kERForward = 0,

@@ -1,6 +1,7 @@
 #include "trade/core/TradeHelper.h"
 
 #include "platform/Clock.h"
+#include "util/Util.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QTime>
@@ -240,16 +241,12 @@ QString TradeHelper::flagDate(const QString& date) const
 
 QTimeZone TradeHelper::exchangeTimeZone()
 {
-    static const QTimeZone zone = [] {
-        const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
-        return shanghai.isValid() ? shanghai : QTimeZone(8 * 60 * 60);
-    }();
-    return zone;
+    return Util::exchangeTimeZone();
 }
 
 QDate TradeHelper::tradingDate()
 {
-    return Clock::currentDateTime().toTimeZone(exchangeTimeZone()).date();
+    return Util::exchangeDateTime().date();
 }
 
 QDateTime TradeHelper::StringChangeDate(const QString& date) const

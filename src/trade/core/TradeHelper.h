@@ -87,8 +87,8 @@ public:
     [[nodiscard]] QMap<QString, QString> getRowDict(const ListNormal* row) const;
 
     // --- dates -----------------------------------------------------------------------
-    // The exchange's time zone (Asia/Shanghai; a fixed UTC+8 where the
-    // system has no zone database).
+    // The exchange's time zone (Util::exchangeTimeZone(): Asia/Shanghai; a
+    // fixed UTC+8 where the system has no zone database).
     [[nodiscard]] static QTimeZone exchangeTimeZone();
     // Today on the exchange's calendar.
     [[nodiscard]] static QDate tradingDate();

@@ -1,7 +1,6 @@
 #include "ui/branches/AppointOpenAccountForms.h"
 
 #include "market/engine/DataEngine.h"
-#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -27,8 +26,8 @@
 #include "ui/shell/TitleView.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "util/Util.h"
 
-#include <QtCore/QTimeZone>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QListWidget>
@@ -38,12 +37,11 @@ namespace {
 const QString kChoose = QStringLiteral("请选择");
 // The key of the booking's time-out among the form's delayed calls.
 const QVariant kBookingWaitKey = QStringLiteral("booking");
-const QTimeZone kShanghai("Asia/Shanghai");
-
-// The branches book on their own calendar, whatever the machine's zone.
+// The branches book on Beijing time, the exchange's clock, whatever the
+// machine's zone.
 QDateTime branchNow()
 {
-    return Clock::currentDateTime().toTimeZone(kShanghai);
+    return Util::exchangeDateTime();
 }
 
 Label* rowLabel(const RectF& frame, const QString& text)
@@ -584,7 +582,7 @@ void AppointOpenAccountCounterDetailController::pickerViewSelect(int tag)
             m_panel->addSubview(m_datePicker);
         const QString shown = m_dateBtn->currentTitle() == kChoose ? today() : m_selectedDate;
         const QDate date = QDate::fromString(shown, QStringLiteral("yyyy-MM-dd"));
-        m_datePicker->setDate(QDateTime(date.isValid() ? date : branchNow().date(), QTime(12, 0), kShanghai));
+        m_datePicker->setDate(QDateTime(date.isValid() ? date : branchNow().date(), QTime(12, 0), Util::exchangeTimeZone()));
         m_panel->setFilledView(m_dateBtn);
         Window* window = view()->window();
         m_panel->showInView(window ? static_cast<View*>(window) : view());
@@ -598,7 +596,7 @@ void AppointOpenAccountCounterDetailController::pickerViewSelect(int tag)
 
 void AppointOpenAccountCounterDetailController::selectedDate()
 {
-    const QDate picked = m_datePicker->date().toTimeZone(kShanghai).date();
+    const QDate picked = m_datePicker->date().toTimeZone(Util::exchangeTimeZone()).date();
     const QDate now = QDate::fromString(today(), QStringLiteral("yyyy-MM-dd"));
     m_selectedDate = (picked < now ? now : picked).toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -24,7 +24,7 @@ QList<LegendValue> legendValues(int tech, int index)
 {
     using kline::rowOf;
     DataEngine* e = DataEngine::Instance();
-    KLineItem& bar = (*e->stk_kline)[index];
+    KLineItem& bar = writableKLine(*e->stk_kline, index);
     const QColor white = ChartStyle::kWhite;
     const QColor yellow = ChartStyle::kYellow;
     const QColor purple = kline::kAverageColors[1];
@@ -173,8 +173,9 @@ bool KLineTechTextView::visibleWindow(KLineItem*& oldest, KLineItem*& newest) co
     const int first = count - canDrawNum - m_offset;
     if (count < 3 || canDrawNum <= 0 || first < 0 || first + canDrawNum > count)
         return false;
-    oldest = &(*e->stk_kline)[first];
-    newest = &(*e->stk_kline)[first + canDrawNum - 1];
+    KLineItem* bars = writableKLines(*e->stk_kline);
+    oldest = &bars[first];
+    newest = &bars[first + canDrawNum - 1];
     return true;
 }
 

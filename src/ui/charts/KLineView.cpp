@@ -293,13 +293,7 @@ void KLineView::adjustBars(int from, int to, int refIndex)
     to = std::min(count - 1, to);
     if (from > to || refIndex < 0 || refIndex >= count)
         return;
-    // Writing may detach the list from the calculators' shared copy (here
-    // or in an earlier writer); the links must then point into the engine's
-    // own list again.
-    const KLineItem* before = list.constData();
-    KLineItem* bars = list.data();
-    if (bars != before || (count > 1 && bars[count - 1].preKItem != &bars[count - 2]))
-        linkKLines(list);
+    KLineItem* bars = writableKLines(list);
     const int mode = e->stockERType;
     const auto adjust = [&](KLineItem& bar, bool closeOnly) {
         int open = bar.open;

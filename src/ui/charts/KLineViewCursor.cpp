@@ -221,7 +221,7 @@ void KLineView::modifyFloatPanelValue(int type)
     const bool er = useERData();
     if (er && index == count - 1)
         adjustBars(index, index, index);
-    KLineItem& bar = (*e->stk_kline)[index];
+    KLineItem& bar = writableKLine(*e->stk_kline, index);
     FloatPanelEx& panel = *m_floatpanel;
     const auto row = [&](int i, const QString& text, const Color& color) { panel.modifyitem(i, text, toQColor(color)); };
     row(0, bar.getDateString(), bar.getDateColor());

@@ -518,7 +518,7 @@ void KLineView::drawBSText()
     }
     if (index < 0)
         return;
-    KLineItem& bar = (*e->stk_kline)[index];
+    KLineItem& bar = writableKLine(*e->stk_kline, index);
     if (bar.bsitem) {
         const QString text = bar.bsitem->getBSString();
         if (!text.isEmpty())

@@ -17,7 +17,6 @@
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "util/JSONFormatFunc.h"
-#include "util/Util.h"
 
 OptionListViewController::OptionListViewController()
 {
@@ -176,7 +175,7 @@ void OptionListViewController::responseOptionList(int kind)
 {
     if (!isviewupdate() || kind != 0 || !m_listRowView)
         return;
-    setSavDistance(Util::getSecondsValInCurTime());
+    saveCurDistance();
     m_listRowView->setRequestParameters();
     m_listRowView->FillRows();
     m_sortType = m_listRowView->typeId();
@@ -215,7 +214,7 @@ void OptionListViewController::responseUpdate(Timer& timer)
     DataEngine* e = DataEngine::Instance();
     if (!isviewupdate() || &timer != e->updatetimer(7) || NetDataComm::Instance()->isbusy)
         return;
-    if (Util::getSecondsValInCurTime() - savDistance() > 0.95 * e->t7)
+    if (elapsedSinceRefresh() > 0.95 * e->t7)
         processRefresh();
 }
 

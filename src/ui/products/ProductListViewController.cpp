@@ -18,7 +18,6 @@
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/TitleView.h"
 #include "ui/widgets/ScrollViewToolBar.h"
-#include "util/Util.h"
 
 namespace {
 
@@ -245,7 +244,7 @@ void ProductListViewController::processRefresh(bool force)
         return;
     DataEngine* e = DataEngine::Instance();
     if (!force && (!isviewupdate() || NetDataComm::Instance()->isbusy
-                   || Util::getSecondsValInCurTime() - savDistance() <= e->t1))
+                   || elapsedSinceRefresh() <= e->t1))
         return;
     if (isPlate())
         m_listRowView->refresh(e->pk_wRow, e->pk_wTypeid, e->pk_bDirect, e->pk_wPos,

@@ -26,7 +26,6 @@
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/KeyboardCloseButton.h"
 #include "ui/shell/Palette.h"
-#include "util/Util.h"
 
 #include <QtGui/QFontMetricsF>
 
@@ -546,7 +545,7 @@ void StockOptionListViewController::responseList(int kind)
     StockListView* grid = m_stockListRowView.data();
     if ((!isviewupdate() && !isForceViewUpdate()) || !grid || kind == 6 || m_currentType != kStockPage)
         return;
-    setSavDistance(Util::getSecondsValInCurTime());
+    saveCurDistance();
     grid->setRequestParameters();
     grid->FillRows();
     grid->reloadContents();
@@ -593,7 +592,7 @@ void StockOptionListViewController::responseOptionList(int kind)
     if (kind == 0) {
         if (!isviewupdate() || !grid)
             return;
-        setSavDistance(Util::getSecondsValInCurTime());
+        saveCurDistance();
         grid->setRequestParameters();
         grid->FillRows();
         grid->setPos(grid->offsetpos());

@@ -22,7 +22,6 @@
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/ScrollViewToolBar.h"
-#include "util/Util.h"
 
 #include <algorithm>
 
@@ -513,7 +512,7 @@ void StockPoolViewController::responseUpdate(Timer& timer)
     DataEngine* e = DataEngine::Instance();
     if (&timer != e->updatetimer(1) || !isviewupdate() || NetDataComm::Instance()->isbusy)
         return;
-    if (Util::getSecondsValInCurTime() - savDistance() <= e->t1)
+    if (elapsedSinceRefresh() <= e->t1)
         return;
     NetDataComm::Instance()->clearRequestQueue(true);
     requestShownPage();

@@ -160,8 +160,8 @@ public:
     // scroller's view.
     void changeScrollTipStatus(ScrollView* scrollView);
     // Market hours of the list kind: kinds 0-3, 11-14, 17, 21-26 and 101
-    // from 08:50 to 15:20 local time, Hong Kong kinds 30-38 never, others
-    // always.
+    // from 08:50 to 15:20 on the exchange's clock (checkUpdateStatus(1)),
+    // Hong Kong kinds 30-38 never, others always.
     [[nodiscard]] bool checkIsUpdateStatus() const;
     // Both strips keep their origin and take the rectangle's size.
     void reCalcAnimationPos(const RectF& rect);

@@ -3,7 +3,6 @@
 
 #include "ui/shell/ScrollTableListViewBase.h"
 
-#include "platform/Clock.h"
 #include "ui/shell/RealInfoPrompt.h"
 
 namespace {
@@ -69,9 +68,7 @@ QString ScrollTableListViewBase::getTitleNameStr() const
 
 bool ScrollTableListViewBase::checkIsUpdateStatus() const
 {
-    const QTime now = Clock::currentDateTime().time();
-    const int hhmm = now.hour() * 100 + now.minute();
-    const bool tradingHours = hhmm >= 850 && hhmm <= 1520;
+    const bool tradingHours = checkUpdateStatus(1);
     const int kind = m_row;
     if ((kind >= 0 && kind <= 3) || (kind >= 11 && kind <= 14) || kind == 17
         || (kind >= 21 && kind <= 26) || kind == 101)

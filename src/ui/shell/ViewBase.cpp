@@ -1,13 +1,13 @@
 #include "ui/shell/ViewBase.h"
 
 #include "market/engine/DataEngine.h"
-#include "platform/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/ViewBaseController.h"
+#include "util/Util.h"
 
 ViewBase::ViewBase(const RectF& frame, ViewBaseController* controller)
     : View(frame), m_owner(controller)
@@ -48,7 +48,8 @@ void ViewBase::setTextAlignment(TextAlignment alignment, AlertView* alertView, i
 
 bool ViewBase::checkUpdateStatus(int type)
 {
-    const QTime now = Clock::currentDateTime().time();
+    // The exchange's hours, whatever the desktop's zone.
+    const QTime now = Util::exchangeDateTime().time();
     const int t = now.hour() * 100 + now.minute();
     switch (type) {
     case 0:

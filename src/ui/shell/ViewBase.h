@@ -96,8 +96,9 @@ public:
     // message); nothing when there is none.
     static void setTextAlignment(TextAlignment alignment, AlertView* alertView, int index);
 
-    // Market hours by the local clock, weekdays and holidays ignored:
-    // type 0 9:15-15:20, types 1, 2, 9, 10, 11, 12 8:50-15:20, others always.
+    // Market hours on the exchange's clock (Util::exchangeDateTime()),
+    // weekdays and holidays ignored: type 0 9:15-15:20, types 1, 2, 9, 10,
+    // 11, 12 8:50-15:20, others always.
     [[nodiscard]] static bool checkUpdateStatus(int type);
 
     // Closes the top screen's more-menu, then tells the operation.

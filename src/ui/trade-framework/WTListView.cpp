@@ -1,6 +1,5 @@
 #include "ui/trade-framework/WTListView.h"
 
-#include "platform/Clock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/ViewBase.h"
 #include "ui/shell/WholeRowKeys.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
@@ -18,7 +18,6 @@
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/leftLabelCell.h"
 
-#include <QtCore/QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -499,9 +498,7 @@ void WTListView::pageDown()
 
 bool WTListView::checkIsUpdateStatus() const
 {
-    const QTime now = Clock::currentDateTime().time();
-    const int hhmm = now.hour() * 100 + now.minute();
-    return hhmm >= 850 && hhmm <= 1520;
+    return ViewBase::checkUpdateStatus(1);
 }
 
 // ----- scrolling

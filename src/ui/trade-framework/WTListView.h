@@ -127,7 +127,7 @@ public:
     [[nodiscard]] int calcStartPos(int direction) const;
     [[nodiscard]] int calcEndPos(int direction) const;
 
-    // 08:50 to 15:20 local time, both included.
+    // 08:50 to 15:20 on the exchange's clock, both included.
     [[nodiscard]] bool checkIsUpdateStatus() const;
 
     // ----- table data source and delegate

@@ -81,7 +81,7 @@ protected:
     {
         setBars(int(list.size()), [&](int i) { return list[size_t(i)]; });
     }
-    KLineItem& bar(int i) { return (*engine()->stk_kline)[i]; }
+    KLineItem& bar(int i) { return writableKLine(*engine()->stk_kline, i); }
 
     // A 2944 body: code, period, date, count.
     struct KLineRequest {

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiColor.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/FloatPanel.h"
 #include "ui/widgets/cursorView.h"
@@ -143,6 +144,61 @@ TEST_F(KLineViewCursorTest, TouchShowsLinesAndPanelByType)
     press(chart->barCenter(3));
     EXPECT_EQ(panelTitles().join(QString()), QStringLiteral("时开高低收量持增"));
     EXPECT_EQ(chart->floatPanel()->items()[6].value, bar(23).getSecurityPositionString());
+}
+
+// The panel's change and price colours take the previous bar's close as
+// their reference (its adjusted close when the chart shows adjusted
+// prices); only the oldest bar measures against its own open. The
+// indicators hold a copy of the bars, as after every K-line answer, so a
+// bar written for the panel comes from a detached list.
+TEST_F(KLineViewCursorTest, PanelMeasuresAgainstThePreviousClose)
+{
+    setBars({{1000, 1010, 990, 1010, 10},
+             {1020, 1030, 1005, 1005, 10},
+             {1000, 1005, 995, 1005, 10},
+             {1010, 1050, 1008, 1040, 10},
+             {1030, 1035, 1020, 1030, 10}});
+    // Halves the prices of the two bars before it (forward adjustment).
+    engine()->stockERList = {{dayDate(2), 5000, 0}};
+    const QColor R = toQColor(colors::kRed);
+    const QColor G = toQColor(colors::kGreen);
+    const QColor W = toQColor(colors::kWhite);
+    const struct {
+        int index;
+        QString change;
+        QColor open, high, low, close;
+    } plain[] = {
+        {4, QStringLiteral("-0.96%"), G, G, G, G},  // the newest bar
+        {3, QStringLiteral("3.48%"), R, R, R, R},
+        {2, QStringLiteral("0.00%"), G, W, G, W},   // an unchanged close
+        {1, QStringLiteral("-0.50%"), R, R, G, G},
+        {0, QStringLiteral("1.00%"), R, R, R, R},   // the oldest: its own open
+    }, adjusted[] = {
+        {4, QStringLiteral("-0.96%"), G, G, G, G},
+        {3, QStringLiteral("3.48%"), R, R, R, R},
+        {2, QStringLiteral("100.20%"), R, R, R, R},  // after the halved 5.02
+        {1, QStringLiteral("-0.59%"), R, R, G, G},   // 5.02 after 5.05
+        {0, QStringLiteral("1.00%"), R, R, R, R},
+    };
+    for (const bool er : {false, true}) {
+        engine()->stockERType = er ? kERForward : kERNone;
+        chart->m_selpos = -1;
+        paint(*chart);  // the chart adjusts the bars it shows
+        for (const auto& c : er ? adjusted : plain) {
+            engine()->_calcKTech(7);
+            QTest::keyClick(chart, Qt::Key_Left);  // from nothing: the newest bar
+            const QList<FloatItem> rows = chart->floatPanel()->items();
+            ASSERT_EQ(rows[0].value, QString::number(dayDate(c.index)).mid(2));
+            const std::string where = "bar " + std::to_string(c.index) + (er ? " adjusted" : "");
+            EXPECT_EQ(rows[7].value, c.change) << where;
+            EXPECT_EQ(rows[1].clr.name(), c.open.name()) << where;
+            EXPECT_EQ(rows[2].clr.name(), c.high.name()) << where;
+            EXPECT_EQ(rows[3].clr.name(), c.low.name()) << where;
+            EXPECT_EQ(rows[4].clr.name(), c.close.name()) << where;
+        }
+        // The adjusted rows show adjusted prices, the plain rows raw ones.
+        EXPECT_EQ(chart->floatPanel()->items()[4].value, er ? QStringLiteral("5.05") : QStringLiteral("10.10"));
+    }
 }
 
 TEST_F(KLineViewCursorTest, HidesThreeSecondsAfterTheLiftUnlessTouchedAgain)

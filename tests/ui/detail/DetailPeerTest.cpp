@@ -39,7 +39,7 @@ namespace {
 
 class DetailPeerTest : public DetailTest {
 protected:
-    const QDateTime kOpening{QDate(2024, 3, 15), QTime(10, 30), Qt::LocalTime};
+    const QDateTime kOpening = qnvtest::beijingTime(QDate(2024, 3, 15), QTime(10, 30));
     void SetUp() override
     {
         DetailTest::SetUp();
@@ -231,7 +231,7 @@ TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
 // opened from a list does.
 TEST_F(DetailPeerTest, AShareTypedOnTheSearchAfterTheCloseShowsTheInformationMarker)
 {
-    clock->setCurrentDateTime(QDateTime(kOpening.date(), QTime(20, 0), Qt::LocalTime));
+    clock->setCurrentDateTime(qnvtest::beijingTime(kOpening.date(), QTime(20, 0)));
     registerHomeScreens();
     registerQuoteScreens();
     show();
@@ -260,7 +260,7 @@ TEST_F(DetailPeerTest, AShareTypedOnTheSearchAfterTheCloseShowsTheInformationMar
 // before them.
 TEST_F(DetailPeerTest, TheLevel2PageOpenedAfterTheMinutesShowsTheInformationMarker)
 {
-    clock->setCurrentDateTime(QDateTime(kOpening.date(), QTime(20, 0), Qt::LocalTime));
+    clock->setCurrentDateTime(qnvtest::beijingTime(kOpening.date(), QTime(20, 0)));
     const Security& share = kStock;
     open(share);
     engine()->beginGroupPack();

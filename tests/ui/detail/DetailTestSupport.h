@@ -153,12 +153,12 @@ protected:
         clock.reset();
         DetailTest::TearDown();
     }
-    // A wall clock inside (or outside) the trading hours.
+    // A wall clock inside (or outside) the trading hours: Beijing time.
     void at(int hour, int minute)
     {
         if (!clock)
             clock = std::make_unique<FakeClock>();
-        clock->setCurrentDateTime(QDateTime(QDate(2014, 3, 3), QTime(hour, minute), Qt::LocalTime));
+        clock->setCurrentDateTime(qnvtest::beijingTime(QDate(2014, 3, 3), QTime(hour, minute)));
     }
     std::unique_ptr<FakeClock> clock;
 };

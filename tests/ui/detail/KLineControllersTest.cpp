@@ -130,7 +130,7 @@ TEST_F(KLineControllersTest, RefreshShapes)
         {"page, quotes held, no bars: 150 bars only", &page, false, -1, 16, {2944}},
     };
     for (const Case& c : cases) {
-        clock.setCurrentDateTime(QDateTime(QDate(2014, 3, 3), QTime(c.hour, 0), Qt::LocalTime));
+        clock.setCurrentDateTime(qnvtest::beijingTime(QDate(2014, 3, 3), QTime(c.hour, 0)));
         // Merging needs the static record; "nothing held" holds nothing.
         if (c.bars > 0 || c.bars < 0)
             hold(1023, 1025);

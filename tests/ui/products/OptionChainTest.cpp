@@ -2,6 +2,7 @@
 // starts the chain again, answers kept as the screen's position, and taps.
 
 #include "market/engine/DataEngine.h"
+#include "platform/Clock.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/lists/OptionListView.h"
 #include "ui/products/OptionListViewController.h"
@@ -63,6 +64,27 @@ TEST_F(OptionChainTest, FirstRequestsSideSwitchAndTaps)
     screen->onClicked(screen->listRowView(), QVariant::fromValue(option));
     EXPECT_EQ(engine()->stk_code, QStringLiteral("SH10000001"));
     EXPECT_EQ(engine()->stk_curIndex, 4);
+}
+
+// The chain asks again once timer 7's interval has passed since its last
+// answer, on the monotonic clock: the wall clock's day-of-month seconds
+// fall back at the end of a month.
+TEST_F(OptionChainTest, RefreshGoesOnAcrossTheEndOfAMonth)
+{
+    FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 50)));
+    show();
+    auto* screen = new OptionListViewController();
+    screen->setStockCode(QStringLiteral("SH510050"));
+    screen->setHeadValue(QStringLiteral("SH510050"), QStringLiteral("50ETF"));
+    navigation()->pushViewController(screen, false);
+    uitest::drain();
+    engine()->InitTimer();
+    screen->responseOptionList(0);  // the answer
+    clearQueue();
+    NetDataComm::Instance()->isbusy = false;
+    clock.advance(2 * engine()->t7 + 1);  // into April
+    EXPECT_FALSE(optionRequests().isEmpty()) << "the chain stopped asking";
+    engine()->InvalidTimer();
 }
 
 } // namespace

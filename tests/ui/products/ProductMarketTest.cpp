@@ -4,6 +4,7 @@
 // sub-categories as tabs).
 
 #include "market/engine/DataEngine.h"
+#include "platform/Clock.h"
 #include "ui/lists/ProductListView.h"
 #include "ui/products/ProductListViewController.h"
 #include "ui/products/ProductMarketController.h"
@@ -158,6 +159,30 @@ TEST_F(ProductMarketTest, TappedCategoryOpensTheProductListWithItsTabs)
     EXPECT_EQ(engine()->stk_curType, 8);
     EXPECT_EQ(engine()->curIndex, 1);
     EXPECT_EQ(engine()->stk_code, QStringLiteral("DCM2405"));
+}
+
+// The product list's refresh tick asks again only once the interval has
+// passed since the list's last refresh.
+TEST_F(ProductMarketTest, ProductListRefreshWaitsForTheInterval)
+{
+    FakeClock clock;
+    ProductMarketController* screen = open();
+    setCategories({{"商品市场", 2, 1}, {"大商所", 4, 1}, {"豆粕", 81, 0}, {"玉米", 82, 0}});
+    engine()->observer->fireProductCategroy();
+    screen->showProductListView(QStringLiteral("大商所"));
+    uitest::drain();
+    auto* list = top<ProductListViewController>();
+    ASSERT_NE(list, nullptr);
+    engine()->InitTimer();  // timer 1 ticks every t1 from here
+    clock.advance(10);
+    list->didBecomeActive();  // refreshes now
+    clearQueue();
+    NetDataComm::Instance()->isbusy = false;
+    clock.advance(6);  // a tick 5 s later
+    EXPECT_TRUE(queuedBodies(2938).isEmpty());
+    clock.advance(engine()->t1);  // the next one
+    EXPECT_EQ(queuedBodies(2938).size(), 1);
+    engine()->InvalidTimer();
 }
 
 } // namespace

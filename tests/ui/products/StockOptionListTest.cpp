@@ -7,6 +7,7 @@
 #include "market/engine/DataEngine.h"
 #include "peers/PeerProcess.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Clock.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -335,6 +336,31 @@ TEST_F(StockOptionListPeerTest, TappedOptionDetailShowsTheRowsQuote)
     EXPECT_EQ(detail->minInfoBarEx()->label3Val->text(), shown(option.highprice));
     EXPECT_NE(detail->rightInfoView()->buySellData(), nullptr);
     saveScreenshot(shot(), QStringLiteral("products_option_detail_peer"));
+}
+
+// Each page asks again on timer 1 once its interval has passed since its
+// last answer, counted on the monotonic clock like the screen's other
+// refreshes.
+TEST_F(StockOptionListTest, PagesAskAgainAfterTheIntervalSinceTheirAnswer)
+{
+    FakeClock clock;
+    show();
+    engine()->InitTimer();
+    StockOptionListViewController* list = open();
+    ASSERT_NE(list, nullptr);
+    for (const int page : {StockOptionListViewController::kOptionPage, StockOptionListViewController::kStockPage}) {
+        list->selectPage(page);
+        clock.advance(5);
+        if (page == StockOptionListViewController::kOptionPage)
+            list->responseOptionList(0);
+        else
+            list->responseList(0);
+        clearQueue();
+        NetDataComm::Instance()->isbusy = false;
+        clock.advance(2 * engine()->t1 + 1);
+        EXPECT_FALSE(optionRequests().isEmpty() && queuedBodies(2955).isEmpty()) << "page " << page;
+    }
+    engine()->InvalidTimer();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // configuration that shrinks under the chosen pools.
 
 #include "market/engine/DataEngine.h"
+#include "platform/Clock.h"
 #include "platform/ui/Label.h"
 #include "ui/features/StockPoolListView.h"
 #include "ui/features/StockPoolPanelView.h"
@@ -236,6 +237,26 @@ TEST_F(StockPoolScreenTest, ShrunkenConfigurationClampsThePools)
     screen->didSelectItem(*screen->mToolbar(), *screen->mToolbar()->items().at(2));
     EXPECT_EQ(engine()->stockPoolIndex, 0);
     EXPECT_TRUE(queuedBodies(2951).isEmpty());
+}
+
+// A refresh tick asks again only once the interval has passed since the
+// screen's last refresh.
+TEST_F(StockPoolScreenTest, RefreshWaitsForTheIntervalSinceTheLastOne)
+{
+    FakeClock clock;
+    StockPoolViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    engine()->InitTimer();  // timer 1 ticks every t1 from here
+    const auto asked = [] { return queuedBodies(2950).size() + queuedBodies(2951).size(); };
+    clock.advance(10);
+    screen->didBecomeActive();  // refreshes now
+    clearQueue();
+    NetDataComm::Instance()->isbusy = false;
+    clock.advance(6);  // a tick 5 s later
+    EXPECT_EQ(asked(), 0);
+    clock.advance(engine()->t1);  // the next one
+    EXPECT_EQ(asked(), 1);
+    engine()->InvalidTimer();
 }
 
 } // namespace

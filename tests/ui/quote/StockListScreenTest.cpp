@@ -289,6 +289,44 @@ TEST_F(StockListScreenTest, TheRowsAreNotAskedForFromUnderAnotherScreen)
     EXPECT_FALSE(listRequests().isEmpty()) << "not asked when shown again";
 }
 
+// A ranking list with rows asks again on the refresh ticks during the
+// exchange's session (Beijing time) and not outside it, whatever the
+// desktop's zone.
+TEST_F(StockListScreenTest, RankingRefreshesDuringTheExchangesSession)
+{
+    show();
+    const struct {
+        QTime beijing;
+        bool session;
+    } cases[] = {{QTime(11, 20), true}, {QTime(9, 0), true}, {QTime(16, 0), false}, {QTime(8, 30), false}};
+    for (const char* tz : qnvtest::kDesktopZones) {
+        qnvtest::ScopedTimeZone zone(tz);
+        for (const auto& c : cases) {
+            FakeClock clock(qnvtest::beijingTime(QDate(2024, 4, 22), c.beijing));
+            engine()->InitTimer();
+            openList(1001, 0)->saveCurDistance();  // the screen was made on another clock
+            StockList held;
+            held.code = QStringLiteral("SZ000001");
+            engine()->stocklistlist = {held};
+            NetDataComm::Instance()->bInitStatus = false;  // past the start-up chain
+            qnvtest::clearQueue();
+            // Three ticks of timer 1, two of them past its interval; the
+            // connection is free again within a second.
+            for (int s = 0; s < 46; ++s) {
+                NetDataComm::Instance()->isbusy = false;
+                clock.advance(1);
+            }
+            uitest::drain();
+            const qsizetype asked = listRequests().size();
+            engine()->InvalidTimer();
+            if (c.session)
+                EXPECT_EQ(asked, 2) << c.beijing.toString().toStdString() << " Beijing time in " << tz;
+            else
+                EXPECT_EQ(asked, 0) << c.beijing.toString().toStdString() << " Beijing time in " << tz;
+        }
+    }
+}
+
 // Back in the foreground, a list covered by another screen asks for
 // nothing: its request would take the engine's last list, the one the
 // screen on top shows, and the answer would replace that screen's rows.

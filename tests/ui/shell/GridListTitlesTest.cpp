@@ -45,7 +45,7 @@ TEST_F(GridListTitlesTest, EachListKindHasItsTitle)
 
 TEST_F(GridListTitlesTest, MarketHoursGateFollowsTheListKindAndTheClock)
 {
-    FakeClock clock(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
+    FakeClock clock;
     TestGridList list(RectF(0, 0, 320, 416), nullptr, 3);
     struct Case {
         int kind;
@@ -58,10 +58,15 @@ TEST_F(GridListTitlesTest, MarketHoursGateFollowsTheListKindAndTheClock)
         {101, QTime(9, 0), true},   {27, QTime(8, 49), true},  {30, QTime(10, 0), false},
         {38, QTime(10, 0), false},  {107, QTime(3, 0), true},  {105, QTime(23, 0), true},
     };
-    for (const Case& c : cases) {
-        clock.setCurrentDateTime(QDateTime(QDate(2015, 3, 9), c.time));
-        list.setListKind(c.kind);
-        EXPECT_EQ(list.checkIsUpdateStatus(), c.open) << c.kind << " at " << c.time.toString().toStdString();
+    // Beijing times, whatever the desktop's zone.
+    for (const char* tz : qnvtest::kDesktopZones) {
+        qnvtest::ScopedTimeZone zone(tz);
+        for (const Case& c : cases) {
+            clock.setCurrentDateTime(qnvtest::beijingTime(QDate(2015, 3, 9), c.time));
+            list.setListKind(c.kind);
+            EXPECT_EQ(list.checkIsUpdateStatus(), c.open)
+                << c.kind << " at " << c.time.toString().toStdString() << " in " << tz;
+        }
     }
 }
 

@@ -187,13 +187,14 @@ protected:
 
 // A screen on the navigation stack carrying one view with the real-time
 // commentary prompt (made by makeView), the engine's timers running on a
-// fake clock, and answer() to deliver a commentary item.
+// fake clock (in the exchange's session), and answer() to deliver a
+// commentary item.
 class CommentaryScreenTest : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
+        clock = std::make_unique<FakeClock>(qnvtest::beijingTime(QDate(2015, 3, 9), QTime(10, 0)));
         screen = new ViewBaseController();
         showStack(screen);  // on screen
         screen->view()->addSubview(makeView(screen));

@@ -91,9 +91,10 @@ TEST_F(ViewBaseTest, ViewsJoinTheObserverListAtCreationBeforeScreensAndLeaveAtDe
     EXPECT_EQ(list.count(), 0);
 }
 
+// The hours are the exchange's (Beijing time) whatever the desktop's zone.
 TEST_F(ViewBaseTest, MarketHoursFollowTheSecurityType)
 {
-    FakeClock clock(QDateTime(QDate(2015, 3, 7), QTime(9, 14, 59)));
+    FakeClock clock;
     struct Case {
         QTime time;
         int type;
@@ -104,10 +105,13 @@ TEST_F(ViewBaseTest, MarketHoursFollowTheSecurityType)
         {QTime(8, 50), 12, true}, {QTime(8, 50), 0, false}, {QTime(3, 0), 5, true},
         {QTime(23, 0), 7, true},
     };
-    for (const Case& c : cases) {
-        clock.setCurrentDateTime(QDateTime(QDate(2015, 3, 7), c.time));
-        EXPECT_EQ(ViewBase::checkUpdateStatus(c.type), c.open)
-            << c.time.toString().toStdString() << " type " << c.type;
+    for (const char* tz : qnvtest::kDesktopZones) {
+        qnvtest::ScopedTimeZone zone(tz);
+        for (const Case& c : cases) {
+            clock.setCurrentDateTime(qnvtest::beijingTime(QDate(2015, 3, 7), c.time));
+            EXPECT_EQ(ViewBase::checkUpdateStatus(c.type), c.open)
+                << c.time.toString().toStdString() << " type " << c.type << " in " << tz;
+        }
     }
 }
 

@@ -534,9 +534,13 @@ TEST_F(WTListViewTest, FirstColumnWidthAndTradingHours)
         int h, m;
         bool open;
     } cases[] = {{8, 49, false}, {8, 50, true}, {12, 0, true}, {15, 20, true}, {15, 21, false}, {0, 0, false}};
-    for (const Case& c : cases) {
-        FakeClock clock(QDateTime(QDate(2015, 3, 9), QTime(c.h, c.m)));
-        EXPECT_EQ(list->checkIsUpdateStatus(), c.open) << c.h << ":" << c.m;
+    // Beijing times, whatever the desktop's zone.
+    for (const char* tz : qnvtest::kDesktopZones) {
+        qnvtest::ScopedTimeZone zone(tz);
+        for (const Case& c : cases) {
+            FakeClock clock(qnvtest::beijingTime(QDate(2015, 3, 9), QTime(c.h, c.m)));
+            EXPECT_EQ(list->checkIsUpdateStatus(), c.open) << c.h << ":" << c.m << " in " << tz;
+        }
     }
 }
 

@@ -452,8 +452,9 @@ TEST_F(StockQueryTest, ListsRefreshTheirPageOnTheFirstTimerOnlyOutsideTradingHou
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time.toString().toStdString() + " +" + std::to_string(c.elapsed));
-        // The time of day is the one the elapsed seconds end at.
-        const QDateTime now(day, c.time);
+        // The time of day (Beijing time, the exchange's) is the one the
+        // elapsed seconds end at.
+        const QDateTime now = qnvtest::beijingTime(day, c.time);
         clock.setCurrentDateTime(now.addMSecs(-qint64(c.elapsed * 1000)));
         host->setSavDistance(wtSecondsSince1970());
         clock.setCurrentDateTime(now);
