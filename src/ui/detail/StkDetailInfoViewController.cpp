@@ -441,11 +441,13 @@ void StkDetailInfoViewController::viewWillDisappear(bool animated)
     ViewBaseController::viewWillDisappear(animated);
     watchPageKeys(false);
     // Back on the first tab for the next showing; an index's or a futures
-    // contract's panel has no tabs.
-    if (m_panBtn && !m_panBtn->isHidden()) {
-        Button first;
-        first.setTag(0);
-        tabPageAction(first);
+    // contract's panel has no tabs. Turning the panel asks for the book it
+    // lacks (or, while the market is open, a fresh one): once, not again
+    // as a tap on the tab would.
+    if (m_panBtn && !m_panBtn->isHidden() && m_rightInfoView) {
+        hideBuySellView();
+        m_rightInfoView->dspType = 0;
+        changeTabPageView(0, true);
     }
 }
 
