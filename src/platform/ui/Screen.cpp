@@ -289,6 +289,13 @@ public:
         turn->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(turn, &QAction::triggered, this, [] { Screen::main().toggleOrientation(); });
         addAction(turn);
+        // Closes the window, as the desktop's close button does: the
+        // application saves and ends.
+        auto* quit = new QAction(QStringLiteral("退出"), this);
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit->setShortcutContext(Qt::ApplicationShortcut);
+        QObject::connect(quit, &QAction::triggered, this, [this] { close(); });
+        addAction(quit);
         new ChordKeys(this);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
@@ -339,7 +346,9 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        Application::shared().terminate();
+        // The application ends with its window, whatever other top-level
+        // window (an alert's, a floating quote's) is still up.
+        Application::shared().quit();
         event->accept();
     }
 };
