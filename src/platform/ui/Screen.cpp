@@ -292,6 +292,7 @@ public:
         // Closes the window, as the desktop's close button does: the
         // application saves and ends.
         auto* quit = new QAction(QStringLiteral("退出"), this);
+        quit->setObjectName(QStringLiteral("quit"));
         quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         quit->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(quit, &QAction::triggered, this, [this] { close(); });
@@ -530,7 +531,8 @@ void Screen::installWindowAction(const QString& title, const std::function<void(
 {
     auto* entry = new QAction(title, m_host.data());
     QObject::connect(entry, &QAction::triggered, entry, [action] { action(); });
-    m_host->addAction(entry);
+    // Before 退出, which stays the menu's last entry.
+    m_host->insertAction(m_host->findChild<QAction*>(QStringLiteral("quit"), Qt::FindDirectChildrenOnly), entry);
 }
 
 void Screen::show()
