@@ -10,12 +10,23 @@ Two runs, by hand (they take minutes, not a test's seconds):
                  nearly every gap is some 15.7 s long). Counts the drops of a healthy
                  stream ("market stream garbled"), the connections the peer
                  accepted, the reopenings of a silent link and the gaps.
+  detail-home    one session of --minutes on the virtual X server, clicked
+                 as a user would: 自选, its first row (上证指数's detail),
+                 --period seconds there, 首页, --period seconds there, round
+                 after round. Counts the reopenings of a link taken for
+                 silent ("no answer for ... opening the connection again"),
+                 the links counted as failed, the drops as garbled, the
+                 connections, the order-book requests (2204) each tap on
+                 首页 sent and those sent twice under one tag, and the
+                 longest spell without a market answer while a screen was
+                 shown.
   silent-manage  launches with a second management server beside the peer's
                  that accepts connections and never answers, in both orders
                  of QNV_MANAGE_SERVERS: the time from exec to the home
                  screen's data, and the connections the silent server got.
 
   python3 bench/market_link.py soak [--minutes 30] [--aligned] [--build DIR]
+  python3 bench/market_link.py detail-home [--minutes 30] [--period 30] [--build DIR]
   python3 bench/market_link.py silent-manage [--runs 4] [--build DIR]
 
 Peers and display as bench/launch.py starts them. Linux only.
@@ -144,6 +155,23 @@ class App:
             shutil.rmtree(self.documents, ignore_errors=True)
 
 
+class AnswerTimes:
+    """When the market peer's count of answers grew, read every 0.25 s."""
+
+    def __init__(self, peers):
+        self.peers = peers
+        self.times = []
+        self.last = None
+
+    def watch(self, app, until):
+        while time.monotonic() < until and app.proc.poll() is None:
+            market = self.peers.stats()['ports']['market']
+            if self.last is not None and market['answers'] > self.last:
+                self.times.append(time.monotonic())
+            self.last = market['answers']
+            time.sleep(0.25)
+
+
 def align_home_refreshes(exe, env):
     """A documents folder whose home list refreshes with the index bar.
 
@@ -174,15 +202,9 @@ def soak(args):
         documents = align_home_refreshes(exe, peers.env) if args.aligned else None
         before = peers.stats()['ports']['market']
         app = App(exe, peers.env, documents)
-        end = time.monotonic() + args.minutes * 60
-        answer_times = []
-        last_answers = None
-        while time.monotonic() < end and app.proc.poll() is None:
-            market = peers.stats()['ports']['market']
-            if last_answers is not None and market['answers'] > last_answers:
-                answer_times.append(time.monotonic())
-            last_answers = market['answers']
-            time.sleep(0.25)
+        answers = AnswerTimes(peers)
+        answers.watch(app, time.monotonic() + args.minutes * 60)
+        answer_times = answers.times
         market = peers.stats()['ports']['market']
         # Answers less than a second apart belong to one burst.
         gaps = [b - a for a, b in zip(answer_times, answer_times[1:]) if b - a > 1.0]
@@ -203,6 +225,84 @@ def soak(args):
     finally:
         if app:
             app.stop()
+        peers.close()
+
+
+# Points of the window (320 x 568) the detail-home run clicks: the
+# first-run notice's button, the tool bar's 首页 and 自选, and the
+# self-selected list's first row.
+NOTICE_BUTTON = (160, 339)
+HOME_TAB = (39, 547)
+SELF_SELECTED_TAB = (165, 547)
+FIRST_ROW = (160, 125)
+
+
+def detail_home(args):
+    exe = executable(args.build)
+    peers = Peers()
+    if 'DISPLAY' not in peers.display_env:
+        peers.close()
+        sys.exit('detail-home clicks through the virtual X server: install Xvfb')
+    xtest = launch.XTest(peers.display_env['DISPLAY'])
+    app = None
+    try:
+        before = peers.stats()['ports']['market']
+        app = App(exe, peers.env)
+        deadline = time.monotonic() + 60
+        while app.first(HOME_DATA) is None and time.monotonic() < deadline and app.proc.poll() is None:
+            time.sleep(0.1)
+        if app.first(HOME_DATA) is None:
+            sys.exit('qnv never showed the home screen\'s data')
+        time.sleep(1.0)
+        xtest.click(*NOTICE_BUTTON)
+        time.sleep(2.0)
+        end = time.monotonic() + args.minutes * 60
+        taps = []          # per tap on 首页: (2204 requests, of them repeated under one tag)
+        answers = AnswerTimes(peers)
+
+        def watch(seconds):
+            answers.watch(app, time.monotonic() + seconds)
+
+        def book_requests():
+            # The peer keeps the latest packets it received, with their tags.
+            return [(r['tag'], r['body']) for r in peers.stats()['recent']
+                    if r['port'] == 'market' and r['type'] == 2204]
+
+        while time.monotonic() < end and app.proc.poll() is None:
+            xtest.click(*SELF_SELECTED_TAB)
+            watch(3.0)
+            xtest.click(*FIRST_ROW)
+            watch(args.period)
+            count_before = peers.stats()['ports']['market']['packets'].get('2204', 0)
+            xtest.click(*HOME_TAB)
+            watch(3.0)
+            sent = peers.stats()['ports']['market']['packets'].get('2204', 0) - count_before
+            requests = book_requests()
+            latest = requests[len(requests) - sent:] if sent > 0 else []
+            repeated = len(latest) - len(set(latest))
+            taps.append((sent, repeated))
+            watch(max(0.0, args.period - 3.0))
+        market = peers.stats()['ports']['market']
+        gaps = [b - a for a, b in zip(answers.times, answers.times[1:])]
+        print('session %.1f min of %d rounds (detail %.0f s, home %.0f s), qnv %s; load average %s'
+              % (args.minutes, len(taps), args.period, args.period,
+                 'running' if app.proc.poll() is None else 'ended with %s' % app.proc.returncode,
+                 ' '.join('%.1f' % x for x in os.getloadavg())))
+        print('market answers %d on %d connections'
+              % (market['answers'] - before['answers'], market['connections'] - before['connections']))
+        if taps:
+            print('2204 per tap on 首页: %s; taps with one sent twice under its tag: %d of %d'
+                  % (' '.join(sorted({str(t[0]) for t in taps})), sum(1 for t in taps if t[1] > 0), len(taps)))
+        if gaps:
+            print('longest spell without a market answer: %.1f s' % max(gaps))
+        print('silent-link reopenings: %d, links counted as failed: %d, drops of the stream as garbled: %d'
+              % (len(app.matching(SILENT_REOPEN)), len(app.matching(COUNTED_FAILED)), len(app.matching(DROP))))
+        for at, line in app.matching(SILENT_REOPEN) + app.matching(COUNTED_FAILED) + app.matching(DROP):
+            print('  %.1f s: %s' % (at, line))
+    finally:
+        if app:
+            app.stop()
+        xtest.close()
         peers.close()
 
 
@@ -277,16 +377,20 @@ def silent_manage(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('run', choices=['soak', 'silent-manage'])
+    parser.add_argument('run', choices=['soak', 'detail-home', 'silent-manage'])
     parser.add_argument('--build', default='build/release')
     parser.add_argument('--minutes', type=float, default=30.0)
     parser.add_argument('--aligned', action='store_true',
                         help='soak: the home list refreshes with the index bar (every gap some 15.7 s)')
+    parser.add_argument('--period', type=float, default=30.0,
+                        help='detail-home: seconds on the detail screen, and then on the home screen')
     parser.add_argument('--runs', type=int, default=4, help='launches per order of the list')
     parser.add_argument('--timeout', type=float, default=60.0, help='seconds a launch may take to its home data')
     args = parser.parse_args()
     if args.run == 'soak':
         soak(args)
+    elif args.run == 'detail-home':
+        detail_home(args)
     else:
         silent_manage(args)
 

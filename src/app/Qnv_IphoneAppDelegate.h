@@ -105,6 +105,14 @@ public:
     // The delegate that launched last (null before and after it).
     [[nodiscard]] static Qnv_IphoneAppDelegate* current();
 
+    // After the event loop has ended and the delegate is gone, before the
+    // application object goes: the engines kept for the whole run (the
+    // trading screens, the trading and market connections) are destroyed,
+    // and with them their network threads, ended and waited for. Left to
+    // the end of the process they would outlive the application object that
+    // their screens, timers and posted calls need.
+    static void releaseEngines();
+
     // How the process ends (applicationWillTerminate); quits the event loop
     // with the code by default. Tests replace it.
     std::function<void(int code)> exitProcess;

@@ -14,6 +14,10 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/shell/ViewBaseController.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 
 namespace {
 
@@ -182,6 +186,17 @@ void Qnv_IphoneAppDelegate::applicationWillTerminate()
     comm->aysncSock->EndInstance();
     if (exitProcess)
         exitProcess(0);
+}
+
+void Qnv_IphoneAppDelegate::releaseEngines()
+{
+    // The trading screens first: they use the trading engine. Each
+    // connection ends its socket's thread and waits for it; what that
+    // thread posted meanwhile is dropped with its engine.
+    WTViewControllerMgr::resetInstance();
+    TradeDataEngine::resetInstance();
+    NetDataComm::resetInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Qnv_IphoneAppDelegate::applicationDidReceiveMemoryWarning()

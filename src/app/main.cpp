@@ -17,6 +17,7 @@
 #include "platform/LocationManager.h"
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
+#include "platform/QuitSignals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -32,6 +33,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -52,6 +54,10 @@ int main(int argc, char** argv)
     // this threshold after the first such free and keeps later blocks in
     // the heap, which does not shrink.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // First of all: a logout, Ctrl+C or a closed terminal during the launch
+    // waits in the quit signals' pipe for the event loop, which then quits
+    // by the road that saves, instead of ending the process unsaved.
+    QuitSignals::arm();
     (void)Application::shared();  // starts the launch clock of the timing log
     // Reading the system's font configuration (its few dozen XML files, then
     // the font caches) costs as much as the rest of the first frame: it goes
@@ -158,8 +164,8 @@ int main(int argc, char** argv)
     PlistStore::removeStaleTemporaryFiles(Documents::root());
 
     registerMarketScreens();
-    Qnv_IphoneAppDelegate delegate;
-    channel.onMessage = [&delegate](const LocalChannel::Message& received) {
+    auto delegate = std::make_unique<Qnv_IphoneAppDelegate>();
+    channel.onMessage = [delegate = delegate.get()](const LocalChannel::Message& received) {
         // As the platform did: the message brings the application forward.
         QWidget* host = Screen::main().hostWidget();
         host->showNormal();
@@ -167,9 +173,9 @@ int main(int argc, char** argv)
         host->activateWindow();
         Application::shared().becomeActive();
         if (received.kind == LocalChannel::Message::Kind::Push)
-            delegate.didReceiveRemoteNotification(received.payload);
+            delegate->didReceiveRemoteNotification(received.payload);
         else
-            delegate.handleOpenURL(received.url);
+            delegate->handleOpenURL(received.url);
     };
 
     QVariantMap launchOptions;
@@ -178,5 +184,11 @@ int main(int argc, char** argv)
     else if (message)
         launchOptions.insert(Qnv_IphoneAppDelegate::kLaunchOptionsURLKey, message->url);
     fontConfiguration.join();
-    return Application::shared().run(&delegate, launchOptions);
+    const int code = Application::shared().run(delegate.get(), launchOptions);
+    // The screens go with the delegate, then the engines with their network
+    // threads, all while the application object still exists.
+    channel.onMessage = nullptr;
+    delegate.reset();
+    Qnv_IphoneAppDelegate::releaseEngines();
+    return code;
 }

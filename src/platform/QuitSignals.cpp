@@ -63,23 +63,34 @@ void readPipe()
 
 } // namespace
 
-bool QuitSignals::install(std::function<void(int signal)> onSignal)
+bool QuitSignals::arm()
 {
-    if (!QCoreApplication::instance()) {
-        qCWarning(lcRunLoop) << "quit signals need the application object; they keep their default action";
-        return false;
-    }
     if (g_pipe[0] < 0) {
         if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
             qCWarning(lcRunLoop) << "no pipe for the quit signals:" << std::strerror(errno);
             g_pipe[0] = g_pipe[1] = -1;
             return false;
         }
+    }
+    // No SA_RESETHAND: a second signal while the first waits in the pipe,
+    // or while the application quits, must not end it before it has saved.
+    setAction(onQuitSignal, SA_RESTART);
+    return true;
+}
+
+bool QuitSignals::install(std::function<void(int signal)> onSignal)
+{
+    if (!QCoreApplication::instance()) {
+        qCWarning(lcRunLoop) << "quit signals need the application object; they keep their default action";
+        return false;
+    }
+    if (!arm())
+        return false;
+    if (!g_notifier) {
         g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
         QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] { readPipe(); });
     }
     g_onSignal = std::move(onSignal);
-    setAction(onQuitSignal, SA_RESTART | SA_RESETHAND);
     return true;
 }
 

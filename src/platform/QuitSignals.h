@@ -6,12 +6,14 @@
 // The signal handler only writes the signal's number to a pipe (write() is
 // async-signal-safe and the pipe never blocks it); a socket notifier on the
 // main thread reads the pipe on a later pass of the event loop and calls
-// the handler given to install(). The handler is installed with
-// SA_RESETHAND: a second signal of the same kind, while the first is being
-// handled, ends the process at once, as the user who repeats Ctrl+C means.
+// the handler given to install(). The signals are caught from arm() on,
+// before the application object exists: what comes before the notifier
+// waits in the pipe and is read on the event loop's first pass. A signal
+// that comes again while the application quits is taken the same way, never
+// left to its default action: the quit that saves is under way already.
 //
-// Main thread only, with a QCoreApplication. One installation per process;
-// a later install() replaces the handler and arms the signals again.
+// Main thread only. One installation per process; a later install()
+// replaces the handler and arms the signals again.
 
 #include <functional>
 
@@ -19,9 +21,13 @@ class QuitSignals {
 public:
     QuitSignals() = delete;
 
-    // Catches the three signals; false (with a warning) when the pipe or a
-    // handler cannot be set up, in which case the signals keep their
-    // default action.
+    // Catches the three signals into the pipe; no application object is
+    // needed. False (with a warning) when the pipe or a handler cannot be
+    // set up, in which case the signals keep their default action.
+    static bool arm();
+    // Arms the signals when they are not, and hands what comes through the
+    // pipe to onSignal on the main thread's event loop (which needs the
+    // application object).
     static bool install(std::function<void(int signal)> onSignal);
     // Gives the three signals back their default action (tests).
     static void uninstall();

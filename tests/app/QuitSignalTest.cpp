@@ -2,8 +2,10 @@
 // logout or shutdown ends it: the self-selected change its user made just
 // before is on disk afterwards, and the local channel's socket is gone; or
 // killed by SIGKILL, which nothing catches: the change is on disk before.
-// The program runs on Qt's VNC platform, so the test sees its window and taps
-// it as the user would.
+// And quit each of the four ways (SIGTERM, SIGINT, SIGHUP, the window's
+// close) from a session in full swing: a trading login, a chat, an alert
+// open and the market link reconnecting. The program runs on Qt's VNC
+// platform, so the test sees its window and taps it as the user would.
 
 #include "VncClient.h"
 
@@ -16,9 +18,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
 
@@ -113,20 +117,23 @@ protected:
         return {QStringLiteral("SH600000"), QStringLiteral("SH000001"), QStringLiteral("SZ399001")};
     }
 
-    void launchAndAddSelfSelected()
+    void startPeers()
     {
         ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
         ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"),
                                      {QStringLiteral("--trade-address"),
                                       QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")))}))
             << qPrintable(marketPeer.errorString());
-        // No announcement or news alert over the screen the test taps.
-        ASSERT_TRUE(marketPeer.set(
-            {{QStringLiteral("ui_texts"), QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
-             {QStringLiteral("news"), QString()}}));
+    }
 
+    // Starts qnv with `args` and the environment of the peers (and
+    // `extra`), and connects to its window. Its standard error is kept
+    // for the test to read with `keepErrors`, else passed on.
+    void launch(const QStringList& args, const QProcessEnvironment& extra = {}, bool keepErrors = false)
+    {
         ASSERT_TRUE(documents.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
         env.remove(QStringLiteral("QNV_SCREEN_HEIGHT"));
         env.insert(QStringLiteral("QNV_DOCUMENTS_DIR"), documents.path());
@@ -143,7 +150,7 @@ protected:
         // temporary folder).
         channelSocket = QDir(QDir::tempPath()).filePath(channel);
 
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         // The free port is only free when asked: another process may take it
         // before the application binds it. Then the application starts again
         // on another port.
@@ -157,12 +164,22 @@ protected:
             ASSERT_NE(vncPort, 0);
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
             app.setProcessEnvironment(env);
-            app.start(QStringLiteral(QNV_APP_BINARY),
-                      {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")});
+            app.start(QStringLiteral(QNV_APP_BINARY), args);
             ASSERT_TRUE(app.waitForStarted(kHangMs));
             connected = screen.connectTo(vncPort, app, kHangMs);
         }
         ASSERT_TRUE(connected) << "no VNC server in the qnv process";
+    }
+
+    void launchAndAddSelfSelected()
+    {
+        ASSERT_NO_FATAL_FAILURE(startPeers());
+        // No announcement or news alert over the screen the test taps.
+        ASSERT_TRUE(marketPeer.set(
+            {{QStringLiteral("ui_texts"), QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
+             {QStringLiteral("news"), QString()}}));
+        ASSERT_NO_FATAL_FAILURE(launch(
+            {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")}));
         ASSERT_TRUE(screen.waitForFrame([](const QImage& f) { return buttonBand(f, isAddRed).found(); }, kHangMs))
             << "the detail screen never offered 加自选";
         const Band add = buttonBand(screen.frame(), isAddRed);
@@ -172,6 +189,181 @@ protected:
             << "the tap on 加自选 was not taken";
     }
 };
+
+// The road of a session in full swing, seen in its frames.
+bool isLight(QRgb p)
+{
+    return qRed(p) >= 225 && qGreen(p) >= 225 && qBlue(p) >= 225;
+}
+
+bool isButtonRed(QRgb p)
+{
+    return qRed(p) >= 150 && qGreen(p) <= 90 && qBlue(p) <= 90;
+}
+
+// A light alert panel over the dimmed screen, somewhere in the middle.
+bool alertShown(const QImage& f)
+{
+    for (int y = 200; y < 400; y += 4) {
+        bool panel = !isLight(f.pixel(8, y));
+        for (int x = 50; x <= 270 && panel; x += 10)
+            panel = isLight(f.pixel(x, y));
+        if (panel)
+            return true;
+    }
+    return false;
+}
+
+bool homeShown(const QImage& f)
+{
+    const QRgb p = f.pixel(300, 500);
+    return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) < 80 && !alertShown(f);
+}
+
+// A white table under the dark navigation bar.
+bool listShown(const QImage& f)
+{
+    const QRgb bar = f.pixel(160, 40);
+    return isLight(f.pixel(300, 500)) && isLight(f.pixel(300, 110))
+        && qMax(qRed(bar), qMax(qGreen(bar), qBlue(bar))) < 90;
+}
+
+// The mobile verification: 获取验证码 and 确定, both red.
+bool verificationShown(const QImage& f)
+{
+    return isButtonRed(f.pixel(30, 141)) && isButtonRed(f.pixel(30, 239));
+}
+
+// Its note that the code went out, under the buttons.
+bool codeSent(const QImage& f)
+{
+    for (int x = 10; x < 200; ++x) {
+        const QRgb p = f.pixel(x, 333);
+        if (qMax(qRed(p), qMax(qGreen(p), qBlue(p))) < 160)
+            return true;
+    }
+    return false;
+}
+
+bool loginShown(const QImage& f)
+{
+    return isButtonRed(f.pixel(30, 368)) && !isButtonRed(f.pixel(30, 239));
+}
+
+bool seatListShown(const QImage& f)
+{
+    return listShown(f) && isButtonRed(f.pixel(30, 105));
+}
+
+// A chat page: the grey talk area over the white input field.
+bool chatShown(const QImage& f)
+{
+    const QRgb p = f.pixel(160, 300);
+    return qRed(p) >= 190 && qRed(p) <= 215 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)
+        && isLight(f.pixel(100, 542));
+}
+
+// What a quit in the wrong order or on the wrong thread prints.
+const QRegularExpression kLateTeardown(QStringLiteral(
+    "QBasicTimer|QObject::|QThread|QSocketNotifier|QWidget|Timers cannot|runOnMain without an application"));
+
+// qnv against the trading, market and chat peers, launched as its user
+// starts it, and walked through its window into a session in full swing.
+class FullSessionQuitTest : public QuitSignalTest, public ::testing::WithParamInterface<int> {
+protected:
+    PeerProcess chatPeer;
+
+    int marketResets()
+    {
+        return marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
+            .value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("resets")).toInt();
+    }
+
+    void step(const char* what, bool (*shows)(const QImage&))
+    {
+        ASSERT_TRUE(screen.waitForSteadyFrame(shows, kHangMs)) << "no " << what;
+    }
+
+    void walkIntoAFullSession()
+    {
+        ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"))) << qPrintable(chatPeer.errorString());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QNV_CHAT_HOST"), QStringLiteral("127.0.0.1"));
+        env.insert(QStringLiteral("QNV_CHAT_PORT"), QString::number(chatPeer.port(QStringLiteral("chat"))));
+        const QString services = QStringLiteral("http://127.0.0.1:%1").arg(chatPeer.port(QStringLiteral("http")));
+        for (const char* name : {"QNV_CHAT_LOGIN_URL", "QNV_CHAT_HISTORY_URL", "QNV_SYSMSG_URL"})
+            env.insert(QString::fromLatin1(name), services);
+        ASSERT_NO_FATAL_FAILURE(startPeers());
+        ASSERT_NO_FATAL_FAILURE(launch({}, env, true));
+
+        ASSERT_NO_FATAL_FAILURE(step("first-run notice", alertShown));
+        screen.tap(QPoint(160, 339));
+        ASSERT_NO_FATAL_FAILURE(step("home screen", homeShown));
+        screen.tap(QPoint(52, 455));  // 客户服务
+        ASSERT_NO_FATAL_FAILURE(step("service menu", listShown));
+        screen.tap(QPoint(100, 84));  // 互动交流
+        ASSERT_NO_FATAL_FAILURE(step("mobile verification", verificationShown));
+        screen.tap(QPoint(195, 97));
+        screen.type(QStringLiteral("13800000000"));
+        screen.tap(QPoint(160, 141));  // 获取验证码
+        ASSERT_NO_FATAL_FAILURE(step("code sent", codeSent));
+        screen.tap(QPoint(195, 186));
+        screen.type(QStringLiteral("6688"));
+        screen.tap(QPoint(160, 239));  // 确定
+        ASSERT_NO_FATAL_FAILURE(step("trading login", loginShown));
+        screen.tap(QPoint(195, 185));
+        screen.type(QStringLiteral("10001000"));
+        screen.tap(QPoint(195, 228));
+        screen.type(QStringLiteral("111111"));
+        screen.tap(QPoint(160, 368));  // 登录, into the chat's seat list
+        ASSERT_NO_FATAL_FAILURE(step("seat list", seatListShown));
+        screen.tap(QPoint(100, 160));  // 营业部坐席
+        ASSERT_NO_FATAL_FAILURE(step("chat page", chatShown));
+        screen.tap(QPoint(281, 542));  // 发送 with nothing typed: the seat is not on line
+        ASSERT_NO_FATAL_FAILURE(step("alert", alertShown));
+
+        // The market server drops the link and resets every new one.
+        const int resets = marketResets();
+        ASSERT_TRUE(marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                                   {QStringLiteral("mode"), QStringLiteral("refuse")},
+                                                   {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}},
+                                                   {QStringLiteral("how"), QStringLiteral("reset")},
+                                                   {QStringLiteral("drop"), true}})
+                        .value(QStringLiteral("ok")).toBool());
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return marketResets() > resets; }, kHangMs))
+            << "the market link did not try again";
+    }
+};
+
+TEST_P(FullSessionQuitTest, EveryWayOfQuittingSavesAndExitsWithZero)
+{
+    ASSERT_NO_FATAL_FAILURE(walkIntoAFullSession());
+    ASSERT_TRUE(QFile::exists(channelSocket));
+    const int signal = GetParam();
+    if (signal == 0)
+        screen.key('q', 0xffe3);  // Ctrl+Q closes the window
+    else
+        ASSERT_EQ(::kill(pid_t(app.processId()), signal), 0);
+    ASSERT_TRUE(app.waitForFinished(kHangMs)) << "the quit hung";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "killed by the signal, or crashed";
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(channelSocket)) << "the local channel's socket was left behind";
+    for (const char* file : {"user.plist", "UserDefaults.plist", "selfselfile.stk", "QSList.stk"})
+        EXPECT_TRUE(QFile::exists(QDir(documents.path()).filePath(QString::fromLatin1(file)))) << file;
+    const QStringList late = QString::fromLocal8Bit(app.readAllStandardError()).split(u'\n').filter(kLateTeardown);
+    EXPECT_TRUE(late.isEmpty()) << qPrintable(late.join(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(FourWays, FullSessionQuitTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             switch (info.param) {
+                             case SIGTERM: return std::string("SIGTERM");
+                             case SIGINT: return std::string("SIGINT");
+                             case SIGHUP: return std::string("SIGHUP");
+                             default: return std::string("WindowClosed");
+                             }
+                         });
 
 TEST_F(QuitSignalTest, ASelfSelectedChangeIsOnDiskAfterSIGTERM)
 {

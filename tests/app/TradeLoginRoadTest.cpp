@@ -105,10 +105,10 @@ TEST_F(TradeLoginRoadTest, EveryWindowMenuEntryOverTheTradingMenuNamesTheScreenI
     ASSERT_NO_FATAL_FAILURE(reachHome());
     ASSERT_NO_FATAL_FAILURE(logInFromHome(0, kAccount, slot(0)));
     ViewController* menu = slot(0);
-    const QString turn = QStringLiteral("横屏/竖屏");
     QStringList opened;
     for (QAction* entry : Screen::main().hostWidget()->actions()) {
-        if (entry->text() == turn)
+        // The window's own entries, which turn and close it, open no screen.
+        if (entry->text() == QStringLiteral("横屏/竖屏") || entry->text() == QStringLiteral("退出"))
             continue;
         SCOPED_TRACE(entry->text().toStdString());
         ASSERT_TRUE(waitForTop(menu)) << topName();

@@ -79,6 +79,20 @@ public:
         }
     }
 
+    // Refreshes until two frames in a row are the same and show what is
+    // wanted: a screen sliding in has come to rest, and takes taps.
+    bool waitForSteadyFrame(const std::function<bool(const QImage&)>& shows, int deadlineMs)
+    {
+        QImage last;
+        return waitForFrame(
+            [&](const QImage& frame) {
+                const bool steady = shows(frame) && frame == last;
+                last = shows(frame) ? frame : QImage();
+                return steady;
+            },
+            deadlineMs);
+    }
+
     // Refreshes until the frame shows what is wanted.
     bool waitForFrame(const std::function<bool(const QImage&)>& shows, int deadlineMs)
     {
@@ -93,7 +107,9 @@ public:
         return false;
     }
 
-    // A tap: the left button pressed and released at one point.
+    // A tap: the left button pressed and released at one point, a finger's
+    // moment apart (a table row takes a press and a release that come in
+    // one read as no tap).
     void tap(QPoint at)
     {
         for (const quint8 buttons : {quint8(1), quint8(0)}) {
@@ -103,8 +119,37 @@ public:
             qToBigEndian<quint16>(quint16(at.x()), event.data() + 2);
             qToBigEndian<quint16>(quint16(at.y()), event.data() + 4);
             m_socket.write(event);
+            m_socket.flush();
+            if (buttons)
+                QThread::msleep(80);
         }
+    }
+
+    // A key pressed and released (an X keysym: a Latin-1 character's code,
+    // or 0xff0d for Return); with `modifier` (a keysym: 0xffe3 Control)
+    // held down around it.
+    void key(quint32 keysym, quint32 modifier = 0)
+    {
+        const auto send = [this](quint32 sym, bool down) {
+            QByteArray event(8, '\0');
+            event[0] = 4;  // KeyEvent
+            event[1] = char(down ? 1 : 0);
+            qToBigEndian<quint32>(sym, event.data() + 4);
+            m_socket.write(event);
+        };
+        if (modifier)
+            send(modifier, true);
+        send(keysym, true);
+        send(keysym, false);
+        if (modifier)
+            send(modifier, false);
         m_socket.flush();
+    }
+    // Latin-1 text, key by key, into the field being edited.
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            key(c.unicode());
     }
 
     [[nodiscard]] const QImage& frame() const { return m_frame; }

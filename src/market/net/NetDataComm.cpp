@@ -337,8 +337,13 @@ void NetDataComm::finishSockSend(bool connected)
         if (!requestQueue.isEmpty()) {
             const DataBlock unit = requestQueue.takeFirst();
             if (unit.packetType() > 0) {
+                // Taken before the hand-over: a fast server's answer may be
+                // in, with its time, before sendNetAsk returns.
+                const double handedAt = Clock::now();
                 if (aysncSock->sendNetAsk(unit.data)) {
-                    noteSentUnit(unit);
+                    if (sockSendProbe)
+                        sockSendProbe();
+                    noteSentUnit(unit, handedAt);
                     if (IMarketAnswerSink* sink = m_sink.load())
                         sink->appendSendData(quint32(unit.length()));
                 }
@@ -594,7 +599,7 @@ bool NetDataComm::isPending(int type) const
     return pendingEntry(type) != nullptr;
 }
 
-void NetDataComm::noteSentUnit(const DataBlock& unit)
+void NetDataComm::noteSentUnit(const DataBlock& unit, double handedAt)
 {
     if (iptype == 1)
         return;
@@ -609,7 +614,7 @@ void NetDataComm::noteSentUnit(const DataBlock& unit)
     m_inFlight.append(unit);
     while (m_inFlight.size() > kMaxInFlightUnits)
         m_inFlight.removeFirst();
-    watchSilence(unit);
+    watchSilence(unit, handedAt);
 }
 
 void NetDataComm::handlePeerClose()
@@ -664,7 +669,7 @@ void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
 
 // --- silent links ---------------------------------------------------------------
 
-void NetDataComm::watchSilence(const DataBlock& unit)
+void NetDataComm::watchSilence(const DataBlock& unit, double handedAt)
 {
     if (iptype == 1 || httpMode())
         return;
@@ -673,12 +678,13 @@ void NetDataComm::watchSilence(const DataBlock& unit)
     if (window <= 0)
         return;
     // Nothing received since an earlier unit implies nothing since this
-    // one: the earliest deadline is the one to watch.
-    const double now = Clock::now();
-    if (m_silence.since > 0 && m_silence.since + m_silence.window <= now + window)
+    // one: the earliest deadline is the one to watch. The watch starts when
+    // the unit was handed over, not now: bytes received in between may be
+    // its answer.
+    if (m_silence.since > 0 && m_silence.since + m_silence.window <= handedAt + window)
         return;
-    m_silence = SilenceWatch{now, window, startup};
-    scheduleSilenceCheck(now + window);
+    m_silence = SilenceWatch{handedAt, window, startup};
+    scheduleSilenceCheck(handedAt + window);
 }
 
 void NetDataComm::forgetSilence()

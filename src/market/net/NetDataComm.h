@@ -41,7 +41,9 @@
 // Time: pending-request ages, delays and timers use the platform Clock, so a
 // FakeClock drives them in tests. The time of the last received bytes is
 // taken on the network thread together with the bytes, so the main thread's
-// checks never see new bytes with an old time.
+// checks never see new bytes with an old time; the silence watch of a unit
+// starts at the time taken before the unit was handed to the socket, so an
+// answer that comes in before the hand-over returns counts as its answer.
 
 #include "net/AysncSock.h"
 #include "market/net/DataBlock.h"
@@ -275,6 +277,10 @@ public:
     // tests watch where parsing runs and hold it. Set it on the main thread
     // while no request is in flight.
     std::function<void()> jsonParseProbe;
+    // Called on the main thread right after a unit has been handed to the
+    // socket client, before the connection records its send; tests let the
+    // answer of a fast server arrive there. Set it on the main thread.
+    std::function<void()> sockSendProbe;
 
     // --- fields read and written by the shell, the engine and the screens --
     std::unique_ptr<AysncSock> aysncSock;
@@ -334,7 +340,8 @@ private:
     void handlePeerClose();
     // The first entry of that id; nullptr when none is pending.
     RequestData* pendingEntry(int type) const;
-    void noteSentUnit(const DataBlock& unit);
+    // handedAt: Clock::now() taken right before the unit went to the socket client.
+    void noteSentUnit(const DataBlock& unit, double handedAt);
     void finishSockSend(bool connected);
     void handleSocketStatus(int code);
     void emptyRcvBuffer();
@@ -403,7 +410,7 @@ private:
     double m_tickPeriod = 0;         // the refresh tick running now (RefreshScope)
     double m_screenPeriod = 0;       // of the last refresh tick that sent requests
     // A unit went out on the socket: watch the link for an answer.
-    void watchSilence(const DataBlock& unit);
+    void watchSilence(const DataBlock& unit, double handedAt);
     void forgetSilence();
     void scheduleSilenceCheck(double at);
     void checkSilence(quint64 serial);

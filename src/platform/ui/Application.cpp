@@ -98,10 +98,7 @@ int Application::run(ApplicationDelegate* delegate, const QVariantMap& launchOpt
     m_delegate = delegate;
     // A logout, a shutdown or Ctrl+C ends the application as closing its
     // window does, so that what it holds is written first.
-    QuitSignals::install([this](int) {
-        terminate();
-        QCoreApplication::exit(0);
-    });
+    QuitSignals::install([this](int) { quit(); });
     // The launch's first frame draws Latin text only (the status bar's
     // clock): the delegate registers the Chinese face after it.
     Fonts::registerLatinFonts();
@@ -170,6 +167,12 @@ void Application::terminate()
     // The event loop may not run again, so they are written now.
     UserDefaults::standardUserDefaults().synchronize();
     PlistStore::retryPendingWrites();
+}
+
+void Application::quit()
+{
+    terminate();
+    QCoreApplication::exit(0);
 }
 
 void Application::simulateMemoryWarning()

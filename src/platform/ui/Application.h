@@ -91,6 +91,9 @@ public:
     // Tells the delegate once, then writes the unsaved user defaults and the
     // property-list saves still pending; does not quit the event loop.
     void terminate();
+    // The quit of a closed window or a quit signal: terminates, then ends
+    // the event loop (nested ones with it) with 0.
+    void quit();
     void simulateMemoryWarning();
 
     // Status bar.

@@ -289,6 +289,14 @@ public:
         turn->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(turn, &QAction::triggered, this, [] { Screen::main().toggleOrientation(); });
         addAction(turn);
+        // Closes the window, as the desktop's close button does: the
+        // application saves and ends.
+        auto* quit = new QAction(QStringLiteral("退出"), this);
+        quit->setObjectName(QStringLiteral("quit"));
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit->setShortcutContext(Qt::ApplicationShortcut);
+        QObject::connect(quit, &QAction::triggered, this, [this] { close(); });
+        addAction(quit);
         new ChordKeys(this);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
@@ -339,7 +347,9 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        Application::shared().terminate();
+        // The application ends with its window, whatever other top-level
+        // window (an alert's, a floating quote's) is still up.
+        Application::shared().quit();
         event->accept();
     }
 };
@@ -521,7 +531,8 @@ void Screen::installWindowAction(const QString& title, const std::function<void(
 {
     auto* entry = new QAction(title, m_host.data());
     QObject::connect(entry, &QAction::triggered, entry, [action] { action(); });
-    m_host->addAction(entry);
+    // Before 退出, which stays the menu's last entry.
+    m_host->insertAction(m_host->findChild<QAction*>(QStringLiteral("quit"), Qt::FindDirectChildrenOnly), entry);
 }
 
 void Screen::show()

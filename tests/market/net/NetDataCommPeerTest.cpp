@@ -15,6 +15,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+#include <optional>
+
 using namespace qnvtest;
 
 namespace {
@@ -334,6 +336,47 @@ TEST_F(NetDataCommPeerTest, ARequestUnansweredForTwoRefreshesOpensTheLinkAgain)
     ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
     refresh(2503);
     ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2503); }));
+}
+
+// A fast server: the answer is in, with its time, before the hand-over of
+// the request to the socket has returned, and nothing else comes for longer
+// than the silence window. It answered the request: the link stays, and the
+// request goes out once.
+TEST_F(NetDataCommPeerTest, AnAnswerInBeforeTheSendReturnsIsTheRequestsAnswer)
+{
+    FakeClock clock;
+    NetDataComm* nc = marketComm(port("market"));
+    const auto refresh = [&](quint16 type) {
+        NetDataComm::RefreshScope tick(*nc, 5.2);
+        nc->sendRequest(quoteRequest(type, QStringLiteral("SH000001")));
+    };
+    refresh(2501);
+    ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2501); }));
+    nc->clearRequestObserver(2501);
+
+    std::optional<bool> answeredFirst;
+    nc->sockSendProbe = [&] {
+        // No event is taken in here: the network thread alone puts the
+        // answer into the buffer. Then the main thread's own time passes.
+        QElapsedTimer waited;
+        waited.start();
+        while (nc->rcvBufferSize() == 0 && waited.elapsed() < qnvtest::kHangMs)
+            QThread::msleep(1);
+        answeredFirst = nc->rcvBufferSize() > 0;
+        clock.advance(0.01);
+    };
+    refresh(2204);
+    ASSERT_TRUE(waitUntil([&] { return answeredFirst.has_value(); })) << "the request never went out";
+    nc->sockSendProbe = nullptr;
+    ASSERT_TRUE(*answeredFirst) << "the peer did not answer";
+    ASSERT_TRUE(waitUntil([&] { return sink.types().contains(2204); }));
+    nc->clearRequestObserver(2204);
+
+    clock.advance(10.4 + 1);
+    EXPECT_FALSE(nc->isCreatNewSockCtx) << "the answered link was opened again as silent";
+    processEvents();
+    EXPECT_EQ(packetsSeen("market", 2204), 1);
+    EXPECT_EQ(portStats("market").value(QStringLiteral("connections")).toInt(), 1);
 }
 
 // Management servers in either order, one of them accepting connections

@@ -133,6 +133,30 @@ TEST_F(ApplicationTest, AQuitSignalEndsTheRunAndEverySaveIsWrittenFirst)
     QuitSignals::uninstall();
 }
 
+// Closing the window ends the run as a quit signal does, also while another
+// top-level window (an alert's) is up, which would keep Qt's own rule of
+// quitting with the last window from ending it.
+TEST_F(ApplicationTest, ClosingTheWindowEndsTheRunWhateverElseIsOpen)
+{
+    Application::shared().resetForTesting();
+    LifecycleRecorder delegate;
+    auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("营业部坐席当前不在线！"), nullptr,
+                                QStringLiteral("确定"));
+    QWidget other;
+    QTimer::singleShot(0, [&] {
+        alert->show();
+        other.show();
+        Screen::main().hostWidget()->close();
+    });
+    // Bounds a hang only: the run that is not ended says so with 3.
+    QTimer::singleShot(qnvtest::kHangMs, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(Application::shared().run(&delegate), 0);
+    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("active"), QStringLiteral("terminate")}));
+    if (alert)
+        alert->dismissWithClickedButtonIndex(0, false);
+    QuitSignals::uninstall();
+}
+
 TEST_F(ApplicationTest, TheStatusBarFrameFollowsItsVisibility)
 {
     Application& app = Application::shared();

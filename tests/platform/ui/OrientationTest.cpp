@@ -261,16 +261,18 @@ TEST_F(OrientationTest, ShiftF10OpensTheWindowsMenu)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu->actions()) {
             entries << action->text();
-        menu->actions().constLast()->trigger();
+            if (action->text() == QStringLiteral("服务中心"))
+                action->trigger();
+        }
         menu->close();
     });
     answer.start(5);
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_F10, Qt::ShiftModifier);
     answer.stop();
     drain();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("服务中心")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("服务中心"), QStringLiteral("退出")}));
     EXPECT_TRUE(chosen);
     EXPECT_FALSE(Screen::main().isLandscapeWindow());
 }

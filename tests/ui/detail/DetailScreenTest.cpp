@@ -237,13 +237,18 @@ TEST_F(DetailScreenTest, TurnHintShowsOncePerRunAndPage)
     EXPECT_TRUE(d->tagImageView()->isHidden()) << "never again";
 }
 
+// Leaving turns the panel back to its book tab, whose book is asked for
+// once (the market is open: the book held is old).
 TEST_F(DetailScreenTest, LeavingAndComingBackShowsTheBookTab)
 {
     StkDetailInfoViewController* d = open(kStock);
+    at(10, 0);
     d->rightInfoView()->dspType = 2;
+    clearQueue();
     navigation()->popViewController(false);
     uitest::drain();
     EXPECT_EQ(d->rightInfoView()->dspType, 0);
+    EXPECT_EQ(queuedTypes().count(2204), 1) << queuedTypes().size() << " requests queued";
 }
 
 TEST_F(DetailScreenTest, FunctionMenuLeadsToTheOtherScreens)
