@@ -213,8 +213,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     serverTypeIndex = -1;
 
     readLaunchPush(launchOptions);
-    NotificationCenter::defaultCenter().addObserver(
-        PlistStore::kSaveFailedNotification, [this](const Notification&) { showSaveFailedAlert(); }, this);
+    watchFailingSaves();
 
     // There is no platform push service: messages arrive over the local
     // channel (see LocalChannel), so registering asks nothing of anyone.

@@ -267,6 +267,8 @@ private:
     // announcements
     void openDownloadAddress();
     void closePicker();
+    // Tells of saves that fail from now on, and of those already waiting.
+    void watchFailingSaves();
     void showSaveFailedAlert();
     // lifecycle
     void wipeTradingSession();

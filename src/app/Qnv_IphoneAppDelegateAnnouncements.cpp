@@ -8,6 +8,7 @@
 #include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PlistStore.h"
 #include "platform/RunLoop.h"
 #include "platform/ui/AlertController.h"
@@ -222,6 +223,21 @@ void Qnv_IphoneAppDelegate::openDownloadAddress()
                                       QStringLiteral("  下载地址不在本程序允许的范围内，未打开：\n%1").arg(text.left(200)),
                                       nullptr, QStringLiteral("确定"));
     m_refusedUrlAlert->show();
+}
+
+void Qnv_IphoneAppDelegate::watchFailingSaves()
+{
+    NotificationCenter::defaultCenter().addObserver(
+        PlistStore::kSaveFailedNotification, [this](const Notification&) { showSaveFailedAlert(); }, this);
+    // The store tells once while saves keep failing: a save that failed
+    // before this run listened (its notice went unheard) is told once the
+    // launch is through.
+    runOnMain(
+        [this] {
+            if (PlistStore::hasPendingWrites())
+                showSaveFailedAlert();
+        },
+        this);
 }
 
 void Qnv_IphoneAppDelegate::showSaveFailedAlert()

@@ -7,9 +7,10 @@
 // still waiting runs when the application quits (aboutToQuit) or with
 // flush(); destroying the object drops it.
 //
-// The write itself is the owner's (a PlistStore save, atomic and retried
-// when the disk is full). Main thread only; the delay runs on the platform
-// Clock, so a FakeClock drives it in tests.
+// The write itself is the owner's (a PlistStore save, atomic; one the full
+// disk held back is the store's to retry, on its own timer). Main thread
+// only; the delay runs on the platform Clock, so a FakeClock drives it in
+// tests.
 
 #include "platform/RunLoop.h"
 

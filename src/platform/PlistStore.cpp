@@ -524,6 +524,8 @@ struct PendingWrite {
 QMutex g_pendingMutex;
 QHash<QString, PendingWrite> g_pending;  // guarded by g_pendingMutex
 bool g_quitHooked = false;               // guarded by g_pendingMutex
+// The next retry of the waiting saves; main thread only.
+DelayedCall g_retryCall;
 // Files whose last write failed (logged once until one succeeds), and
 // whether the user has been told since every save last went through.
 QSet<QString> g_failing;                 // guarded by g_pendingMutex
@@ -543,15 +545,45 @@ std::optional<QVariant> pendingValue(const QString& path)
     return it->value;
 }
 
+// Writes the saves that failed; true when none is left.
+bool writeWaitingSaves();
+
+// Saves that wait for room are tried again kRetryDelay after a failure,
+// and again after each retry that leaves one waiting, so that what the
+// user changed reaches the disk soon after room comes back, with or
+// without another save. Each file's failure is logged once already: the
+// retries are quiet. Main thread only.
+void scheduleRetry()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_retryCall.isPending() || !PlistStore::hasPendingWrites())
+        return;
+    g_retryCall = runAfterDelay(PlistStore::kRetryDelay, [] {
+        writeWaitingSaves();
+        scheduleRetry();
+    }, app);
+}
+
 void keepPending(const QString& path, const QVariant& value, bool atomically)
 {
-    QMutexLocker lock(&g_pendingMutex);
-    g_pending.insert(pendingKey(path), PendingWrite{value, atomically});
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && !g_quitHooked) {
-        g_quitHooked = true;
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { PlistStore::retryPendingWrites(); });
+    {
+        QMutexLocker lock(&g_pendingMutex);
+        g_pending.insert(pendingKey(path), PendingWrite{value, atomically});
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && !g_quitHooked) {
+            g_quitHooked = true;
+            // The quit writes what waits (its last chance) and ends the
+            // retries: the event loop that ran them has stopped.
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+                PlistStore::retryPendingWrites();
+                g_retryCall.cancel();
+            });
+        }
     }
+    if (isOnMainThread())
+        scheduleRetry();
+    else
+        runOnMain(&scheduleRetry);
 }
 
 void dropPending(const QString& path)
@@ -650,6 +682,29 @@ bool writeBytes(const QString& path, const QByteArray& bytes, bool atomically)
     return true;
 }
 
+bool writeWaitingSaves()
+{
+    QHash<QString, PendingWrite> pending;
+    {
+        QMutexLocker lock(&g_pendingMutex);
+        pending.swap(g_pending);
+    }
+    bool all = true;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        PlistPtr root = fromVariant(it->value, 0);
+        if (root && writeBytes(it.key(), nodeToXml(static_cast<plist_t>(root.get())), it->atomically))
+            continue;
+        all = false;
+        QMutexLocker lock(&g_pendingMutex);
+        // A newer save of the same file that came in meanwhile wins.
+        if (!g_pending.contains(it.key()))
+            g_pending.insert(it.key(), *it);
+    }
+    if (all && isOnMainThread() && !PlistStore::hasPendingWrites())
+        g_retryCall.cancel();  // nothing left to retry
+    return all;
+}
+
 } // namespace
 
 std::optional<QVariant> PlistStore::readFile(const QString& path)
@@ -696,24 +751,7 @@ bool PlistStore::writeFile(const QString& path, const QVariant& value, bool atom
 
 bool PlistStore::retryPendingWrites()
 {
-    QHash<QString, PendingWrite> pending;
-    {
-        QMutexLocker lock(&g_pendingMutex);
-        if (g_pending.isEmpty())
-            return true;
-        pending.swap(g_pending);
-    }
-    bool all = true;
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        PlistPtr root = fromVariant(it->value, 0);
-        if (root && writeBytes(it.key(), nodeToXml(static_cast<plist_t>(root.get())), it->atomically))
-            continue;
-        all = false;
-        QMutexLocker lock(&g_pendingMutex);
-        // A newer save of the same file that came in meanwhile wins.
-        if (!g_pending.contains(it.key()))
-            g_pending.insert(it.key(), *it);
-    }
+    const bool all = writeWaitingSaves();
     if (!all)
         qCDebug(lcPlist) << "unsaved property lists are still waiting for their files";
     return all;
@@ -722,6 +760,12 @@ bool PlistStore::retryPendingWrites()
 bool PlistStore::hasPendingWrite(const QString& path)
 {
     return pendingValue(path).has_value();
+}
+
+bool PlistStore::hasPendingWrites()
+{
+    QMutexLocker lock(&g_pendingMutex);
+    return !g_pending.isEmpty();
 }
 
 void PlistStore::removeStaleTemporaryFiles(const QString& folder)

@@ -21,8 +21,10 @@
 // A save that cannot be written whole (a full disk, a file-size limit) keeps
 // the old file and returns false. Its value is not lost: readFile of that
 // path answers with it, and it is written again before the next writeFile
-// of any file, by retryPendingWrites() and when the application quits. A
-// file that cannot be written is logged once until it is written again, and
+// of any file, by retryPendingWrites(), every kRetryDelay seconds while one
+// waits (on the main thread, on the platform Clock), and when the
+// application quits (which ends those retries). A file that cannot be
+// written is logged once until it is written again, and
 // kSaveFailedNotification is posted (on the main thread) once while saves
 // keep failing: again only after every waiting save went through.
 //
@@ -47,6 +49,9 @@ public:
     // A save writes "<file>" + kTemporaryMark + six letters or digits, then
     // renames it over the file.
     static constexpr char kTemporaryMark[] = ".qnvsave-";
+    // Seconds from a failed save, or a retry that still failed, to the next
+    // retry of the saves that wait.
+    static constexpr double kRetryDelay = 2.0;
 
     [[nodiscard]] static std::optional<QVariant> fromData(const QByteArray& data);
     // XML form; an empty array when the value holds a type a plist cannot carry.
@@ -66,6 +71,8 @@ public:
     // Writes the saves that failed earlier; true when none is left.
     static bool retryPendingWrites();
     [[nodiscard]] static bool hasPendingWrite(const QString& path);
+    // Whether any save waits for its retry.
+    [[nodiscard]] static bool hasPendingWrites();
     // Removes what a save killed half-way leaves in the folder: the
     // temporary files "<name>.qnvsave-XXXXXX" our saves make. Call it at
     // start-up, before anything is saved.

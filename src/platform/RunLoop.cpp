@@ -34,13 +34,13 @@ void runOnMain(std::function<void()> fn, const QObject* guard)
         Qt::QueuedConnection);
 }
 
-namespace {
-
-bool onMainThread()
+bool isOnMainThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+namespace {
 
 // Keeps the pending delayed calls. One QObject timer per call, all owned by
 // this object, which lives as long as the application object.
@@ -179,7 +179,7 @@ private:
 DelayedCall runAfterDelay(double seconds, std::function<void()> fn, const QObject* guard,
                           const QVariant& key)
 {
-    Q_ASSERT_X(onMainThread(), "runAfterDelay", "main thread only");
+    Q_ASSERT_X(isOnMainThread(), "runAfterDelay", "main thread only");
     if (!QCoreApplication::instance()) {
         qCWarning(lcRunLoop) << "runAfterDelay without an application; call dropped";
         return DelayedCall();
@@ -189,7 +189,7 @@ DelayedCall runAfterDelay(double seconds, std::function<void()> fn, const QObjec
 
 void cancelDelayedCalls(const QObject* guard, const QVariant& key)
 {
-    Q_ASSERT_X(onMainThread(), "cancelDelayedCalls", "main thread only");
+    Q_ASSERT_X(isOnMainThread(), "cancelDelayedCalls", "main thread only");
     if (QCoreApplication::instance())
         DelayedCallRegistry::instance()->cancelFor(guard, key);
 }
@@ -201,7 +201,7 @@ int pendingDelayedCallCount()
 
 void DelayedCall::cancel() const
 {
-    Q_ASSERT_X(onMainThread(), "DelayedCall::cancel", "main thread only");
+    Q_ASSERT_X(isOnMainThread(), "DelayedCall::cancel", "main thread only");
     if (m_id && QCoreApplication::instance())
         DelayedCallRegistry::instance()->cancel(m_id);
 }

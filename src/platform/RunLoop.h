@@ -16,6 +16,10 @@
 
 class QObject;
 
+// Whether the caller runs on the thread of the QCoreApplication (false
+// without one).
+[[nodiscard]] bool isOnMainThread();
+
 // Callable from any thread: queues fn for the main thread and returns at once.
 // Without a QCoreApplication the call is dropped with a warning.
 void runOnMain(std::function<void()> fn, const QObject* guard = nullptr);

@@ -8,7 +8,8 @@
 // - Setters change memory only and mark it dirty; synchronize() writes the
 //   whole dictionary atomically. Unsaved changes are also written on a later
 //   pass of the main event loop and when the application quits, so nothing
-//   set is lost by forgetting synchronize().
+//   set is lost by forgetting synchronize(). A write the full disk held
+//   back is retried by the store (PlistStore) until it goes through.
 // - Values must be property-list values (see PlistStore); others are refused
 //   with a warning and change nothing.
 // - Thread-safe. Getters return copies.

@@ -20,6 +20,8 @@
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 
+#include <vector>
+
 using namespace apptest;
 
 namespace {
@@ -378,4 +380,71 @@ TEST_F(AnnouncementsTest, FailingSavesAreReportedOncePerRunWithoutBlocking)
     EXPECT_EQ(delegate->saveFailedAlert(), nullptr) << "a second note in the same run";
     EXPECT_EQ(AlertView::visibleAlerts().size(), before.size());
     EXPECT_TRUE(PlistStore::retryPendingWrites());
+}
+
+// However many saves fail, in whatever order around the launch (before
+// the delegate listens, so that the store's notice goes unheard; with room
+// between failures; by the retry timer while the disk stays full), the run
+// tells the user once.
+TEST_F(AnnouncementsTest, FailingSavesAreToldOncePerRunWhateverTheirOrder)
+{
+    enum class Step { Launch, Fail, Room, Retry };
+    using enum Step;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"failures after the launch", {Launch, Fail, Fail, Fail}},
+        {"a failure before the delegate listens", {Fail, Launch}},
+        {"failures before and after the launch", {Fail, Launch, Fail, Room, Fail}},
+        {"room between failures", {Launch, Fail, Room, Fail, Room, Fail}},
+        {"retries that keep failing", {Launch, Fail, Retry, Retry, Retry}},
+    };
+    const QString text = QStringLiteral("存储空间不足，部分设置未能保存");
+    const QString file = Util::getFilePath(QStringLiteral("selfselfile.stk"));
+    const auto notes = [&] {
+        QList<AlertView*> shown;
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            if (alert->message() == text)
+                shown.append(alert);
+        }
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        int fill = 0;
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Launch:
+                launch();
+                break;
+            case Fail: {
+                platformtest::FileSizeLimit full(16);
+                ASSERT_TRUE(full.active());
+                EXPECT_FALSE(PlistStore::writeFile(file, QVariantList{QString(300 + ++fill, u'S')}, true));
+                uitest::drain();  // the store's notice
+                break;
+            }
+            case Room:
+                EXPECT_TRUE(PlistStore::retryPendingWrites());
+                uitest::drain();
+                break;
+            case Retry: {
+                platformtest::FileSizeLimit full(16);
+                clock.advance(PlistStore::kRetryDelay);
+                EXPECT_TRUE(PlistStore::hasPendingWrite(file));
+                uitest::drain();
+                break;
+            }
+            }
+        }
+        EXPECT_EQ(notes().size(), 1);
+        // The next run starts afresh: room, no note, a new delegate.
+        EXPECT_TRUE(PlistStore::retryPendingWrites());
+        for (AlertView* note : notes())
+            note->dismissWithClickedButtonIndex(0, false);
+        delegate.reset();
+        uitest::drain();
+    }
 }

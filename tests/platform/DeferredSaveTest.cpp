@@ -1,12 +1,18 @@
 // Writes soon after a change: within a second of the first unwritten
-// change, one write for a burst, and none left behind at the quit.
+// change, one write for a burst, none left behind at the quit, and one the
+// full disk held back retried by the store without another change.
 
 #include "platform/Clock.h"
 #include "platform/DeferredSave.h"
+#include "platform/PlistStore.h"
+
+#include "PlatformTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 namespace {
 
@@ -55,6 +61,28 @@ TEST(DeferredSave, AChangeWaitingOnAClockThatWentAwayIsWrittenWithTheNext)
     save.changed();
     clock.advance(DeferredSave::kDelay);
     EXPECT_EQ(writes, 1);
+}
+
+// A write the full disk held back needs no further change: the store's
+// retry timer writes it once there is room.
+TEST(DeferredSave, AWriteTheFullDiskHeldBackIsRetriedWithoutAnotherChange)
+{
+    FakeClock clock;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("selfselfile.stk"));
+    QVariantList list{QStringLiteral("SH600000")};
+    DeferredSave save([&] { PlistStore::writeFile(path, list, true); });
+    {
+        platformtest::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        save.changed();
+        clock.advance(DeferredSave::kDelay);
+        EXPECT_FALSE(save.isPending()) << "written, as far as the owner knows";
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    clock.advance(PlistStore::kRetryDelay);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(PlistStore::readFile(path)->toList(), list);
 }
 
 TEST(DeferredSave, TheQuitWritesWhatWaits)

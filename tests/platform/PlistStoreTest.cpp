@@ -1,13 +1,16 @@
 // Property-list files: our writer and reader against each other, against
 // libplist's own tool and against Python's independent plistlib.
 
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistStore.h"
+#include "platform/RunLoop.h"
 
 #include "PlatformTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -19,6 +22,7 @@
 #include <clocale>
 #include <string>
 #include <limits>
+#include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -407,6 +411,59 @@ TEST(PlistStore, RetryWritesWhatWaitsAndANewerSaveWins)
     ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("newer")}, true));
     EXPECT_TRUE(PlistStore::retryPendingWrites());
     EXPECT_EQ(PlistStore::fromData(fileBytes(path))->toList(), QVariantList{QStringLiteral("newer")});
+}
+
+// Room comes back after saves failed: the waiting saves reach the disk by
+// the retry timer alone (no other save, no quit), those that failed on
+// another thread too, and no retry is left once nothing waits.
+TEST(PlistStore, WaitingSavesAreRetriedOnATimerUntilTheyAreWritten)
+{
+    FakeClock clock;
+    QTemporaryDir dir;
+    const QString list = tempPath(dir, "selfselfile.stk");
+    const QString fields = tempPath(dir, "FieldSettings.plist");
+    const QVariantList value = listOfAbout(500);
+    {
+        platformtest::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(PlistStore::writeFile(list, value, true));
+        std::thread([&] { EXPECT_FALSE(PlistStore::writeFile(fields, value, true)); }).join();
+        QCoreApplication::processEvents();  // what the other thread handed to this one
+        // Still full: each retry fails and the next one is due.
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(PlistStore::kRetryDelay);
+            EXPECT_TRUE(PlistStore::hasPendingWrite(list));
+            EXPECT_TRUE(PlistStore::hasPendingWrite(fields));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(list)) << "nothing written before the retry";
+    clock.advance(PlistStore::kRetryDelay - 0.01);
+    EXPECT_FALSE(QFile::exists(list));
+    clock.advance(0.01);
+    EXPECT_FALSE(PlistStore::hasPendingWrites());
+    for (const QString& path : {list, fields})
+        EXPECT_TRUE(PlistStore::fromData(fileBytes(path)) == QVariant(value)) << qPrintable(path);
+    EXPECT_EQ(pendingDelayedCallCount(), 0) << "no retry once nothing waits";
+}
+
+// The quit writes what waits one last time and ends the retries: its event
+// loop is over.
+TEST(PlistStore, TheQuitEndsTheRetries)
+{
+    FakeClock clock;
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "user.plist");
+    platformtest::FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    EXPECT_FALSE(PlistStore::writeFile(path, listOfAbout(500), true));
+    ASSERT_GT(pendingDelayedCallCount(), 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_TRUE(PlistStore::hasPendingWrite(path)) << "still full at the quit";
+    EXPECT_EQ(pendingDelayedCallCount(), 0);
+    full.lift();
+    clock.advance(10 * PlistStore::kRetryDelay);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(PlistStore::retryPendingWrites());
 }
 
 // Collects the property-list warnings for one scope.

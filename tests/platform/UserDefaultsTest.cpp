@@ -1,5 +1,6 @@
 // User defaults: typed reads, persistence in the documents folder.
 
+#include "platform/Clock.h"
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
 #include "platform/UserDefaults.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QUrl>
@@ -136,6 +138,29 @@ TEST_F(UserDefaultsTest, FailedSaveStaysUnsavedAndIsWrittenLater)
     ASSERT_TRUE(defaults().synchronize());
     UserDefaults::resetStandardUserDefaults();
     EXPECT_EQ(defaults().stringForKey(QStringLiteral("long")), QString(300, u'x'));
+}
+
+// A change the full disk held back reaches the file by the store's retry
+// timer once there is room, with no synchronize and no quit.
+TEST_F(UserDefaultsTest, AChangeTheFullDiskHeldBackIsWrittenByTheRetry)
+{
+    FakeClock clock;
+    defaults().setInteger(1, QStringLiteral("kept"));
+    ASSERT_TRUE(defaults().synchronize());
+    {
+        platformtest::FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        defaults().setObject(QString(300, u'x'), QStringLiteral("long"));
+        QCoreApplication::processEvents();  // the event loop's save, which fails
+        ASSERT_TRUE(PlistStore::hasPendingWrite(path));
+    }
+    clock.advance(PlistStore::kRetryDelay);
+    const std::optional<QVariant> onDisk = PlistStore::fromData([&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->toMap().value(QStringLiteral("long")).toString(), QString(300, u'x'));
 }
 
 TEST_F(UserDefaultsTest, ResetDropsUnsavedChanges)

@@ -14,6 +14,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 const QString TextField::kTextDidBeginEditingNotification = QStringLiteral("TextFieldTextDidBeginEditingNotification");
 const QString TextField::kTextDidChangeNotification = QStringLiteral("TextFieldTextDidChangeNotification");
 const QString TextField::kTextDidEndEditingNotification = QStringLiteral("TextFieldTextDidEndEditingNotification");
@@ -22,6 +26,30 @@ const QString TextField::kTextDidEndEditingNotification = QStringLiteral("TextFi
 namespace {
 // QLineEdit's own margin left and right of its text.
 constexpr int kLineEditMargin = 2;
+
+// What an edit changed: the range of the old text (UTF-16 offsets) and
+// what took its place. Never splits a surrogate pair.
+struct Change {
+    int location = 0;
+    int length = 0;
+    QString replacement;
+};
+
+Change changeBetween(const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    if (head > 0 && before.at(head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    if (tail > 0 && before.at(before.size() - tail).isLowSurrogate())
+        --tail;
+    return {int(head), int(before.size() - head - tail), after.mid(head, after.size() - head - tail)};
+}
 } // namespace
 
 class FieldLineEdit : public TextInputEditor<QLineEdit, TextField> {
@@ -35,9 +63,31 @@ public:
         setFocusPolicy(Qt::ClickFocus);
         setAttribute(Qt::WA_MacShowFocusRect, false);
         setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; }"));
+        // The line edit also edits by itself: a middle click pastes the
+        // desktop's selection, and the desktop's key scheme may delete a
+        // word or the line. Such a change is taken back at once and offered
+        // to the field as a paste or a deletion of its own (the keyboard
+        // type, the rule, the delegate), once the line edit's handling is
+        // over: a delegate may end the field.
+        connect(this, &QLineEdit::textChanged, this, [this] { m_shown = text(); });
+        connect(this, &QLineEdit::textEdited, this, [this] { takeBackOwnEdit(); });
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // What the line edit changed by itself comes before the next input.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+            offerOwnEdit();
+            break;
+        default:
+            break;
+        }
+        return TextInputEditor::event(event);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         const QString shown = m_input->displayedText();
@@ -82,6 +132,44 @@ protected:
         if (!typeText(event))
             QLineEdit::keyPressEvent(event);  // moving, selecting, copying
     }
+
+private:
+    // textEdited comes before textChanged: m_shown is still the old text.
+    void takeBackOwnEdit()
+    {
+        const QString before = m_shown;
+        const QString after = text();
+        if (after == before)
+            return;
+        const bool waiting = m_ownEdit.has_value();
+        m_ownEdit = {before, after};
+        setText(before);
+        setCursorPosition(changeBetween(before, after).location);
+        if (!waiting)
+            QMetaObject::invokeMethod(this, [this] { offerOwnEdit(); }, Qt::QueuedConnection);
+    }
+
+    void offerOwnEdit()
+    {
+        if (!m_ownEdit)
+            return;
+        const auto [before, after] = *std::exchange(m_ownEdit, std::nullopt);
+        if (text() != before)
+            return;  // the program has set another text since
+        const Change change = changeBetween(before, after);
+        if (change.replacement.isEmpty()) {
+            m_input->replace(change.location, change.length, QString());
+            return;
+        }
+        if (change.length > 0)
+            setSelection(change.location, change.length);
+        else
+            setCursorPosition(change.location);
+        m_input->insertText(change.replacement);
+    }
+
+    QString m_shown;  // the text before the line edit's own change
+    std::optional<std::pair<QString, QString>> m_ownEdit;  // taken back, not yet offered
 };
 
 TextField::TextField(const RectF& frame)

@@ -10,7 +10,11 @@
 // input rule over its whole text (setInputRule): it is asked first, and
 // text the keyboard type cannot type is then refused whole rather than cut
 // down. Programmatic setText() does none of this. Undo, redo, drag and
-// drop and the context menu are off, since they would bypass that path.
+// drop and the context menu are off, since they would bypass that path;
+// what the line edit changes by itself (a middle click's paste of the
+// desktop's selection, a key of the desktop's scheme that deletes a word
+// or the line) is taken back and offered through it on the next pass of
+// the event loop, before any further input.
 //
 // Secure entry shows bullets and refuses copying. A text longer than the
 // field shows its beginning, ended by an ellipsis, until it is edited.

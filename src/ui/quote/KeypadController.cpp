@@ -38,6 +38,8 @@
 
 #include <QtCore/QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void(KeypadController&)>& kpcVoiceHandler()
@@ -124,6 +126,7 @@ void KeypadController::loadSelfView()
     field->setAutocapitalizationType(TextField::Autocapitalization::None);
     field->setMinimumFontSize(13);
     field->setDelegate(this);
+    field->setInputRule([](const QString& text) { return isSearchText(text); });
     navigationItem()->setTitleView(field);
     m_displayTF = field;
 
@@ -441,6 +444,16 @@ bool KeypadController::shouldReturn(TextField& field)
     return true;
 }
 
+bool KeypadController::isSearchText(QStringView text)
+{
+    if (text.size() > kMaxTypedChars)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u' ';
+    });
+}
+
 QString KeypadController::searchKeyText(const QString& text)
 {
     const QString upper = text.toUpper();
@@ -504,7 +517,7 @@ bool KeypadController::shouldChangeCharacters(TextField& field, int location, in
     const int from = std::clamp(location, 0, int(text.size()));
     const int count = std::clamp(length, 0, int(text.size()) - from);
     text.replace(from, count, replacement);
-    if (text.size() > kMaxTypedChars)
+    if (!isSearchText(text))
         return false;
     startSpinner();
     if (text.isEmpty()) {

@@ -3,6 +3,8 @@
 // navigation bar, a table of matching securities and the stock-code keypad.
 // A code or the pinyin initials of a name are sent to the market engine
 // half a second after the last key (only the last edit's timer counts);
+// the field takes what the keypad can type, and a paste holding anything
+// else is refused whole (isSearchText);
 // the answer fills the table; a tapped row opens the security's detail
 // screen over the recently viewed list. With the field empty the table
 // shows the first 50 entries of the self-selected or recently viewed list.
@@ -139,6 +141,12 @@ public:
     // The text the search key sends: upper case, cut at a character
     // boundary to kSearchKeyBytes bytes of GB18030.
     [[nodiscard]] static QString searchKeyText(const QString& text);
+    // Whether the field may hold a text its user typed or pasted: what the
+    // keypad types (ASCII digits, letters and the letter layout's space),
+    // at most kMaxTypedChars of them. An edit that would leave any other
+    // text is refused whole, so a pasted "-500", full-width digits or
+    // invisible marks are never sent as another code.
+    [[nodiscard]] static bool isSearchText(QStringView text);
 
 private:
     void scheduleQuery();

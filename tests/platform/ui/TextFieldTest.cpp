@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -145,6 +146,68 @@ TEST_F(TextFieldTest, AnInputRuleJudgesTheWholeTextAndRefusesAPasteWhole)
     EXPECT_EQ(field->text(), QStringLiteral("99456"));
     EXPECT_TRUE(field->acceptsText(QStringLiteral("1")));
     EXPECT_FALSE(field->acceptsText(QStringLiteral("a")));
+}
+
+// The line edit edits by itself too: a middle click pastes the desktop's
+// selection (QLineEdit::insert, the call it makes), the desktop's key
+// scheme deletes words. Each such change is taken back and judged as the
+// field's own paste or deletion: keyboard type, rule, delegate.
+TEST_F(TextFieldTest, WhatTheLineEditChangesByItselfGoesThroughTheRuleAndTheDelegate)
+{
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setInputRule([](const QString& text) {
+        return text.size() <= 6 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QLineEdit* edit = field->lineEdit();
+    struct Case {
+        const char* name;
+        QString before;
+        int cursor;
+        std::function<void()> edit;
+        QString after;
+        QStringList asked;  // the delegate's questions
+    };
+    const Case cases[] = {
+        {"digits pasted", QStringLiteral("12"), 1, [edit] { edit->insert(QStringLiteral("34")); },
+         QStringLiteral("1342"), {QStringLiteral("change 1 0 '34'")}},
+        {"a sign refused whole", QStringLiteral("12"), 2, [edit] { edit->insert(QStringLiteral("-500")); },
+         QStringLiteral("12"), {}},
+        {"full-width digits refused", QString(), 0, [edit] { edit->insert(QStringLiteral("１２")); }, QString(), {}},
+        {"too long refused", QStringLiteral("1234"), 4, [edit] { edit->insert(QStringLiteral("567")); },
+         QStringLiteral("1234"), {}},
+        {"over a selection", QStringLiteral("123456"), 0,
+         [edit] {
+             edit->setSelection(1, 3);
+             edit->insert(QStringLiteral("9"));
+         },
+         QStringLiteral("1956"), {QStringLiteral("change 1 3 '9'")}},
+        {"a deletion", QStringLiteral("123"), 2, [edit] { edit->backspace(); }, QStringLiteral("13"),
+         {QStringLiteral("change 1 1 ''")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(c.before);
+        edit->setCursorPosition(c.cursor);
+        recorder.calls.clear();
+        c.edit();
+        EXPECT_EQ(field->text(), c.before) << "taken back at once";
+        drain();
+        EXPECT_EQ(field->text(), c.after);
+        EXPECT_EQ(recorder.calls, c.asked);
+    }
+
+    // Input that follows finds the change offered first.
+    field->setText(QStringLiteral("1"));
+    edit->setCursorPosition(1);
+    edit->insert(QStringLiteral("2"));
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    // A text the program sets meanwhile wins.
+    edit->insert(QStringLiteral("4"));
+    field->setText(QStringLiteral("7"));
+    drain();
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
 }
 
 TEST_F(TextFieldTest, TheDelegateSeesEveryChangeAsARangeAndMayRefuseIt)

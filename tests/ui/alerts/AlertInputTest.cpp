@@ -17,6 +17,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
+#include <utility>
+
 using namespace alertstest;
 
 namespace {
@@ -180,6 +182,71 @@ TEST_F(AlertInputTest, APastedThresholdIsTakenOrRefusedWhole)
     QTest::keySequence(high->lineEdit(), QKeySequence::Paste);
     EXPECT_EQ(high->text(), QStringLiteral("17.5"));
     EXPECT_FLOAT_EQ(editor->item().fHighPrice, 17.5f);
+}
+
+// A paste into 价格高于 or 价格低于, by the keyboard's paste or by the line
+// edit's own (what its middle click pastes: QLineEdit::insert), is taken
+// whole or refused whole; what is taken is the alert's: it stays when the
+// keypad goes (the table shows the alert again) and the save sends it.
+TEST_F(AlertInputTest, APasteIntoAPriceFieldReachesTheAlertWholeOrNotAtAll)
+{
+    auto* editor = openEditor();  // the peer's SH601048 has 2 price decimals
+    enum class Way { KeyboardPaste, LineEditPaste };
+    const struct {
+        const char* name;
+        QString pasted;
+        QString text;   // the field, and the alert's value's text
+        QString shown;  // the alert's value in the table, with the price's decimals
+    } cases[] = {
+        {"a price", QStringLiteral("6.5"), QStringLiteral("6.5"), QStringLiteral("6.50")},
+        {"the price's two decimals", QStringLiteral("12.34"), QStringLiteral("12.34"), QStringLiteral("12.34")},
+        {"a whole price", QStringLiteral("30"), QStringLiteral("30"), QStringLiteral("30.00")},
+        {"a sign", QStringLiteral("-6.5"), {}, {}},
+        {"an exponent", QStringLiteral("1e9"), {}, {}},
+        {"full-width digits", QStringLiteral("６.５"), {}, {}},
+        {"spaces around", QStringLiteral(" 6.5 "), {}, {}},
+        {"a second point", QStringLiteral("6.5.1"), {}, {}},
+        {"a point first", QStringLiteral(".5"), {}, {}},
+        {"a third decimal", QStringLiteral("6.555"), {}, {}},
+        {"eleven characters", QStringLiteral("12345678901"), {}, {}},
+    };
+    for (const int tag : {stkPriceAlertSettingController::kTagHighPrice, stkPriceAlertSettingController::kTagLowPrice}) {
+        for (const Way way : {Way::KeyboardPaste, Way::LineEditPaste}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << "field " << tag << (way == Way::KeyboardPaste ? ", Ctrl+V, " : ", own paste, ")
+                                                << c.name);
+                focus(editor, tag);
+                TextField* field = editor->fieldOfTag(tag);
+                ASSERT_TRUE(field);
+                while (!field->text().isEmpty())
+                    editor->KeyPadDeleteKeyClick(editor->keyPadV());
+                if (way == Way::KeyboardPaste) {
+                    QGuiApplication::clipboard()->setText(c.pasted);
+                    QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+                } else {
+                    field->lineEdit()->insert(c.pasted);
+                }
+                uitest::drain();
+                EXPECT_EQ(field->text(), c.text);
+                const float value = tag == 0 ? editor->item().fHighPrice : editor->item().fLowPrice;
+                EXPECT_FLOAT_EQ(value, c.text.isEmpty() ? -1.0f : c.text.toFloat());
+                pressKey(editor, Qt::Key_Escape);
+                EXPECT_EQ(editor->fieldOfTag(tag)->text(), c.shown) << "the table shows what the alert holds";
+            }
+        }
+    }
+    // Pasted by the line edit itself into both fields, then saved.
+    for (const auto& [tag, price] : {std::pair{0, QStringLiteral("6.5")}, std::pair{1, QStringLiteral("5.25")}}) {
+        focus(editor, tag);
+        editor->fieldOfTag(tag)->lineEdit()->insert(price);
+        uitest::drain();
+    }
+    const int sent = packetsSeen(3001);
+    pressKey(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitForPackets(3001, sent + 1));
+    const QJsonObject data = lastPush(300).value(QStringLiteral("data")).toObject();
+    EXPECT_DOUBLE_EQ(data.value(QStringLiteral("high")).toDouble(), 6.5);
+    EXPECT_DOUBLE_EQ(data.value(QStringLiteral("low")).toDouble(), 5.25);
 }
 
 TEST_F(AlertInputTest, TheAcceptanceTestByCandidate)

@@ -1,6 +1,6 @@
 // The code search without a server: the query delay on the fake clock,
 // the typing limits, the index keys, the shortcut codes, the field's edits
-// and the add buttons.
+// and what it takes (pastes, input methods, keys), and the add buttons.
 
 #include "QuoteTestSupport.h"
 
@@ -9,6 +9,11 @@
 #include "ui/quote/SoftwareInfomation.h"
 
 #include <QtCore/QtEndian>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethodEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 using namespace quotetest;
 
@@ -227,6 +232,65 @@ TEST_F(KeypadControllerTest, FieldEditsUseTheEditedRange)
     search->activityIndicator()->stopAnimating();
     EXPECT_FALSE(search->shouldChangeCharacters(field, 3, 0, QStringLiteral("0001")));
     EXPECT_FALSE(search->activityIndicator()->isAnimating());
+}
+
+// The field takes what the keypad types (digits, letters, its space bar);
+// a paste or an input method's text with anything else is refused whole
+// and asks nothing. Keys of the desktop keyboard type through the keypad.
+TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPastesWhole)
+{
+    KeypadController* search = openSearch(0);
+    TextField* field = search->displayTF();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    uitest::drain();
+    enum class Way { Paste, InputMethod, Keys };
+    const struct {
+        const char* name;
+        Way way;
+        QString input;
+        QString kept;  // the field afterwards; its query in upper case
+    } cases[] = {
+        {"a code", Way::Paste, QStringLiteral("600000"), QStringLiteral("600000")},
+        {"pinyin initials", Way::Paste, QStringLiteral("pfyh"), QStringLiteral("pfyh")},
+        {"letters and digits", Way::Paste, QStringLiteral("1e9"), QStringLiteral("1e9")},
+        {"the space bar's space", Way::Paste, QStringLiteral("zg pa"), QStringLiteral("zg pa")},
+        {"a sign", Way::Paste, QStringLiteral("-500"), QString()},
+        {"full-width digits", Way::Paste, QStringLiteral("１２３４"), QString()},
+        {"invisible marks", Way::Paste, QStringLiteral("12\u202E3\u200B4"), QString()},
+        {"a tab", Way::Paste, QStringLiteral("60\t01"), QString()},
+        {"a name", Way::Paste, QStringLiteral("浦发银行"), QString()},
+        {"a point", Way::Paste, QStringLiteral("600.00"), QString()},
+        {"seven characters", Way::Paste, QStringLiteral("6000001"), QString()},
+        {"an input method's letters", Way::InputMethod, QStringLiteral("zgpa"), QStringLiteral("zgpa")},
+        {"an input method's full-width digits", Way::InputMethod, QStringLiteral("６００"), QString()},
+        {"an input method's name", Way::InputMethod, QStringLiteral("平安"), QString()},
+        {"keys: digits and letters", Way::Keys, QStringLiteral("6a0"), QStringLiteral("6A0")},
+        {"keys: a sign and a point", Way::Keys, QStringLiteral("-."), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(QString());
+        clock->advance(1);
+        qnvtest::clearQueue();
+        switch (c.way) {
+        case Way::Paste:
+            QGuiApplication::clipboard()->setText(c.input);
+            QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+            break;
+        case Way::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.input);
+            QCoreApplication::sendEvent(field->lineEdit(), &commit);
+            break;
+        }
+        case Way::Keys:
+            QTest::keyClicks(field->lineEdit(), c.input);
+            break;
+        }
+        EXPECT_EQ(field->text(), c.kept);
+        clock->advance(1);
+        EXPECT_EQ(staticRequests(), c.kept.isEmpty() ? QStringList() : QStringList{c.kept.toUpper()});
+    }
 }
 
 TEST_F(KeypadControllerTest, AddButtonsAddAndTellTheScreenUnder)

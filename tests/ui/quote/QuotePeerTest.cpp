@@ -19,6 +19,9 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QThread>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -80,6 +83,19 @@ protected:
         const QJsonObject stats = market.stats();
         return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+    // The code search, its empty field's list (the recently viewed one)
+    // answered; null when the answer does not come.
+    KeypadController* openSearch()
+    {
+        engine()->historystocklist = kServerList;
+        auto* search = dynamic_cast<KeypadController*>(QnvViewControllerMgr::Instance()->newKeypadController(0));
+        if (!search)
+            return nullptr;
+        navigation()->pushViewController(search, false);
+        if (!waitFor([&] { return !search->activityIndicator()->isAnimating(); }) || !settle())
+            return nullptr;
+        return search;
     }
     // The sorted-list requests (2955) of a list kind the peer has had.
     int listsOfKind(int kind)
@@ -263,13 +279,8 @@ TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
 // not for ever.
 TEST_F(QuotePeerTest, TheSearchSpinnerEndsWithItsRequest)
 {
-    engine()->historystocklist = kServerList;
-    auto* search = dynamic_cast<KeypadController*>(QnvViewControllerMgr::Instance()->newKeypadController(0));
-    ASSERT_NE(search, nullptr);
-    navigation()->pushViewController(search, false);
-    ASSERT_TRUE(waitFor([&] { return !search->activityIndicator()->isAnimating(); }))
-        << "the recently viewed list of the empty field";
-    ASSERT_TRUE(settle());
+    KeypadController* search = openSearch();
+    ASSERT_NE(search, nullptr) << "the recently viewed list of the empty field";
     ASSERT_TRUE(setPeer({{QStringLiteral("answers"),
                           QJsonObject{{QStringLiteral("2939"), QJsonValue()}, {QStringLiteral("2955"), QJsonValue()}}}}));
     FakeClock clock;
@@ -287,6 +298,40 @@ TEST_F(QuotePeerTest, TheSearchSpinnerEndsWithItsRequest)
     EXPECT_TRUE(search->activityIndicator()->isAnimating());
     ASSERT_TRUE(waitFor([&] { return marketPackets(2955) > lists; }));
     hometest::expectSpinnerEndsWithItsRequest(clock, *search->activityIndicator());
+}
+
+// Pastes the search refuses never reach the peer; the code pasted after
+// them is the one text it is asked.
+TEST_F(QuotePeerTest, ARefusedPasteIsNeverSentToThePeer)
+{
+    KeypadController* search = openSearch();
+    ASSERT_NE(search, nullptr) << "the recently viewed list of the empty field";
+    FakeClock clock;
+    TextField* field = search->displayTF();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const int queries = marketPackets(2939);
+    for (const QString& pasted : {QStringLiteral("-500"), QStringLiteral("１２３４"), QStringLiteral("12\u202E3\u200B4"),
+                                  QStringLiteral("600.00"), QStringLiteral("6010481")}) {
+        field->setText(QString());
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+        field->lineEdit()->insert(pasted);  // as a middle click pastes the selection
+        uitest::drain();
+        EXPECT_EQ(field->text(), QString()) << qPrintable(pasted);
+        clock.advance(KeypadController::kQueryDelaySeconds);
+        uitest::drain();
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("601"));
+    QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+    clock.advance(KeypadController::kQueryDelaySeconds);
+    uitest::drain();
+    ASSERT_TRUE(waitFor([&] { return marketPackets(2939) > queries; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(marketPackets(2939), queries + 1) << "the refused pastes asked nothing";
+    const QJsonObject request = market.stats().value(QStringLiteral("requests")).toObject()
+                                    .value(QStringLiteral("2939")).toObject();
+    EXPECT_EQ(request.value(QStringLiteral("fields")).toObject().value(QStringLiteral("code")).toString(),
+              QStringLiteral("601"));
 }
 
 TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
