@@ -9,6 +9,7 @@
 #include "TradeRoadSupport.h"
 
 #include "ui/trade-framework/MenuRows.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtGui/QAction>
 
