@@ -845,6 +845,14 @@ View* largest(Window* window, const Parts& parts, const std::function<bool(View*
     return best;
 }
 
+// The largest list or grid on screen that has items (not a strip or bar).
+View* largestList(Window* window, const Parts& parts)
+{
+    return largest(window, parts, [](View* view) {
+        return roleOf(view) != Role::Tabs && !isBar(view) && ItemsOf(view).count() > 0;
+    });
+}
+
 // The list or grid the vertical arrows walk: a shown picker, else the
 // chosen one while it is on screen, else the largest list on screen.
 View* walkedView(Window* window, const Parts& parts)
@@ -856,9 +864,7 @@ View* walkedView(Window* window, const Parts& parts)
     }
     if (inScreen(s.view, window) && roleOf(s.view) != Role::Tabs)
         return s.view;
-    return largest(window, parts, [](View* view) {
-        return roleOf(view) != Role::Tabs && !isBar(view) && ItemsOf(view).count() > 0;
-    });
+    return largestList(window, parts);
 }
 
 View* tabStrip(Window* window, const Parts& parts)
@@ -879,10 +885,31 @@ bool stepSideways(View* view, int step, bool shifted = false)
         && marked.items->sideways(step);
 }
 
-bool turnPage(View* view, int step)
+// The hook of a list shown a page at a time: its page turn or its ends.
+using PageHook = std::function<bool(int)> Items::*;
+
+bool hasPageHook(const View* view, PageHook hook)
 {
     const Marked marked = navigationState().marked.value(view);
-    return marked.items && marked.items->page && marked.items->page(step);
+    return marked.items && marked.items.get()->*hook;
+}
+
+// The list whose pages PageUp, PageDown, Home and End turn: the chosen one
+// when it is paged, else the largest paged list on screen (the screen's
+// main list, chosen or not: a ring on its bar or a button does not stop
+// the keys from paging it).
+View* pagedView(Window* window, const Parts& parts, PageHook hook)
+{
+    const State& s = navigationState();
+    if (inScreen(s.view, window) && hasPageHook(s.view, hook))
+        return s.view;
+    return largest(window, parts, [hook](View* view) { return hasPageHook(view, hook); });
+}
+
+bool turnPage(View* view, int step, PageHook hook)
+{
+    const Marked marked = navigationState().marked.value(view);
+    return marked.items && marked.items.get()->*hook && (marked.items.get()->*hook)(step);
 }
 
 // The item of a grid next to `from` in a direction: the nearest whose
@@ -914,7 +941,9 @@ int gridNeighbour(const ItemsOf& items, int from, int dx, int dy)
     return best;
 }
 
-bool stepList(View* view, int step)
+// A step along a list (Up -1, Down +1), or to its end that way (Home,
+// End: its first or last item; a picker's first or last row, turned to).
+bool stepList(View* view, int step, bool toEnd = false)
 {
     const ItemsOf items(view);
     const int n = items.count();
@@ -925,7 +954,8 @@ bool stepList(View* view, int step)
         const int rows = picker->numberOfRowsInComponent(component);
         if (rows <= 0)
             return true;
-        const int row = std::clamp(picker->selectedRowInComponent(component) + step, 0, rows - 1);
+        const int row = toEnd ? (step < 0 ? 0 : rows - 1)
+                              : std::clamp(picker->selectedRowInComponent(component) + step, 0, rows - 1);
         if (QListWidget* list = picker->listForComponent(component); list && row != list->currentRow())
             list->setCurrentRow(row);  // tells the picker's delegate
         choose(view, -1);
@@ -933,6 +963,8 @@ bool stepList(View* view, int step)
     }
     State& s = navigationState();
     int next = s.view == view && s.item >= 0 && s.item < n ? s.item + step : items.firstVisible();
+    if (toEnd)
+        next = step < 0 ? 0 : n - 1;
     next = std::clamp(next, 0, n - 1);
     items.reveal(next);
     choose(view, next);
@@ -1298,12 +1330,26 @@ bool handleKey(const QKeyEvent* key)
         return false;
     }
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
         if (!plain)
             return false;
         backToRow();
-        View* view = walkedView(window, partsOf(window));
-        return view && turnPage(view, key->key() == Qt::Key_PageUp ? -1 : 1);
+        const bool ends = key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+        const int step = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_Home ? -1 : 1;
+        const Parts parts = partsOf(window);
+        const PageHook hook = ends ? &Items::ends : &Items::page;
+        if (View* view = pagedView(window, parts, hook); view && turnPage(view, step, hook))
+            return true;
+        if (!ends)
+            return false;
+        // The list chosen, else the screen's main list (not a button Tab
+        // chose, whose one item is no end).
+        View* view = walkedView(window, parts);
+        if (view && roleOf(view) == Role::None && !ItemsOf(view).picker())
+            view = largestList(window, parts);
+        return view && stepList(view, step, true);
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:

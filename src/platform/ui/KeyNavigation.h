@@ -30,6 +30,10 @@
 // - Shift+Left and Shift+Right move the columns of the screen's list that
 //   scroll sideways (as a drag on them does), whatever plain Left and
 //   Right do there.
+// - PageUp and PageDown turn the pages of the chosen list, else of the
+//   largest list on screen that is shown a page at a time, with no Tab
+//   into it first; Home and End go to its first or last page, and on a
+//   list that is not paged ring its first or last item.
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the
@@ -86,6 +90,10 @@ struct Items {
     // PageUp (-1) and PageDown (+1) on a list shown a page at a time: the
     // previous or next page; true when the list took the key.
     std::function<bool(int)> page;
+    // Home (-1) and End (+1) on such a list: its first or last page; true
+    // when the list took the key. A list without it has Home and End ring
+    // its first or last item.
+    std::function<bool(int)> ends;
 };
 
 // The items are the view's buttons on screen, in reading order.

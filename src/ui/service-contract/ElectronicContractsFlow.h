@@ -14,8 +14,9 @@
 //       yellow, codes by name, "--" for a missing tag), ten records a page,
 //       "读取中......" until the reply, "-无记录-" for none
 //
-// Paging stays within the records: a swipe (or the wheel) pages by ten
-// while there is a page that way; a journal of ten or fewer does not page.
+// Paging stays within the records: a swipe (or the wheel, or PageUp and
+// PageDown) pages by ten while there is a page that way, Home and End go
+// to the first and the last page; a journal of ten or fewer does not page.
 // Records without any field are left out. The journal acts on 12438 and
 // 12439 only while it is on screen (the history host's list asks 12438 as
 // well).
@@ -60,6 +61,7 @@ public:
     void drawList(GraphicsContext& context, const RectF& rect) override;
     void pageDown() override;
     void pageUp() override;
+    [[nodiscard]] int pageSize() const override { return kPageSize; }
     void requestListData(int row, int typeId, int direction, int pos, int num) override;
     bool wheelScrolled(const PointF& delta) override;
 

@@ -201,7 +201,7 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
     wholerows::walkWholeRows(
         this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); },
         [this](int row) { m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false); },
-        [this](int step) { return stepColumns(step); }, [this](int step) { return pageByKey(step > 0); }, true);
+        [this](int step) { return stepColumns(step); }, [this](int step) { return pageByKey(step > 0); }, {}, true);
 
     initListHeader();
 }

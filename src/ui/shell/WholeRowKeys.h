@@ -15,10 +15,12 @@ namespace wholerows {
 // `frozen` gives the rows' places; `reveal` brings a row into view;
 // `sideways`, when given, moves the scrolled columns by one (Left, Right,
 // or only Shift+Left and Shift+Right when `sidewaysByShift`); `page` turns
-// to the previous or next page (PageUp, PageDown).
+// to the previous or next page (PageUp, PageDown); `ends` to the first or
+// the last (Home, End).
 inline void walkWholeRows(View* list, TableView* frozen, TableView* scrolled, std::function<int()> count,
                           std::function<void(int)> reveal, std::function<bool(int)> sideways = {},
-                          std::function<bool(int)> page = {}, bool sidewaysByShift = false)
+                          std::function<bool(int)> page = {}, std::function<bool(int)> ends = {},
+                          bool sidewaysByShift = false)
 {
     for (TableView* table : {frozen, scrolled})
         keynav::setRole(table, keynav::Role::None);
@@ -34,6 +36,7 @@ inline void walkWholeRows(View* list, TableView* frozen, TableView* scrolled, st
     rows.sideways = std::move(sideways);
     rows.sidewaysByShift = sidewaysByShift;
     rows.page = std::move(page);
+    rows.ends = std::move(ends);
     keynav::setItems(list, keynav::Role::List, std::move(rows));
 }
 

@@ -223,7 +223,8 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
             const RectF rect = m_LTableV->rectForRowAtIndexPath(IndexPath{0, row});
             m_LScrollV->scrollRectToVisible(m_LTableV->convertRectToView(rect, m_LScrollV), false);
         },
-        [this](int step) { return stepColumns(step); }, [this](int step) { return pageByKey(step > 0); });
+        [this](int step) { return stepColumns(step); }, [this](int step) { return pageByKey(step > 0); },
+        [this](int step) { return pageToEndByKey(step > 0); });
 }
 
 WTListView::~WTListView() = default;
@@ -488,12 +489,17 @@ void WTListView::requestListData(int start, int num)
 
 void WTListView::pageUp()
 {
-    requestListData(calcStartPos(1), getCanShowRowCount());
+    turnToPage(calcStartPos(1));
 }
 
 void WTListView::pageDown()
 {
-    requestListData(calcStartPos(0), getCanShowRowCount());
+    turnToPage(calcStartPos(0));
+}
+
+void WTListView::turnToPage(int start)
+{
+    requestListData(start, getCanShowRowCount());
 }
 
 bool WTListView::checkIsUpdateStatus() const
@@ -581,19 +587,23 @@ void WTListView::scrollViewDidEndDragging(ScrollView& view, bool willDecelerate)
         m_FlipPageType = 0;
 }
 
-void WTListView::flipPage(bool down)
+void WTListView::holdForPage(bool down)
 {
     if (down) {
         moveTo(m_LScrollV, PointF(0, bottomHoldOffset()));
         m_bottomLVA->startRefreshAction();
         m_FlipPageType = 2;
-        pageDown();
     } else {
         moveTo(m_LScrollV, PointF(0, -kPullHeight));
         m_topLVA->startRefreshAction();
         m_FlipPageType = 1;
-        pageUp();
     }
+}
+
+void WTListView::flipPage(bool down)
+{
+    holdForPage(down);
+    down ? pageDown() : pageUp();
 }
 
 void WTListView::endPageWait()
@@ -616,6 +626,21 @@ bool WTListView::pageByKey(bool down)
     if ((down ? m_bottomLVA : m_topLVA)->isHidden())
         return false;
     flipPage(down);
+    return true;
+}
+
+bool WTListView::pageToEndByKey(bool last)
+{
+    if (m_FlipPageType == 1 || m_FlipPageType == 2)
+        return true;
+    const int n = getCanShowRowCount();
+    if (n <= 0 || m_stockcount <= 0)
+        return false;
+    const int start = last ? (m_stockcount - 1) / n * n : 0;
+    if (start != m_pos) {
+        holdForPage(last);
+        turnToPage(start);
+    }
     return true;
 }
 

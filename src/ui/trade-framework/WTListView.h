@@ -71,9 +71,12 @@ public:
     // Drops the trading engine's queued requests and the selection; a
     // subclass then asks for `num` records from `start`.
     virtual void requestListData(int start, int num);
-    // The previous / next page, with wrap-around, through requestListData.
+    // The previous / next page, with wrap-around, through turnToPage.
     virtual void pageUp();
     virtual void pageDown();
+    // Asks for the page that starts at record `start` (the page turns and
+    // Home and End): through requestListData here.
+    virtual void turnToPage(int start);
     // Holds the rows over the page strip of that end and asks for the page.
     void flipPage(bool down);
     // The page asked for by a pull was lost (its wait timed out): the strips
@@ -82,6 +85,9 @@ public:
     void endPageWait();
     // PageUp/PageDown on the list: true when it took the key.
     bool pageByKey(bool down);
+    // Home/End on the list: the first or the last page (nothing when it is
+    // shown already), held as a page turn is; true when it took the key.
+    bool pageToEndByKey(bool last);
     virtual void refresh(int start, int num)
     {
         Q_UNUSED(start);
@@ -224,6 +230,8 @@ protected:
     bool m_isMulti = false;
 
 private:
+    // The rows held over the page strip of that end while a page loads.
+    void holdForPage(bool down);
     class ScrolledRowCell;
 
     [[nodiscard]] int frozenWidth() const;

@@ -2,6 +2,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Touch.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Gdip.h"
@@ -35,6 +36,27 @@ WTListViewBase::WTListViewBase(const RectF& frame, ViewController* controller) :
     buildListHeader();
     setListHeaderState(1, 0);
     setFontsize(kFontSize);
+
+    // The desktop's keys: Up and Down walk the rows drawn (Enter taps the
+    // row chosen), Left and Right move the columns as a drag does, PageUp
+    // and PageDown turn the pages as a swipe does, Home and End go to the
+    // first and the last page.
+    keynav::Items rows;
+    rows.count = [this] { return int(std::min<qsizetype>(m_rows.size(), getCanShowRowCount())); };
+    rows.rect = [this](int row) {
+        const qreal h = getRowHeight();
+        return RectF(rtList.x(), rtList.y() + row * h, rtList.width(), h);
+    };
+    rows.sideways = [this](int step) { return stepColumns(step); };
+    rows.page = [this](int step) {
+        step > 0 ? pageDown() : pageUp();
+        return true;
+    };
+    rows.ends = [this](int step) {
+        pageToEnd(step > 0);
+        return true;
+    };
+    keynav::setItems(this, keynav::Role::List, std::move(rows));
 }
 
 void WTListViewBase::reset()
@@ -48,6 +70,7 @@ void WTListViewBase::reset()
 void WTListViewBase::clearViewData()
 {
     m_rows.clear();
+    keynav::itemsChanged(this);
     setNeedsDisplay();
 }
 
@@ -303,6 +326,27 @@ void WTListViewBase::pageDown()
     requestListData(m_row, m_typeid, m_direct, start, n);
 }
 
+void WTListViewBase::pageToEnd(bool last)
+{
+    const int n = pageSize();
+    if (n <= 0)
+        return;
+    const int start = last ? (std::max(1, m_stockcount) - 1) / n * n : 0;
+    if (start != m_pos)
+        requestListData(m_row, m_typeid, m_direct, start, n);
+}
+
+bool WTListViewBase::stepColumns(int step)
+{
+    // As far as a drag moves them: up to the last column but one.
+    const int next = std::clamp(m_colindex + step, 0, std::max(0, int(m_Fields.size()) - 2));
+    if (next == m_colindex)
+        return false;
+    m_colindex = next;
+    setNeedsDisplay();
+    return true;
+}
+
 // ----- touches
 
 void WTListViewBase::touchesBegan(const TouchSet& touches, const TouchEvent& event)
@@ -341,10 +385,10 @@ void WTListViewBase::touchMovedAt(const PointF& point)
     moveendTouchPosition = point;
     switch (judgeTouchMoveLeftRightOperation()) {
     case 3:
-        m_colindex = std::min(m_colindex + 1, std::max(0, int(m_Fields.size()) - 2));
+        stepColumns(1);
         break;
     case 2:
-        m_colindex = std::max(m_colindex - 1, 0);
+        stepColumns(-1);
         break;
     default:
         break;

@@ -9,6 +9,10 @@
 // - a tap on a sortable header column sorts by it (again: the other way);
 // - a tap on a row selects it and reports it to the operation target
 //   (onClicked with the list and the row as a WTListRowPtr).
+// The desktop's keys do the same (keynav): Up and Down walk the rows drawn
+// and Enter taps the one chosen, Left and Right move the columns,
+// PageUp and PageDown turn the pages, Home and End go to the first and the
+// last page.
 //
 // Sizes come from the last drawing: the client area is divided into
 // LISTVIEW_ROWCOUNT rows (11), the header included; the first column is
@@ -112,6 +116,14 @@ public:
     virtual void requestListData(int row, int typeId, int direction, int pos, int num);
     virtual void pageUp();
     virtual void pageDown();
+    // The first page, or the last one (nothing when it is shown already).
+    void pageToEnd(bool last);
+    // The records a page holds: the rows drawn, unless the list asks for
+    // pages of its own size.
+    [[nodiscard]] virtual int pageSize() const { return getCanShowRowCount(); }
+    // The scrolled columns moved by one (Left -1, Right +1) as a drag moves
+    // them; false at their end.
+    bool stepColumns(int step);
     virtual void drawHeader(GraphicsContext& context, const RectF& rect);
     virtual void drawList(GraphicsContext& context, const RectF& rect);
     virtual void drawCursor(GraphicsContext& context, const RectF& rect);

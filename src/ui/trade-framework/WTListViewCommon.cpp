@@ -63,16 +63,9 @@ void WTListViewCommon::FillRows()
     }
 }
 
-void WTListViewCommon::pageUp()
+void WTListViewCommon::turnToPage(int start)
 {
-    m_pos = calcStartPos(1);
-    if (m_delegate)
-        m_delegate->requestPageData(m_pos, getCanShowRowCount());
-}
-
-void WTListViewCommon::pageDown()
-{
-    m_pos = calcStartPos(0);
+    m_pos = start;
     if (m_delegate)
         m_delegate->requestPageData(m_pos, getCanShowRowCount());
 }

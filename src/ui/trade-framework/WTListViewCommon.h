@@ -77,9 +77,9 @@ public:
 
     void buildListHeader() override;
     void FillRows() override;
-    // Store the start in m_pos, then ask the delegate for the page.
-    void pageUp() override;
-    void pageDown() override;
+    // A page turn stores the start in m_pos, then asks the delegate for
+    // the page.
+    void turnToPage(int start) override;
     void tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath) override;
 
     // The details alert of the row last tapped.

@@ -454,20 +454,12 @@ void WTMarginCollectionView::normaliseBatchRecords(QList<ListNormal>& records)
 
 // ----- requests and replies
 
-void WTMarginCollectionView::pageUp()
+void WTMarginCollectionView::turnToPage(int start)
 {
     if (isBatch())
-        showBatchPage(calcStartPos(1));
+        showBatchPage(start);
     else
-        WTStockListView::pageUp();
-}
-
-void WTMarginCollectionView::pageDown()
-{
-    if (isBatch())
-        showBatchPage(calcStartPos(0));
-    else
-        WTStockListView::pageDown();
+        WTStockListView::turnToPage(start);
 }
 
 void WTMarginCollectionView::showBatchPage(int start)

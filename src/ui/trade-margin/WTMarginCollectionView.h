@@ -93,8 +93,8 @@ public:
     void buildListHeader() override;
     void FillRows() override;
     void requestListData(int start, int num) override;
-    void pageUp() override;
-    void pageDown() override;
+    // A batch's pages are its own, shown from the rows it holds.
+    void turnToPage(int start) override;
     void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 

@@ -366,7 +366,7 @@ TEST_F(KeyNavigationTest, TheRingOfAStripShowsOverTheTabsThatStandOverIt)
     EXPECT_EQ(ring->convertRectToView(ring->bounds(), window), RectF(141, 1, 38, 22));
 }
 
-TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
+TEST_F(KeyNavigationTest, UpDownHomeAndEndMoveAShownPickersRow)
 {
     class Choices : public PickerViewDataSource, public PickerViewDelegate {
     public:
@@ -389,6 +389,26 @@ TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
     press(Qt::Key_Up);
     EXPECT_EQ(choices.chosen, (QList<int>{2, 3, 2}));
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    // Home and End: its first and last row.
+    press(Qt::Key_End);
+    press(Qt::Key_Home);
+    EXPECT_EQ(choices.chosen, (QList<int>{2, 3, 2, 3, 0}));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+}
+
+// Home and End on a list that is not paged ring its first and last row
+// (scrolled to), with no row chosen first.
+TEST_F(KeyNavigationTest, HomeAndEndRingTheFirstAndLastRowOfAList)
+{
+    Rows rows;
+    TableView* table = addTable(rows);
+    press(Qt::Key_End);
+    EXPECT_EQ(keynav::selectedView(), table);
+    EXPECT_EQ(keynav::selectedItem(), 29);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 29}));
+    press(Qt::Key_Home);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 0}));
 }
 
 // A picker of two columns (a setting and its value): Left and Right choose

@@ -458,6 +458,34 @@ TEST_F(WTListViewTest, TheRingFramesTheWholeVisibleRow)
     saveScreenshot(list, QStringLiteral("trade_framework_list_row_ring"));
 }
 
+// Home and End: the first and the last page at once (no row chosen
+// first), held over the strip of that end as a pull's page is; neither
+// asks again for the page shown, nor while a page loads.
+TEST_F(WTListViewTest, HomeAndEndTurnToTheFirstAndTheLastPage)
+{
+    TestList* list = makeList(40);  // pages from 0, 14 and 28
+    const auto press = [](int key) {
+        QTest::keyClick(::Screen::main().hostWidget(), Qt::Key(key));
+        drain();
+    };
+    list->requests.clear();
+    press(Qt::Key_Home);
+    EXPECT_TRUE(list->requests.isEmpty()) << "the first page is shown";
+    press(Qt::Key_End);
+    EXPECT_EQ(list->requests, (QList<QPair<int, int>>{{28, 14}}));
+    EXPECT_EQ(list->flipPageType(), 2) << "held over the bottom strip";
+    press(Qt::Key_Home);
+    EXPECT_EQ(list->requests.size(), 1) << "asked while the last page loads";
+    list->endPageWait();
+    list->answer(28);
+    drain();
+    press(Qt::Key_End);
+    EXPECT_EQ(list->requests.size(), 1) << "the last page is shown";
+    press(Qt::Key_Home);
+    EXPECT_EQ(list->requests.last(), (QPair<int, int>{0, 14}));
+    EXPECT_EQ(list->flipPageType(), 1) << "held over the top strip";
+}
+
 // A list that reloads with fewer rows (a cancelled order gone from the
 // cancellable orders) takes the ring away from a row it no longer has,
 // and keeps it on a row it still has.
