@@ -137,9 +137,13 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
         return form && !form->cityarray().isEmpty();
     }));
 
-    // The fields from the keyboard: Tab walks them.
+    // The fields from the keyboard: Tab walks them as they stand, the
+    // switch beside the name between the name and the number.
     road::type(finger, form->nameTextField(), QStringLiteral("Zhao Liu"));
     QTest::keyClick(road::editedField(), Qt::Key_Tab);
+    uitest::drain();
+    ASSERT_EQ(keynav::selectedView(), form->sexSwitch());
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Tab);
     uitest::drain();
     ASSERT_EQ(Responder::firstResponder(), form->phoneTextField());
     QTest::keyClicks(road::editedField(), QStringLiteral("13800000000"));  // the eleventh digit ends the editing

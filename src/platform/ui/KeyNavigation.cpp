@@ -636,6 +636,18 @@ auto byPlace(qreal rowSlack)
     };
 }
 
+// In reading order by rows: top to bottom, then left to right among views
+// whose middles stand at one height (a field and the button beside it,
+// of other heights).
+auto byRow()
+{
+    return [](const View* a, const View* b) {
+        const PointF pa = a->convertPointToView(rectCenter(a->bounds()), nullptr);
+        const PointF pb = b->convertPointToView(rectCenter(b->bounds()), nullptr);
+        return std::abs(pa.y() - pb.y()) > 2 ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+}
+
 Parts partsOf(Window* window)
 {
     Parts parts;
@@ -1027,57 +1039,44 @@ bool activateChoice()
     return true;
 }
 
-// Tab's stops: the inputs, then the buttons of the screen's own (a form's
-// buttons), or, on a screen without inputs, its lists, grids and strips
-// that hold an item to ring (not a bar without buttons), then those
-// buttons. After the last input the buttons go on in reading order from
-// where it stands (the form's submit button under its fields first); those
-// above it (a drop-down at the top of the form) follow.
+// Tab's stops, in their order on the screen, top to bottom and left to
+// right in a row. On a form (a screen with inputs): its inputs, its own
+// buttons, switches and date pickers, what stands among its fields (a tab
+// strip, a list) and the buttons of the navigation bar's title view (a
+// drop-down above the first field comes before it, the submit button
+// under the last field after it; a field and the button beside it, of
+// other heights, by their middles). On a screen without inputs: its lists,
+// grids and strips that hold an item to ring (not a bar without buttons),
+// the views that take the keyboard themselves and its own buttons, each
+// where it begins.
 QList<View*> tabStops(const Parts& parts, Window* window)
 {
-    QList<View*> stops = parts.inputs;
+    QList<View*> stops;
     if (parts.inputs.isEmpty()) {
         for (View* view : parts.walkable) {
             if (ItemsOf(view).count() > 0)
                 stops.append(view);
         }
-        // A page in its place among them (between the bars above and below it).
+        // A page in its place among them (between the bars above and below
+        // it), and so are the buttons (a date form's over its list).
         stops.append(parts.takers);
-        std::stable_sort(stops.begin(), stops.end(), byPlace(0));
-    }
-    // The buttons and tab strips that stand among the fields take their
-    // places between them.
-    const auto amongInputs = [&](const View* view) {
-        return !parts.inputs.isEmpty() && navigationState().amongInputs.contains(view);
-    };
-    const qsizetype fields = stops.size();
-    for (const QList<View*>* group : {&parts.buttons, &parts.walkable}) {
-        for (View* view : *group) {
-            if (amongInputs(view) && inScreen(view, window) && ItemsOf(view).count() > 0)
-                stops.append(view);
-        }
-    }
-    if (stops.size() > fields)
-        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
-    QList<View*> before;
-    const View* last = parts.inputs.isEmpty() ? nullptr : parts.inputs.last();
-    const PointF end = last ? last->convertPointToView(PointF(0, 0), nullptr) : PointF();
-    for (View* button : parts.buttons) {
-        if (!inScreen(button, window) || amongInputs(button))
-            continue;
-        const PointF at = button->convertPointToView(PointF(0, 0), nullptr);
-        if (last && (std::abs(at.y() - end.y()) > 1 ? at.y() < end.y() : at.x() < end.x()))
-            before.append(button);
-        else
-            stops.append(button);
-    }
-    stops.append(before);
-    if (!parts.inputs.isEmpty()) {
-        for (View* button : parts.titleButtons) {
+        for (View* button : parts.buttons) {
             if (inScreen(button, window))
                 stops.append(button);
         }
+        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
+        return stops;
     }
+    stops = parts.inputs;
+    for (View* button : parts.buttons + parts.titleButtons) {
+        if (inScreen(button, window))
+            stops.append(button);
+    }
+    for (View* view : parts.walkable) {
+        if (navigationState().amongInputs.contains(view) && inScreen(view, window) && ItemsOf(view).count() > 0)
+            stops.append(view);
+    }
+    std::stable_sort(stops.begin(), stops.end(), byRow());
     return stops;
 }
 

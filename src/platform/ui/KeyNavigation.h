@@ -15,15 +15,16 @@
 //   Enter does so even while a field is being edited, once the arrows have
 //   chosen an item (a search result under the search field).
 // - Tab and Shift+Tab begin editing the window's first or last text input
-//   still empty (the first to fill), else its first or last; from input to
-//   input, then on to the screen's own buttons, switches and date
+//   still empty (the first to fill), else its first or last; then they go
+//   through the inputs and the screen's own buttons, switches and date
 //   pickers (a form's, also those it lays on a table's own view beside the
 //   rows, and those in the rows of a table whose rows hold fields; not
-//   those of a list, grid, strip, bar or keypad), the ring on the
-//   one chosen, and round to the first input. On a screen without inputs
-//   they move the arrows to the next list, grid or tab strip that holds
-//   an item to ring (a bar without buttons is passed by), then the
-//   buttons. A date picker chosen takes the arrows: Left and Right choose
+//   those of a list, grid, strip, bar or keypad) in their order on the
+//   screen, top to bottom and left to right, the ring on the one chosen,
+//   and round. On a screen without inputs they move the arrows to the
+//   next list, grid or tab strip that holds an item to ring (a bar
+//   without buttons is passed by) or button, in their order on the
+//   screen. A date picker chosen takes the arrows: Left and Right choose
 //   the part, Up and Down turn it. From a ringed row of a list Tab goes
 //   into the row's own buttons first (a branch's call button), Shift+Tab
 //   back to the row, and the arrows go on from the row.

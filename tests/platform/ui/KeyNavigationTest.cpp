@@ -734,35 +734,40 @@ TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpac
 
     press(Qt::Key_Tab);
     EXPECT_TRUE(phone->isFirstResponder());
-    // From an edited field the inputs come first, then the buttons: those
-    // after the last field in reading order (the submit button), then those
-    // above it.
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(code->isFirstResponder());
+    // From an edited field the stops go as they stand on the screen, top to
+    // bottom: the button under the first field, the second field, the
+    // submit button, and round to the first field, past the keypad.
     press(Qt::Key_Tab);
     EXPECT_EQ(Responder::firstResponder(), nullptr) << "the field still edited";
+    EXPECT_EQ(keynav::selectedView(), ask);
+    expectRingOn(ask, ask->bounds());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(code->isFirstResponder());
+    EXPECT_FALSE(keynav::hasSelection());
+    press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), submit);
     expectRingOn(submit, submit->bounds());
     press(Qt::Key_Return);
     press(Qt::Key_Space);
     EXPECT_EQ(taps, (QStringList{QStringLiteral("submit"), QStringLiteral("submit")}));
     press(Qt::Key_Tab);
-    EXPECT_EQ(keynav::selectedView(), ask);
-    expectRingOn(ask, ask->bounds());
-    press(Qt::Key_Tab);  // round to the first field, past the keypad
     EXPECT_TRUE(phone->isFirstResponder());
     EXPECT_FALSE(keynav::hasSelection());
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(keynav::selectedView(), ask);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(keynav::selectedView(), submit);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(code->isFirstResponder());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), ask);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(phone->isFirstResponder());
     // A button under something else (a panel over the form) is passed over.
     auto* panel = new View(RectF(0, 140, 320, 60));
     window->addSubview(panel);
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), ask);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(code->isFirstResponder());
     press(Qt::Key_Tab);
     EXPECT_TRUE(phone->isFirstResponder());
 }
@@ -782,11 +787,9 @@ TEST_F(KeyNavigationTest, AFormsSwitchIsATabStopThatEnterAndSpaceToggle)
         window->addSubview(view);
     drain();
 
+    // In its place on the screen: beside the first field.
     press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(phone->isFirstResponder());
-    press(Qt::Key_Tab);
-    EXPECT_EQ(keynav::selectedView(), submit);
+    ASSERT_TRUE(name->isFirstResponder());
     press(Qt::Key_Tab);
     ASSERT_EQ(keynav::selectedView(), toggle);
     expectRingOn(toggle, toggle->bounds());
@@ -796,14 +799,15 @@ TEST_F(KeyNavigationTest, AFormsSwitchIsATabStopThatEnterAndSpaceToggle)
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(changes, 2);
     press(Qt::Key_Tab);
+    ASSERT_TRUE(phone->isFirstResponder());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), submit);
+    press(Qt::Key_Tab);
     ASSERT_TRUE(name->isFirstResponder());
     // Passed by while disabled, as a disabled button is.
     toggle->setEnabled(false);
     press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    EXPECT_EQ(keynav::selectedView(), submit);
-    press(Qt::Key_Tab);
-    EXPECT_TRUE(name->isFirstResponder());
+    EXPECT_TRUE(phone->isFirstResponder());
 }
 
 TEST_F(KeyNavigationTest, TabBeginsAtTheFirstFieldOfAFormShownAgain)

@@ -569,7 +569,7 @@ TEST_F(TradeLoginPeerTest, TabBeginsAtAnAccountStillToType)
 
 // The kind of account is a Tab stop above the fields: Shift+Tab from the
 // first field rings the open kind, Left and Right switch it (the form
-// takes that kind's remembered account), Tab goes on to the fields.
+// takes that kind's remembered account), Tab goes on down the form.
 TEST_F(TradeLoginPeerTest, TabReachesTheAccountKindAndTheArrowsSwitchIt)
 {
     WTAccount margin;
@@ -613,10 +613,13 @@ TEST_F(TradeLoginPeerTest, TabReachesTheAccountKindAndTheArrowsSwitchIt)
     }
     EXPECT_EQ(form->accountText(), QStringLiteral("20001000")) << "the margin account remembered";
 
-    // Tab goes on into the fields, and round to the kind again.
+    // Tab goes on down the form (the account type's drop-down under the
+    // kind, then the fields), and round to the kind again.
     pressKey(Qt::Key_Tab);
-    EXPECT_NE(Responder::firstResponder(), nullptr);
     EXPECT_EQ(ringedKind(), -1);
+    for (int i = 0; i < 2 && !Responder::firstResponder(); ++i)
+        pressKey(Qt::Key_Tab);
+    EXPECT_NE(Responder::firstResponder(), nullptr);
     for (int i = 0; i < 12 && ringedKind() < 0; ++i)
         pressKey(Qt::Key_Tab);
     EXPECT_EQ(ringedKind(), 1) << "Tab never came round to the account kind";
