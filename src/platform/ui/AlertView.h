@@ -20,7 +20,9 @@
 // owner names another one (setCancelRoleIndex: an alert whose acting button
 // stands in the cancel position, so that Escape never acts); an alert of one
 // button gives both keys to it; an alert without buttons takes no keys. The
-// default button is the first one that is not the cancel role.
+// default button is the first one that is not the cancel role; the alert
+// shows with the ring on it (unless it has text fields), so the user sees
+// which button Return presses.
 //
 // Ownership: an alert that has been shown deletes itself (on a later pass of
 // the event loop) once it is dismissed, unless setDeleteOnDismiss(false);
@@ -96,6 +98,7 @@ private:
     void animateOut(const std::function<void(bool)>& done) override;
     void notifyWillPresent() override;
     void notifyDidPresent() override;
+    [[nodiscard]] int markedButtonIndex() const override { return defaultButtonIndex(); }
     void dismissalWillBegin() override;
     void didLeaveWindow() override;
 

@@ -14,7 +14,8 @@
 //
 // The pop-up lays itself out, animates in and out and names the delegate's
 // present calls through the hooks below; it names the buttons that the
-// desktop's Escape and Enter press. Main thread only. The delegate is not
+// desktop's Escape and Enter press, and shows with the ring on the one
+// Enter presses (keynav::markDefault). Main thread only. The delegate is not
 // owned.
 
 #include "platform/ui/Button.h"
@@ -75,6 +76,8 @@ public:
             self->didLeaveWindow();
             if (window)
                 window->close();
+            // The screen under it has its choice back.
+            keynav::overlayGone(self);
             if (self->m_delegate)
                 self->m_delegate->didDismissWithButtonIndex(self->popup(), index);
             if (self && self->m_deleteOnDismiss)
@@ -117,6 +120,8 @@ protected:
         if (!self || !m_window)
             return;
         m_window->open();
+        // The button Enter presses wears the ring from the start.
+        keynav::markDefault(this, buttonAtIndex(markedButtonIndex()));
         if (!areAnimationsEnabled()) {
             notifyDidPresent();
             return;
@@ -164,6 +169,8 @@ protected:
     // The buttons the desktop's Escape and Enter press; -1: none.
     [[nodiscard]] virtual int escapeButtonIndex() const { return -1; }
     [[nodiscard]] virtual int enterButtonIndex() const { return -1; }
+    // The button the ring marks as the pop-up shows: the one Enter presses.
+    [[nodiscard]] virtual int markedButtonIndex() const { return enterButtonIndex(); }
     // Lays the pop-up out in its new window, before it is added and opened.
     virtual void prepareToPresent(PopupWindow& window) = 0;
     // Runs the animation in or out; `done` ends it.

@@ -56,6 +56,9 @@ struct Kept {
     QPointer<ViewController> screen;
     QPointer<View> view;
     int item = -1;
+    // A row's own button chosen: the list and row it stands in.
+    QPointer<View> rowList;
+    int rowItem = -1;
 };
 
 struct State {
@@ -327,6 +330,15 @@ public:
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
+
+    // The item a button of the view is (a grid of buttons, or a control
+    // that is its own one item); -1 for none.
+    [[nodiscard]] int indexOf(const View* button) const
+    {
+        if (m_single)
+            return button == m_view ? 0 : -1;
+        return m_items ? -1 : int(m_buttons.indexOf(button));
+    }
 
     [[nodiscard]] int count() const
     {
@@ -779,14 +791,34 @@ bool underPopup(const View* view)
 
 // The choice of a screen that another or a pop-up now covers is kept for
 // its return; not one on the navigation bar, which the screens share.
-void keepCoveredChoice()
+void keepCoveredChoice(bool covered = false)
 {
     State& s = navigationState();
     ViewController* screen = s.screen.data();
-    if (!s.view || s.item < 0 || !screen || isBar(s.view) || !(coveredOnItsStack(screen) || underPopup(s.view)))
+    covered = covered || (screen && (coveredOnItsStack(screen) || underPopup(s.view)));
+    if (!s.view || s.item < 0 || !screen || isBar(s.view) || !covered)
         return;
     s.kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
-    s.kept.append({screen, s.view, s.item});
+    s.kept.append({screen, s.view, s.item, s.rowList, s.rowItem});
+}
+
+// The item Enter presses in a pop-up or a window above the screens (in
+// `over`), ringed as it shows: the choice on the screen under it is kept
+// for its return. Not where a field is shown: it keeps Enter, and Tab
+// begins there.
+void ringDefault(View* over, View* view, int item)
+{
+    if (!over || !view || item < 0)
+        return;
+    QList<View*> pending{over};
+    while (!pending.isEmpty()) {
+        View* each = pending.takeLast();
+        if (isTextInput(each) && !each->isHidden())
+            return;
+        pending.append(each->subviews());
+    }
+    keepCoveredChoice(true);
+    choose(view, item);
 }
 
 // Back on a screen whose choice was kept (nothing chosen since): the ring
@@ -811,6 +843,8 @@ void takeUpKeptChoice(Window* window)
         if (k.item < items.count()) {
             items.reveal(k.item);
             choose(k.view, k.item);
+            s.rowList = k.rowList;
+            s.rowItem = k.rowList ? k.rowItem : -1;
         }
         return;
     }
@@ -1032,7 +1066,9 @@ bool activateChoice()
     // A tap that opened another screen leaves no ring behind (on a view the
     // screens share, the navigation bar's button that opened it, it would
     // show over the new screen); the screen it came from keeps its choice.
-    if (s.view && topScreen(s.view->window()) != before) {
+    // A choice the tap made elsewhere stays (a pop-up's button that closed
+    // it gave the screen under it its choice back).
+    if (s.view == view && topScreen(view->window()) != before) {
         keepCoveredChoice();
         clearSelection();
     }
@@ -1248,7 +1284,9 @@ void dropChoiceOffScreen(Window* window)
     State& s = navigationState();
     if ((s.view || s.item >= 0) && !inScreen(s.view, window) && topScreen(window) == s.screen)
         clearSelection();
-    if (s.lastInput && topScreen(window) != s.inputScreen)
+    // Another screen over the field's (not a pop-up over it, whose keys
+    // leave the form as it was).
+    if (s.lastInput && topScreen(s.lastInput->window()) != s.inputScreen)
         s.lastInput = nullptr;
     followTopScreen(window);
 }
@@ -1635,11 +1673,34 @@ void select(View* view, int item)
     choose(view, item);
 }
 
+void select(View* view, const View* button)
+{
+    const int item = view ? ItemsOf(view).indexOf(button) : -1;
+    if (item >= 0)
+        choose(view, item);
+}
+
+void markDefault(View* view, View* button)
+{
+    if (view && button)
+        ringDefault(view, view, ItemsOf(view).indexOf(button));
+}
+
+void overlayGone(View* overlay)
+{
+    State& s = navigationState();
+    if (s.view && overlay && (s.view == overlay || s.view->isDescendantOfView(overlay)))
+        clearSelection();
+    topScreenChanged(keyScreenWindow());
+}
+
 bool hasSelection()
 {
     const State& s = navigationState();
     View* view = s.view.data();
-    if (!view || s.item < 0 || !inScreen(view, keyScreenWindow()))
+    // Keys refused (a launch screen on top): what is ringed takes no Enter
+    // from here, the pop-up over it takes its own.
+    if (!view || s.item < 0 || !allowed() || !inScreen(view, keyScreenWindow()))
         return false;
     return s.item < ItemsOf(view).count();
 }
@@ -1701,7 +1762,7 @@ void handOver(View* from, View* to)
     // one's items as a kept choice does.
     if (s.view == from && s.item >= 0 && s.screen) {
         s.kept.removeIf([&s](const Kept& k) { return k.screen == s.screen; });
-        s.kept.append({s.screen, to, s.item});
+        s.kept.append({s.screen, to, s.item, {}, -1});
         clearSelection();
     }
     for (Kept& k : s.kept) {
@@ -1776,6 +1837,9 @@ void openScope(Window* window, Scope scope)
     State& s = navigationState();
     s.scopes.removeIf([window](const auto& open) { return !open.first || open.first == window; });
     s.scopes.append({window, std::move(scope)});
+    // What Enter presses, ringed from the start.
+    if (const auto& first = s.scopes.last().second.first; first && first())
+        ringDefault(window, first(), 0);
     if (!s.scopeKeys)
         s.scopeKeys = std::make_unique<ScopeKeys>();
     // Installed again, it runs first.

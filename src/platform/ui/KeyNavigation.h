@@ -129,7 +129,18 @@ void setAmongInputs(View* view);
 // view takes the arrows, no item chosen yet). An open drop-down or menu
 // calls this with its list.
 void select(View* view, int item);
-// Whether the arrows chose an item that is on screen (Enter then taps it).
+// Makes one of a view's buttons the choice (a bar's button).
+void select(View* view, const View* button);
+// A pop-up shows with the button Enter presses (an alert's default
+// button): the ring marks it from the start, and the arrows and Tab go on
+// from it. Not in a pop-up that shows a text field. The choice on the
+// screen under it is kept for when it goes (overlayGone).
+void markDefault(View* view, View* button);
+// A pop-up, or a window above the screens, went: a choice in it goes, and
+// the screen on top has the choice it kept back.
+void overlayGone(View* overlay);
+// Whether the arrows chose an item that is on screen (Enter then taps it);
+// never while the keys are refused (setEnabledCheck).
 [[nodiscard]] bool hasSelection();
 // The chosen view and item (tests and the ring).
 [[nodiscard]] View* selectedView();
@@ -161,9 +172,11 @@ void topScreenChanged(Window* window);
 // other taker of keys: Tab, Shift+Tab and the arrows walk its controls in
 // reading order, round from the last to the first, with the ring (a text
 // field in it begins editing, and keeps its own arrows and Enter); Enter
-// or Space presses the ringed control (Space turns a switch), Enter with
-// none ringed rings `first`; Escape calls `close`. The window opens the
-// scope when it shows and closes it when it hides.
+// or Space presses the ringed control (Space turns a switch). `first` is
+// ringed as the scope opens (unless the window shows a text field), so
+// that one Enter presses it; Enter with none ringed rings it. Escape calls
+// `close`. The window opens the scope when it shows and closes it when it
+// hides (then overlayGone).
 struct Scope {
     std::function<void()> close;
     std::function<View*()> first;

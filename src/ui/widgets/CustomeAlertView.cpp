@@ -165,6 +165,7 @@ void CustomeAlertView::dismissWithIndex(int index)
     m_showing = false;
     if (wasKey && m_previousKey && m_previousKey != this)
         m_previousKey->makeKeyWindow();
+    keynav::overlayGone(this);
 }
 
 void CustomeAlertView::pressoKButton(Button* button)

@@ -16,9 +16,11 @@
 // navigation's top scope (keynav::openScope): Tab, Shift+Tab and the arrows
 // walk the panel's controls (the owner's, such as a close button or a
 // switch, then the button row), ringing the chosen one; Enter or Space
-// presses it (a switch turns), Enter with nothing chosen rings the row's
-// first button; Escape dismisses with index 0 (as a close button does: the
-// delegate is not called).
+// presses it (a switch turns). The row's first button is ringed as the
+// alert shows (unless the panel shows a text field), so one Enter presses
+// it; Enter with nothing chosen rings it. Escape dismisses with index 0
+// (as a close button does: the delegate is not called); hidden, the alert
+// gives the screen under it its choice back.
 //
 // The delegate is not owned; it may delete the alert from inside its
 // CustomeAlertViewDismiss. Main thread only.

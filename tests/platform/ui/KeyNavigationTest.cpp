@@ -178,6 +178,35 @@ TEST_F(KeyNavigationTest, TheArrowsGoOnFromTheRowAnAlertWasOpenedFrom)
     }
 }
 
+// A form's Return that ends its field's editing and brings up an alert (a
+// choice still to make): answered by the keys, the alert leaves the form as
+// it was, and Tab goes on from the field edited last.
+TEST_F(KeyNavigationTest, TabGoesOnFromTheFieldEditedLastOnceAnAlertIsAnswered)
+{
+    auto* screen = new ViewController();
+    window->setRootViewController(new NavigationController(screen));
+    auto* first = new TextField(RectF(10, 10, 200, 30));
+    auto* second = new TextField(RectF(10, 60, 200, 30));
+    for (TextField* field : {first, second}) {
+        field->setText(QStringLiteral("x"));
+        screen->view()->addSubview(field);
+    }
+    drain();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(first->isFirstResponder());
+    for (const auto& [close, next] : {std::pair{int(Qt::Key_Return), second}, std::pair{int(Qt::Key_Escape), first}}) {
+        SCOPED_TRACE(close);
+        Responder::firstResponder()->resignFirstResponder();
+        (new AlertView(QStringLiteral("提示信息"), QStringLiteral("请选择营业部"), nullptr, QStringLiteral("返回")))
+            ->show();
+        drain();
+        press(close);
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return AlertView::visibleAlerts().isEmpty(); }));
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(next->isFirstResponder());
+    }
+}
+
 // An alert's buttons are the only stop: Tab and Shift+Tab go round them.
 TEST_F(KeyNavigationTest, TabGoesRoundTheButtonsOfAnAlert)
 {

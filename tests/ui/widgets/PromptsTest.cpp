@@ -184,11 +184,12 @@ TEST_F(PromptsTest, CloseButtonOpensAndKeepsNothing)
     EXPECT_TRUE(DataEngine::Instance()->isShowF10Alert);
 }
 
-// The keyboard alone on the prompt: Tab walks the close button, the switch
-// and the two forms, each ringed; Space turns the switch, the arrows move
-// along the row, Enter chooses; shown again, Escape closes it choosing
-// nothing. Keys reach the window, whatever widget under the prompt holds
-// the focus.
+// The keyboard alone on the prompt: it shows with 传统F10 ringed, what
+// Enter presses; Tab walks on round the other form, the close button and
+// the switch, each ringed; Space turns the switch, the arrows move along
+// the row, Enter chooses; shown again, one Enter chooses 传统F10, and
+// Escape closes it choosing nothing. Keys reach the window, whatever widget
+// under the prompt holds the focus.
 TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
 {
     auto prompt = makePrompt<F10SettingsAlertTipViewNew>();
@@ -209,8 +210,11 @@ TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
     Button* traditional = alert->buttonWithTag(1);
     Button* chart = alert->buttonWithTag(2);
 
+    expectRinged(traditional, "shown: 传统F10, what Enter presses");
     press(Qt::Key_Tab);
-    expectRinged(prompt->closeBtn(), "Tab: the close button first");
+    expectRinged(chart, "Tab: 图表F10");
+    press(Qt::Key_Tab);
+    expectRinged(prompt->closeBtn(), "round to the close button");
     press(Qt::Key_Tab);
     expectRinged(prompt->tipSwitch(), "then the switch");
     press(Qt::Key_Space);
@@ -236,9 +240,15 @@ TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
     prompt->showAlertTip();
     uitest::drain();
     alert = prompt->alertTip();
+    expectRinged(alert->buttonWithTag(1), "shown again: 传统F10 ringed");
     press(Qt::Key_Return);
-    EXPECT_TRUE(alert->isShowing()) << "Enter with nothing chosen chooses nothing";
-    expectRinged(alert->buttonWithTag(1), "but rings the first form");
+    EXPECT_FALSE(alert->isShowing()) << "one Enter chooses it";
+    EXPECT_EQ(screens.calls.last(), QStringLiteral("load %1 F10 []").arg(kTraditional));
+
+    screens.calls.clear();
+    prompt->showAlertTip();
+    uitest::drain();
+    alert = prompt->alertTip();
     press(Qt::Key_Escape);
     EXPECT_FALSE(alert->isShowing()) << "Escape closes";
     EXPECT_TRUE(screens.calls.isEmpty()) << "opening nothing";
