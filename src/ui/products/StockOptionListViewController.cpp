@@ -6,11 +6,14 @@
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -28,6 +31,7 @@
 #include "ui/shell/Palette.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QKeyEvent>
 
 #include <algorithm>
 
@@ -38,10 +42,15 @@ const QString kStockTitle = QStringLiteral("正股关联");
 const QStringList kDropDownRows{kOptionTitle, kStockTitle};
 
 // The full-screen layer under the drop-down: a touch outside the panel
-// closes it.
+// closes it, and so does Escape while it is shown.
 class PopoverTouchView : public View {
 public:
-    PopoverTouchView(const RectF& frame, ViewBaseController* owner) : View(frame), m_owner(owner) {}
+    PopoverTouchView(const RectF& frame, ViewBaseController* owner, std::function<void()> escape)
+        : View(frame), m_owner(owner), m_escape(std::move(escape))
+    {
+        appevents::watch(this, m_watching, true);
+    }
+    ~PopoverTouchView() override { appevents::watch(this, m_watching, false); }
     void touchesBegan(const TouchSet& touches, const TouchEvent& event) override
     {
         Q_UNUSED(touches);
@@ -49,9 +58,20 @@ public:
         if (m_owner)
             m_owner->popoverTouchesBegan(this);
     }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && window() && m_escape) {
+            m_escape();
+            return true;
+        }
+        return View::eventFilter(watched, event);
+    }
 
 private:
     QPointer<ViewBaseController> m_owner;
+    std::function<void()> m_escape;
+    bool m_watching = false;
 };
 
 } // namespace
@@ -384,8 +404,16 @@ void StockOptionListViewController::setupSelfConstomTitleView(const QString& tex
         auto* tap = new Button(Button::Type::Custom, RectF(0, 0, textWidth + 15, 38));
         tap->addTarget(Control::TouchUpInside, [this](Control&) { titleViewOnClicked(); });
         title->addSubview(tap);
+        m_titleButton = tap;
     }
     navigationItem()->setTitleView(title);
+}
+
+void StockOptionListViewController::ringTitle()
+{
+    NavigationController* navigation = navigationController();
+    if (m_titleButton && navigation)
+        keynav::select(navigation->navigationBar(), m_titleButton.data());
 }
 
 void StockOptionListViewController::titleViewOnClicked()
@@ -395,7 +423,17 @@ void StockOptionListViewController::titleViewOnClicked()
         return;
     }
     const RectF bounds = view()->bounds();
-    auto* layer = new PopoverTouchView(bounds, this);
+    // Escape shuts it, the ring back on the title that opened it (once the
+    // key is done with: the layer that takes it goes).
+    QPointer<StockOptionListViewController> self(this);
+    auto* layer = new PopoverTouchView(bounds, this, [self] {
+        runAfterDelay(0, [self] {
+            if (!self)
+                return;
+            self->removeConstomTableView();
+            self->ringTitle();
+        });
+    });
     layer->setTag(kPopupListTag);
     auto* panel = new View(RectF((bounds.width() - 163) / 2, 2, 163, 82));
     panel->setTag(kPopupListTag);
@@ -410,6 +448,9 @@ void StockOptionListViewController::titleViewOnClicked()
     layer->addSubview(panel);
     view()->addSubview(layer);
     table->reloadData();
+    m_dropDownTable = table;
+    // The arrows walk the pages from the one shown, Enter chooses.
+    keynav::select(table, m_currentType);
 }
 
 int StockOptionListViewController::numberOfRows(TableView& table, int section)
@@ -451,8 +492,12 @@ void StockOptionListViewController::selectPage(int row)
         return;
     if (m_stockListRowView)
         m_stockListRowView->setTitleNameStr(kDropDownRows.at(row));
+    const bool byKeys = m_dropDownTable && keynav::selectedView() == m_dropDownTable.data();
     removeConstomTableView();
     setupSelfConstomTitleView(kDropDownRows.at(row), true);
+    // Chosen by the keys: the ring goes back to the title.
+    if (byKeys)
+        ringTitle();
     m_currentType = row == 1 ? kStockPage : kOptionPage;
     m_curSelBarIndex = 0;
     m_resetStatusType = QVariant(1);

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] bool isJumpToView() const { return m_isJumpToView; }
     [[nodiscard]] View* IndexView() const { return m_indexView.data(); }
     [[nodiscard]] Button* editBtn() const { return m_editBtn.data(); }
+    [[nodiscard]] Button* titleButton() const { return m_titleButton.data(); }
+    // The title's drop-down list while it is open.
+    [[nodiscard]] TableView* dropDownTable() const { return m_dropDownTable.data(); }
 
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
@@ -78,7 +81,9 @@ public:
     void resizeViews(int orientation);
     void recalcListViewSize(int orientation);
 
-    // ----- title drop-down
+    // ----- title drop-down (by the keys too: Enter on the title opens it
+    // with the ring on the page shown, Up and Down walk the pages, Enter
+    // chooses, Escape shuts it; the ring then goes back to the title)
     void setupSelfConstomTitleView(const QString& text, bool hasArrow);
     void titleViewOnClicked();
     // The drop-down's row chosen: 0 the option page, 1 the underlying page.
@@ -118,6 +123,8 @@ private:
     [[nodiscard]] qreal pageHeight() const;
     [[nodiscard]] qreal pageWidth() const;
     [[nodiscard]] bool isLandscape() const;
+    // The ring on the title's drop-down button (the drop-down shut by keys).
+    void ringTitle();
 
     QVariant m_listType;
     QVariant m_menuType;
@@ -130,6 +137,8 @@ private:
     QPointer<Button> m_closeBtn;
     QPointer<View> m_indexView;
     QPointer<Button> m_editBtn;
+    QPointer<Button> m_titleButton;    // opens the drop-down
+    QPointer<TableView> m_dropDownTable;  // while it is open
     QPointer<OptionListView> m_optionListRowView;
     QPointer<StockListView> m_stockListRowView;
     bool m_observing = false;
