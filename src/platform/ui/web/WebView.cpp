@@ -4,6 +4,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
@@ -85,6 +86,20 @@ constexpr qreal kMinimumZoom = 0.25;
 const QString kMeasureWidths = QStringLiteral(
     "(function(){var e=document.scrollingElement||document.documentElement;"
     "return e?[e.scrollWidth,e.clientWidth]:[0,0];})()");
+
+// The page's focused link (or field) wears the keyboard's ring, whatever
+// the page's own style says (none, or the engine's, which it shows only for
+// some ways the focus came): the user sees which link Enter follows. Put in
+// once per document, by the application's own world.
+QString markFocusScript()
+{
+    return QStringLiteral(
+               "if(!document.getElementById('qnv-focus-ring')){var r=document.createElement('style');"
+               "r.id='qnv-focus-ring';r.textContent=':root :focus{outline:%1px solid %2 !important;"
+               "outline-offset:-%1px !important}';(document.head||document.documentElement).appendChild(r);}")
+        .arg(focusring::kWidth)
+        .arg(focusring::kColor.name());
+}
 
 // Which end of the page's Tab order holds the focus: 1 the last stop, -1 the
 // first, 2 both (a single stop), 0 neither or none.
@@ -250,7 +265,7 @@ void WebView::probeFocusEdge()
 {
     m_focusEdge = 0;
     const QPointer<WebView> self(this);
-    m_page->runApplicationJavaScript(kFocusEdge, [self](const QVariant& edge) {
+    m_page->runApplicationJavaScript(markFocusScript() + kFocusEdge, [self](const QVariant& edge) {
         if (self)
             self->m_focusEdge = edge.toInt();
     });

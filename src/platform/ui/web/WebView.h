@@ -16,8 +16,9 @@
 // loadHTMLString() offers its base URL to the delegate, as the platform did.
 //
 // The keyboard: Tab reaching the view on its screen (keynav) gives the page
-// the focus, its first link ringed (Shift+Tab: its last); Tab walks the
-// links, Enter follows one, the arrows and PageUp/PageDown scroll, and Tab
+// the focus, its first link ringed (Shift+Tab: its last) in the keyboard's
+// ring colour, whatever the page's style; Tab walks the links, each
+// ringed in turn, Enter follows one, the arrows and PageUp/PageDown scroll, and Tab
 // past the last link goes on to the screen's next stop. Escape (back) stays
 // the window's while the page has the keyboard focus.
 //
