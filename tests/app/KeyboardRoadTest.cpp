@@ -11,6 +11,7 @@
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
@@ -39,7 +40,15 @@
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 #include "ui/trade-stock/StockQueryHosts.h"
+#include "ui/trade-wealth/HKEntrustBuyAndSell.h"
+#include "ui/browser/BroPageController.h"
+#include "ui/products/StockOptionListViewController.h"
+#include "ui/service-contract/ElectronicContractsFlow.h"
+#include "ui/widgets/CustomeAlertView.h"
 #include "ui/widgets/ScrollViewToolBar.h"
+#include "platform/ui/web/WebView.h"
+
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <typeinfo>
@@ -396,8 +405,9 @@ TEST_F(KeyboardRoadTest, TabWalksTheCodeSearchFromItsFieldAndBack)
 }
 
 // A ranking shown a page at a time: PageDown asks for the next page and
-// PageUp for the first again, as pulls past the list's ends do; Right and
-// Left switch its category in the bar under it, as clicks on the tabs do.
+// PageUp for the first again, as pulls past the list's ends do, also while
+// Tab's ring is on the bar over it; Right and Left switch its category in
+// the bar under it, as clicks on the tabs do.
 TEST_F(KeyboardRoadTest, PageKeysTurnAListsPagesAndArrowsItsCategories)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
@@ -414,7 +424,24 @@ TEST_F(KeyboardRoadTest, PageKeysTurnAListsPagesAndArrowsItsCategories)
          {},
          [&] { return settledList() == list && list->pos() > 0; }},
         {"PageUp back to the first", {Qt::Key_PageUp}, {}, [&] { return settledList() == list && list->pos() == 0; }},
-        {"Right switches to the next category", {Qt::Key_Right}, {}, [&] { return category() == 1; }},
+        {"the ring on the bar, PageDown still turns the list's page",
+         {Qt::Key_PageDown},
+         {},
+         [&] { return settledList() == list && list->pos() > 0; },
+         [&] {
+             NavigationBar* bar = delegate->NavController->navigationBar();
+             for (int i = 0; i < 6 && keynav::selectedView() != bar; ++i)
+                 press(Qt::Key_Tab);
+         }},
+        {"PageUp too", {Qt::Key_PageUp}, {}, [&] { return settledList() == list && list->pos() == 0; }},
+        {"Tab on to the list; Right switches to the next category",
+         {Qt::Key_Right},
+         {},
+         [&] { return category() == 1; },
+         [&] {
+             for (int i = 0; i < 6 && keynav::selectedView() != list; ++i)
+                 press(Qt::Key_Tab);
+         }},
         {"and again", {Qt::Key_Right}, {}, [&] { return category() == 2; }},
         {"Left back", {Qt::Key_Left}, {}, [&] { return category() == 1; }},
     };
@@ -1002,4 +1029,377 @@ TEST_F(KeyboardRoadTest, AFormThatLeavesWithItsResultGivesTheMenuItsRingBack)
         press(Qt::Key_Up);
         ASSERT_TRUE(ringedRow(QStringLiteral("融资买入")));
     }
+}
+
+namespace {
+
+// Whether the ring shows over a view (of the screen or of a pop-up over it).
+bool ringedOn(const View* view)
+{
+    View* ring = keynav::ring();
+    if (!view || !ring || !road::shown(ring) || !road::shown(view) || !keynav::selectedView())
+        return false;
+    const QPointF middle = uitest::screenPoint(ring, rectCenter(ring->bounds()));
+    const QPointF topLeft = uitest::screenPoint(view, PointF(0, 0));
+    const QPointF bottomRight = uitest::screenPoint(view, PointF(view->bounds().width(), view->bounds().height()));
+    return QRectF(topLeft, bottomRight).contains(middle);
+}
+
+// The value of a script in the page (waited for).
+QString pageValue(WebView* web, const QString& script)
+{
+    QString value;
+    bool done = false;
+    web->evaluateJavaScript(script, [&](const QVariant& result) {
+        value = result.toString();
+        done = true;
+    });
+    qnvtest::waitUntil([&] { return done; });
+    return value;
+}
+
+// The link that has the page's focus and how it is outlined: "<id> <style>
+// <colour>", empty when no link has it.
+const QString kFocusedLink = QStringLiteral(
+    "(function(){var e=document.activeElement;if(!e||e.tagName!='A')return '';var c=getComputedStyle(e);"
+    "return e.id+' '+c.outlineStyle+' '+c.outlineColor;})()");
+
+// The button of a choice prompt shown (the F10 prompt, on the application's
+// own alert or on the system one) by its title.
+Button* promptButton(const QString& title)
+{
+    for (Window* window : Window::windows()) {
+        auto* custom = dynamic_cast<CustomeAlertView*>(window);
+        if (!custom || custom->isHidden())
+            continue;
+        for (int tag = 1; Button* button = custom->buttonWithTag(tag); ++tag) {
+            if (button->currentTitle() == title)
+                return button;
+        }
+    }
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        for (int i = 0; i < alert->numberOfButtons(); ++i) {
+            if (alert->buttonTitleAtIndex(i) == title)
+                return alert->buttonAtIndex(i);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Places where the keys stopped and only the mouse went on, walked by the
+// keys alone: each road a screen and the keys pressed on it, and what must
+// follow. A trading list's pages turn at once, its rows are walked; the
+// option list's title drop-down opens, is walked and chosen from; the F10
+// prompt takes one Return; a page's link chosen by Tab is marked; an order
+// confirmation shows the button Return presses.
+TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
+{
+    tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("hk")},
+                                  {QStringLiteral("account"), QStringLiteral("10001000")},
+                                  {QStringLiteral("shareholders"),
+                                   QJsonArray{QJsonArray{QStringLiteral("17"), QStringLiteral("H10001000")},
+                                              QJsonArray{QStringLiteral("18"), QStringLiteral("S10001000")}}}});
+    setPeer("rows", QJsonObject{{QStringLiteral("12438"), 25}});
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    WTViewControllerMgr* mgr = WTViewControllerMgr::Instance();
+    const auto tabUntil = [](const std::function<bool()>& there, int most = 14) {
+        for (int i = 0; i < most && !there(); ++i)
+            press(Qt::Key_Tab);
+    };
+
+    // 期权: its title's drop-down (交易所期权 ▾) by the keys.
+    StockOptionListViewController* options = nullptr;
+    const auto openOptions = [&] {
+        ASSERT_NO_FATAL_FAILURE(clickHomeIcon(home(), 10018));
+        ASSERT_TRUE(settle([&] {
+            options = dynamic_cast<StockOptionListViewController*>(top());
+            return options && !options->optionListRowView()->rows().isEmpty() && !home()->view()->window();
+        })) << topName();
+    };
+    const auto title = [&] { return options->titleButton(); };
+    const QList<Step> optionRoad = {
+        {"Tab to the bar, Right to the title",
+         {},
+         {},
+         [&] { return ringedOn(title()); },
+         [&] {
+             tabUntil([&] { return keynav::selectedView() == delegate->NavController->navigationBar(); });
+             for (int i = 0; i < 4 && !ringedOn(title()); ++i)
+                 press(Qt::Key_Right);
+         }},
+        {"Enter opens the drop-down, the ring on the page shown",
+         {Qt::Key_Return},
+         {},
+         [&] {
+             return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
+                 && keynav::selectedItem() == 0 && road::shown(keynav::ring());
+         }},
+        {"Down: 正股关联", {Qt::Key_Down}, {}, [&] { return keynav::selectedItem() == 1 && road::shown(keynav::ring()); }},
+        {"Enter chooses it; the ring is back on the title",
+         {Qt::Key_Return},
+         {},
+         [&] {
+             return options->currentType() == StockOptionListViewController::kStockPage && !options->dropDownTable()
+                 && ringedOn(title());
+         }},
+        {"Enter opens it again, Escape shuts it and the screen stays",
+         {Qt::Key_Return, Qt::Key_Escape},
+         {},
+         [&] { return top() == options && !options->dropDownTable() && ringedOn(title()); }},
+    };
+
+    // The F10 prompt over a stock's detail: one Return chooses the form
+    // ringed as it shows.
+    auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
+    ASSERT_NE(detail, nullptr);
+    auto* browser = dynamic_cast<BroPageController*>(manager()->screenAt(QnvViewControllerMgr::kBrowserScreen));
+    ASSERT_NE(browser, nullptr);
+    const auto openDetail = [&] {
+        typeKeys(QStringLiteral("60000"));
+        auto* search = dynamic_cast<KeypadController*>(top());
+        ASSERT_NE(search, nullptr) << topName();
+        ASSERT_TRUE(settle([&] {
+            if (top() != search || search->queryTable()->numberOfRowsInSection(0) == 0)
+                return false;
+            search->queryTable()->layoutIfNeeded();
+            const auto* first =
+                dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+            return first && first->mLeftLabel()->text().contains(QStringLiteral("60000"));
+        }));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitForTop(detail)) << topName();
+        DataEngine::Instance()->isShowF10Alert = true;
+        detail->showF10();
+    };
+    const QList<Step> f10Road = {
+        {"one Return chooses 传统F10, ringed as the prompt shows: the F10 page",
+         {Qt::Key_Return},
+         {},
+         [&] { return top() == browser && !promptButton(QStringLiteral("传统F10")); },
+         [&] { EXPECT_TRUE(ringedOn(promptButton(QStringLiteral("传统F10")))) << "no ring on what Return presses"; }},
+    };
+
+    // A page of links (精品资讯): the link Tab chose wears the ring.
+    WebView* web = nullptr;
+    const auto openPage = [&] {
+        ASSERT_NO_FATAL_FAILURE(clickHomeIcon(home(), 1015));
+        ASSERT_TRUE(settle([&] {
+            web = top() == browser ? browser->subWebView() : nullptr;
+            return web && road::shown(web) && !web->isLoading()
+                && !pageValue(web, QStringLiteral("document.getElementById('article_2') ? 'y' : ''")).isEmpty();
+        })) << topName();
+    };
+    const QString ringColour = QStringLiteral("solid rgb(%1, %2, %3)")
+                                   .arg(focusring::kColor.red())
+                                   .arg(focusring::kColor.green())
+                                   .arg(focusring::kColor.blue());
+    const QList<Step> pageRoad = {
+        {"Tab gives the page the keys: its first link, ringed",
+         {},
+         {},
+         [&] { return pageValue(web, kFocusedLink) == QStringLiteral("article_1 ") + ringColour; },
+         [&] { tabUntil([&] { return keynav::selectedView() == web; }); }},
+        {"Tab in the page: the next link, ringed instead",
+         {},
+         {},
+         [&] { return pageValue(web, kFocusedLink) == QStringLiteral("article_2 ") + ringColour; },
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             uitest::drain();
+         }},
+    };
+
+    // The e-contract journal, three pages: they turn at once, its rows are
+    // walked and opened, and Tab stops on it.
+    auto* journalForm = dynamic_cast<ElectronicContractsFlowForm*>(slot(tradeslot::kEContractFlowForm));
+    auto* journal = dynamic_cast<ElectronicContractsFlowController*>(slot(tradeslot::kEContractFlow));
+    ASSERT_TRUE(journalForm && journal);
+    const auto openJournalForm = [&] {
+        mgr->switchCurView(tradeslot::kEContractFlowForm, 0);
+        ASSERT_TRUE(waitForTop(journalForm)) << topName();
+    };
+    const auto journalPage = [&](int page, int rows) {
+        ElectronicContractsFlow* list = journal->listRowView();
+        return top() == journal && list->m_rows.size() == rows
+            && journal->title() == QStringLiteral("电子合同流水查询 %1 / 3").arg(page);
+    };
+    const auto journalRow = [&](int row) {
+        return keynav::selectedView() == journal->listRowView() && keynav::selectedItem() == row
+            && road::shown(keynav::ring());
+    };
+    const QList<Step> journalRoad = {
+        {"Enter opens the journal", {Qt::Key_Return}, {}, [&] { return journalPage(1, 10); }},
+        {"PageDown turns to the second page at once", {Qt::Key_PageDown}, {}, [&] { return journalPage(2, 10); }},
+        {"End: the last page", {Qt::Key_End}, {}, [&] { return journalPage(3, 5); }},
+        {"Home: the first", {Qt::Key_Home}, {}, [&] { return journalPage(1, 10); }},
+        {"Down rings the first row", {Qt::Key_Down}, {}, [&] { return journalRow(0); }},
+        {"Down, the second", {Qt::Key_Down}, {}, [&] { return journalRow(1); }},
+        {"Enter shows its record",
+         {Qt::Key_Return},
+         {},
+         [&] { return alertStarting(TradeDataEngine::Instance()->Headers12439.value(0)) != nullptr; }},
+        {"Escape closes it, the ring back on the row",
+         {Qt::Key_Escape},
+         {},
+         [&] { return AlertView::visibleAlerts().isEmpty() && journalRow(1); }},
+        {"Tab leaves the list and comes round to it",
+         {},
+         {},
+         [&] { return journalRow(0) || journalRow(1); },
+         [&] {
+             press(Qt::Key_Tab);
+             tabUntil([&] { return keynav::selectedView() == journal->listRowView(); });
+         }},
+    };
+
+    // The HK-connect order form: Tab goes down the form as it reads, the
+    // accounts above the code first; the confirmation rings 确定.
+    auto* hk = dynamic_cast<HKEntrustBuyAndSell*>(slot(tradeslot::kHKConnectOrder));
+    ASSERT_NE(hk, nullptr);
+    const auto openHK = [&] {
+        mgr->switchCurView(tradeslot::kHKConnectOrder, 0);
+        ASSERT_TRUE(settle([&] { return top() == hk && hk->accountDownList()->dropDownBtn()->isEnabled(); }))
+            << topName();
+    };
+    // Tab round the form from where it starts: the stops in turn (the field
+    // edited, else the view chosen), until one comes again.
+    QList<View*> round;
+    const auto tabRound = [&] {
+        round.clear();
+        for (int i = 0; i < 30; ++i) {
+            press(Qt::Key_Tab);
+            auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+            View* stop = field && road::shown(field) ? field : keynav::selectedView();
+            if (!stop || round.contains(stop))
+                return;
+            round.append(stop);
+        }
+    };
+    // Each stop after the one before it on the screen (lower, or further
+    // right in its row), once round from the last to the first.
+    const auto readingOrder = [&] {
+        int turns = 0;
+        for (qsizetype i = 0; i < round.size(); ++i) {
+            const View* a = round.at(i);
+            const View* b = round.at((i + 1) % round.size());
+            const QPointF pa = uitest::screenPoint(a, rectCenter(a->bounds()));
+            const QPointF pb = uitest::screenPoint(b, rectCenter(b->bounds()));
+            if (std::abs(pa.y() - pb.y()) > 2 ? pb.y() < pa.y() : pb.x() < pa.x())
+                ++turns;
+        }
+        return turns == 1;
+    };
+    const auto inRound = [&](std::initializer_list<View*> views) {
+        qsizetype last = -1;
+        const qsizetype from = round.indexOf(*views.begin());
+        for (View* view : views) {
+            const qsizetype at = round.indexOf(view);
+            if (at < 0 || (at - from + round.size()) % round.size() < last)
+                return false;
+            last = (at - from + round.size()) % round.size();
+        }
+        return true;
+    };
+    const QList<Step> hkRoad = {
+        {"Tab round the form reads it top to bottom: account, code, order type, price, quantity, 买入",
+         {},
+         {},
+         [&] {
+             return readingOrder()
+                 && inRound({hk->accountDownList()->dropDownBtn(), hk->tfStockCode(),
+                             hk->typeDownList()->dropDownBtn(), hk->tfPrice()->textField(),
+                             hk->tfNumber()->textField(), hk->entrustBtn()});
+         },
+         tabRound},
+    };
+    const QList<Step> confirmationRoad = {
+        {"the code typed, the quote fills the price",
+         {},
+         QStringLiteral("00700"),
+         [&] { return hk->lbStockName()->text() == QStringLiteral("腾讯控股") && !hk->tfPrice()->textField()->text().isEmpty(); },
+         [&] { tabUntil([&] { return Responder::firstResponder() == hk->tfStockCode(); }); }},
+        {"the quantity typed",
+         {},
+         QStringLiteral("100"),
+         [&] { return hk->tfNumber()->textField()->text() == QStringLiteral("100"); },
+         [&] { tabUntil([&] { return Responder::firstResponder() == hk->tfNumber()->textField(); }); }},
+        {"Return shows the confirmation with 确定 ringed",
+         {Qt::Key_Return},
+         {},
+         [&] { return hk->alertMsg() && hk->alertMsg()->isAlertVisible() && ringedOn(hk->alertMsg()->buttonAtIndex(1)); }},
+        {"Escape keeps the order back", {Qt::Key_Escape}, {}, [&] { return AlertView::visibleAlerts().isEmpty() && top() == hk; }},
+    };
+    // The stock order form reads top to bottom too.
+    auto* order = slot(tradeslot::kStockOrder);
+    const QList<Step> orderRoad = {
+        {"Tab round the stock order form reads it top to bottom", {}, {}, readingOrder, tabRound},
+    };
+
+    struct Road {
+        const char* what;
+        std::function<void()> open;
+        QList<Step> steps;
+        bool trading = false;
+        const char* shot = "keys_go_on";
+    };
+    const QList<Road> roads = {
+        {"期权", openOptions, optionRoad, false, "keys_option_list"},
+        {"the F10 prompt", openDetail, f10Road, false, "keys_f10_page"},
+        {"a page of links", openPage, pageRoad, false, "keys_page_link"},
+        {"the e-contract journal", openJournalForm, journalRoad, true, "keys_journal"},
+        {"the HK-connect order's Tab", openHK, hkRoad, true, "keys_hk_order"},
+        {"the HK-connect order's confirmation", openHK, confirmationRoad, true, "keys_hk_confirmation"},
+        {"the stock order",
+         [&] {
+             mgr->switchCurView(tradeslot::kStockOrder, 0);
+             ASSERT_TRUE(waitForTop(order)) << topName();
+         },
+         orderRoad, true, "keys_stock_order"},
+    };
+    bool loggedIn = false;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        if (road.trading && !loggedIn) {
+            ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(tradeslot::kTradeMenu)));
+            loggedIn = true;
+        }
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(road.open());
+            walk(road.steps);
+        }();
+        shot(road.shot);
+        // Back to where the next road starts: nothing over the screens,
+        // home (the trading menu for a trading road).
+        for (Window* window : Window::windows()) {
+            if (auto* custom = dynamic_cast<CustomeAlertView*>(window); custom && !custom->isHidden())
+                custom->dismissWithIndex(0);
+        }
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        ViewController* start = road.trading ? slot(tradeslot::kTradeMenu) : static_cast<ViewController*>(home());
+        if (road.trading)
+            mgr->switchCurView(tradeslot::kTradeMenu, 0);
+        else
+            delegate->NavController->popToRootViewController(false);
+        ASSERT_TRUE(waitForTop(start)) << topName();
+        keynav::clearSelection();
+    }
+}
+
+// The first run's risk announcement over the launch screen: it shows its
+// one button ringed, and Return answers it as a click does, while the keys
+// do nothing else before the home screen is there.
+TEST_F(KeyboardRoadTest, ReturnAnswersTheAnnouncementOverTheLaunchScreen)
+{
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
+    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr && d->welcomeV != nullptr; }));
+    EXPECT_TRUE(ringedOn(d->bulletinAlert()->buttonAtIndex(0)));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty() && d->welcomeV == nullptr; }));
+    ASSERT_TRUE(waitForTop(home())) << topName();
 }
