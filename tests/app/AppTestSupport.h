@@ -41,6 +41,7 @@
 #include "peers/PeerProcess.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestSupport.h"
+#include "platform/ui/web/WebView.h"
 #include "QueuedPackets.h"
 
 #include <QtCore/QDir>
@@ -377,6 +378,32 @@ inline bool shown(const View* view)
             return false;
     }
     return view && view->window();
+}
+
+// A web view's page drawn in the window: the peer's pages are black, the
+// web engine's widget is white until the page's first frame (after a turn,
+// until the frame of the new size) is in, and the page's text may come in
+// a later frame than its black.
+inline bool pageDrawn(const WebView* web)
+{
+    if (!web || web->isHidden() || web->isShowingFailure())
+        return false;
+    const QImage image = Screen::main().hostWidget()->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const PointF middle = web->convertPointToView(rectCenter(web->bounds()), nullptr);
+    if (image.pixelColor((QPointF(middle.x(), middle.y()) * scale).toPoint()) != QColor(Qt::black))
+        return false;
+    const RectF area = web->convertRectToView(web->bounds(), nullptr);
+    const QRect pixels = QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::black))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether a click in the middle of a view reaches it: on screen and not

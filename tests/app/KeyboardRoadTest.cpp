@@ -158,6 +158,7 @@ protected:
         QString text;
         std::function<bool()> holds;
         std::function<void()> first = {};
+        const char* shot = nullptr;  // the screen once the step holds
     };
     void walk(const QList<Step>& steps)
     {
@@ -174,6 +175,8 @@ protected:
                 << keynav::selectedItem() << ", security " << qPrintable(DataEngine::Instance()->stk_code) << " type "
                 << DataEngine::Instance()->stk_type;
             uitest::drain(5);
+            if (step.shot)
+                shot(step.shot);
         }
     }
 };
@@ -1136,7 +1139,12 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
              return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
                  && keynav::selectedItem() == 0 && road::shown(keynav::ring());
          }},
-        {"Down: 正股关联", {Qt::Key_Down}, {}, [&] { return keynav::selectedItem() == 1 && road::shown(keynav::ring()); }},
+        {"Down: 正股关联",
+         {Qt::Key_Down},
+         {},
+         [&] { return keynav::selectedItem() == 1 && road::shown(keynav::ring()); },
+         {},
+         "keys_option_drop_down"},
         {"Enter chooses it; the ring is back on the title",
          {Qt::Key_Return},
          {},
@@ -1179,7 +1187,10 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          {Qt::Key_Return},
          {},
          [&] { return top() == browser && !promptButton(QStringLiteral("传统F10")); },
-         [&] { EXPECT_TRUE(ringedOn(promptButton(QStringLiteral("传统F10")))) << "no ring on what Return presses"; }},
+         [&] {
+             EXPECT_TRUE(ringedOn(promptButton(QStringLiteral("传统F10")))) << "no ring on what Return presses";
+             shot("keys_f10_prompt");
+         }},
     };
 
     // A page of links (精品资讯): the link Tab chose wears the ring.
@@ -1205,11 +1216,12 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"Tab in the page: the next link, ringed instead",
          {},
          {},
-         [&] { return pageValue(web, kFocusedLink) == QStringLiteral("article_2 ") + ringColour; },
+         [&] { return pageValue(web, kFocusedLink) == QStringLiteral("article_2 ") + ringColour && road::pageDrawn(web); },
          [&] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
              uitest::drain();
-         }},
+         },
+         "keys_page_link"},
     };
 
     // The e-contract journal, three pages: they turn at once, its rows are
@@ -1329,7 +1341,9 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"Return shows the confirmation with 确定 ringed",
          {Qt::Key_Return},
          {},
-         [&] { return hk->alertMsg() && hk->alertMsg()->isAlertVisible() && ringedOn(hk->alertMsg()->buttonAtIndex(1)); }},
+         [&] { return hk->alertMsg() && hk->alertMsg()->isAlertVisible() && ringedOn(hk->alertMsg()->buttonAtIndex(1)); },
+         {},
+         "keys_hk_confirmation"},
         {"Escape keeps the order back", {Qt::Key_Escape}, {}, [&] { return AlertView::visibleAlerts().isEmpty() && top() == hk; }},
     };
     // The stock order form reads top to bottom too.
@@ -1343,15 +1357,15 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         std::function<void()> open;
         QList<Step> steps;
         bool trading = false;
-        const char* shot = "keys_go_on";
+        const char* shot = "keys_go_on";  // the screen at the road's end, if named
     };
     const QList<Road> roads = {
         {"期权", openOptions, optionRoad, false, "keys_option_list"},
         {"the F10 prompt", openDetail, f10Road, false, "keys_f10_page"},
-        {"a page of links", openPage, pageRoad, false, "keys_page_link"},
+        {"a page of links", openPage, pageRoad, false, nullptr},
         {"the e-contract journal", openJournalForm, journalRoad, true, "keys_journal"},
         {"the HK-connect order's Tab", openHK, hkRoad, true, "keys_hk_order"},
-        {"the HK-connect order's confirmation", openHK, confirmationRoad, true, "keys_hk_confirmation"},
+        {"the HK-connect order's confirmation", openHK, confirmationRoad, true, "keys_hk_order_kept"},
         {"the stock order",
          [&] {
              mgr->switchCurView(tradeslot::kStockOrder, 0);
@@ -1370,7 +1384,8 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
             ASSERT_NO_FATAL_FAILURE(road.open());
             walk(road.steps);
         }();
-        shot(road.shot);
+        if (road.shot)
+            shot(road.shot);
         // Back to where the next road starts: nothing over the screens,
         // home (the trading menu for a trading road).
         for (Window* window : Window::windows()) {

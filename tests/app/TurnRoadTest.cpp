@@ -87,32 +87,11 @@ protected:
             return top() && top() != home() && !delegate->NavController->isTransitioning() && qnvtest::marketIdle() && ready();
         });
     }
-    // The page of the browser on top drawn: the peer's pages are black, the
-    // web engine's widget is white until the page's first frame (after a
-    // turn, until the frame of the new size) is in, and the page's text may
-    // come in a later frame than its black.
+    // The page of the browser on top drawn.
     static bool pageDrawn(const ViewController* screen)
     {
         const auto* page = dynamic_cast<const BroPageController*>(screen);
-        const WebView* web = page ? page->subWebView() : nullptr;
-        if (!web || web->isHidden() || web->isShowingFailure())
-            return false;
-        const QImage image = Screen::main().hostWidget()->grab().toImage();
-        const qreal scale = image.devicePixelRatio();
-        const PointF middle = web->convertPointToView(rectCenter(web->bounds()), nullptr);
-        if (image.pixelColor((QPointF(middle.x(), middle.y()) * scale).toPoint()) != QColor(Qt::black))
-            return false;
-        const RectF area = web->convertRectToView(web->bounds(), nullptr);
-        const QRect pixels = QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
-                                 .toAlignedRect()
-                                 .intersected(image.rect());
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                if (image.pixelColor(x, y) != QColor(Qt::black))
-                    return true;
-            }
-        }
-        return false;
+        return page && road::pageDrawn(page->subWebView());
     }
     void toHome()
     {
