@@ -239,11 +239,6 @@ QString TradeHelper::flagDate(const QString& date) const
     return date.left(4) + u'年' + date.mid(4, 2) + u'月' + date.mid(6, 2) + u'日';
 }
 
-QTimeZone TradeHelper::exchangeTimeZone()
-{
-    return Util::exchangeTimeZone();
-}
-
 QDate TradeHelper::tradingDate()
 {
     return Util::exchangeDateTime().date();
@@ -254,7 +249,7 @@ QDateTime TradeHelper::StringChangeDate(const QString& date) const
     const QDate day = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
     if (!day.isValid())
         return QDateTime();
-    return QDateTime(day, QTime(0, 0), exchangeTimeZone());
+    return QDateTime(day, QTime(0, 0), Util::exchangeTimeZone());
 }
 
 QDateTime TradeHelper::getSetDate(double days) const

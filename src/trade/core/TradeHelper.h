@@ -18,7 +18,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMap>
-#include <QtCore/QTimeZone>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
@@ -87,9 +86,6 @@ public:
     [[nodiscard]] QMap<QString, QString> getRowDict(const ListNormal* row) const;
 
     // --- dates -----------------------------------------------------------------------
-    // The exchange's time zone (Util::exchangeTimeZone(): Asia/Shanghai; a
-    // fixed UTC+8 where the system has no zone database).
-    [[nodiscard]] static QTimeZone exchangeTimeZone();
     // Today on the exchange's calendar.
     [[nodiscard]] static QDate tradingDate();
     // "yyyyMMdd" -> "yyyy年MM月dd日" (characters taken as they stand); a

@@ -5,8 +5,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
-#include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
+#include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -46,7 +46,7 @@ CustomDatePicker::CustomDatePicker(const RectF& frame, DatePicker::Mode mode)
     }
     m_picker->setDatePickerMode(mode);
     // Trading dates and times are the exchange's.
-    m_picker->setTimeZone(TradeHelper::exchangeTimeZone());
+    m_picker->setTimeZone(Util::exchangeTimeZone());
     m_picker->setBackgroundColor(palette::kPickerBackground);
     addSubview(m_picker);
 }
@@ -128,5 +128,5 @@ void CustomDatePicker::setSelectedDate(const QString& date)
         return;
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid())
-        m_picker->setDate(QDateTime(day, m_picker->date().time(), TradeHelper::exchangeTimeZone()));
+        m_picker->setDate(QDateTime(day, m_picker->date().time(), Util::exchangeTimeZone()));
 }

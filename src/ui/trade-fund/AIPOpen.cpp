@@ -16,6 +16,7 @@
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ void AIPOpen::openWheel(Wheel wheel)
     if (date) {
         m_datePickerView = new DatePicker(RectF(25, 10, 270, 216));
         m_datePickerView->setDatePickerMode(DatePicker::Mode::Date);
-        m_datePickerView->setTimeZone(TradeHelper::exchangeTimeZone());
+        m_datePickerView->setTimeZone(Util::exchangeTimeZone());
         m_datePickerView->setDate(
             TradeHelper::Instance()->StringChangeDate(wheel == Wheel::StartDate ? m_strBeginDate : m_strEndDate));
         m_sheet->addSubview(m_datePickerView);
@@ -378,7 +379,7 @@ void AIPOpen::confirmWheel()
         if (!m_datePickerView)
             return;
         const QString text =
-            m_datePickerView->date().toTimeZone(TradeHelper::exchangeTimeZone()).toString(QStringLiteral("yyyyMMdd"));
+            m_datePickerView->date().toTimeZone(Util::exchangeTimeZone()).toString(QStringLiteral("yyyyMMdd"));
         (m_wheel == Wheel::StartDate ? m_startDate : m_endDate)->setText(text);
         break;
     }

@@ -26,6 +26,7 @@
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-kit/WTStockListView.h"
+#include "util/Util.h"
 
 enum class FundRowAction { None, Detail, CancelOrder, CancelSerial, Redeem, Subscribe };
 
@@ -668,7 +669,7 @@ bool FundQueriesCOntroller::shouldBeginEditing(TextField& field)
     m_sheet = new ActionSheet(QString(12, u'\n'), this, QString(), QString(), {QStringLiteral("确定")});
     m_picker = new DatePicker(RectF(25, 10, 270, 216));
     m_picker->setDatePickerMode(DatePicker::Mode::Date);
-    m_picker->setTimeZone(TradeHelper::exchangeTimeZone());
+    m_picker->setTimeZone(Util::exchangeTimeZone());
     m_picker->setMaximumDate(Clock::currentDateTime());
     m_picker->setDate(TradeHelper::Instance()->StringChangeDate(m_isBegin ? m_beginDate : m_endDate));
     m_picker->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
@@ -683,7 +684,7 @@ void FundQueriesCOntroller::changedDate()
     if (!m_picker)
         return;
     const QString text = withoutDashes(
-        m_picker->date().toTimeZone(TradeHelper::exchangeTimeZone()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(10));
+        m_picker->date().toTimeZone(Util::exchangeTimeZone()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(10));
     if (m_isBegin) {
         m_beginDate = text;
         m_beginField->setText(text);

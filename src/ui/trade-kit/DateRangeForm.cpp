@@ -13,6 +13,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
+#include "util/Util.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ void DateRangeForm::showInPicker(const QString& date)
 {
     if (m_pickerView)
         m_pickerView->setDate(QDateTime(QDate::fromString(date, QStringLiteral("yyyyMMdd")), QTime(12, 0),
-                                        TradeHelper::exchangeTimeZone()));
+                                        Util::exchangeTimeZone()));
 }
 
 void DateRangeForm::loadView()
@@ -52,7 +53,7 @@ void DateRangeForm::loadView()
     table->setScrollEnabled(false);
     m_pickerView = new DatePicker(RectF(0, 140, 320, 216));
     m_pickerView->setDatePickerMode(DatePicker::Mode::Date);
-    m_pickerView->setTimeZone(TradeHelper::exchangeTimeZone());
+    m_pickerView->setTimeZone(Util::exchangeTimeZone());
     if (m_look.pickerGround.isValid())
         m_pickerView->setBackgroundColor(m_look.pickerGround);
     m_pickerView->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
