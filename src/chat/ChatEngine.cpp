@@ -110,9 +110,19 @@ void ChatEngine::resetIdle()
 
 void ChatEngine::endChat()
 {
+    forgetPassword();
+    dropQueued();
+    sessionOff();
+}
+
+void ChatEngine::forgetPassword()
+{
     wipe(m_password);
     m_freshCredentials = false;
-    dropQueued();
+}
+
+void ChatEngine::sessionOff()
+{
     m_session = Session::Off;
     m_sessionLink = 0;
     m_lostTold = false;
@@ -136,11 +146,8 @@ bool ChatEngine::isConnected() const
 
 void ChatEngine::dropLeftSession()
 {
-    if ((m_session == Session::LoggedIn || m_session == Session::Waiting) && !TradeDataEngine::Instance()->LoginOK) {
-        m_session = Session::Off;
-        m_sessionLink = 0;
-        m_lostTold = false;
-    }
+    if ((m_session == Session::LoggedIn || m_session == Session::Waiting) && !TradeDataEngine::Instance()->LoginOK)
+        sessionOff();
 }
 
 // ----- packets
@@ -162,8 +169,7 @@ bool ChatEngine::requestIMLogin()
     m_sessionLink = m_liveLink;
     QByteArray packet = chat::loginPacket(*own, strid.toUtf8(), m_password);
     // The password served its one login.
-    wipe(m_password);
-    m_freshCredentials = false;
+    forgetPassword();
     SecureMemory::scrubStack();
     return sendIMRequest(std::move(packet));
 }
@@ -389,9 +395,7 @@ void ChatEngine::startOver(quint64 link)
 void ChatEngine::giveUp(const char* why)
 {
     qCWarning(lcChat) << "chat not restored:" << why;
-    m_session = Session::Off;
-    m_sessionLink = 0;
-    m_lostTold = false;
+    sessionOff();
     TradeDataEngine::Instance()->LoginOK = false;
     fireResponse({{QStringLiteral("cmd"), kEventLoginRefused}});
 }
@@ -401,8 +405,7 @@ void ChatEngine::retryLater(const char* why)
     qCWarning(lcChat) << "chat not restored yet:" << why;
     m_session = Session::Waiting;
     m_sessionLink = 0;
-    wipe(m_password);
-    m_freshCredentials = false;
+    forgetPassword();
     dropQueued();
     if (!std::exchange(m_lostTold, true))
         fireResponse({{QStringLiteral("cmd"), kEventLinkLost}});
@@ -452,9 +455,7 @@ void ChatEngine::handlePacket(quint64 link, const QByteArray& bytes)
                 // The login on a new link was refused: tried again later.
                 retryLater("login refused on a new link");
             } else {
-                m_session = Session::Off;
-                m_sessionLink = 0;
-                m_lostTold = false;
+                sessionOff();
             }
         }
         fireResponse({{QStringLiteral("cmd"), kEventLoginRefused}});

@@ -235,6 +235,10 @@ private:
     void retryLater(const char* why);
     // Empties IMrequestQueue, wiping every packet.
     void dropQueued();
+    // Wipes the chat password: the next login needs a fresh authentication.
+    void forgetPassword();
+    // No session: nothing logged in, nothing to tell of a lost link.
+    void sessionOff();
     // The chat was left elsewhere (LoginOK cleared): forget the session.
     void dropLeftSession();
     [[nodiscard]] std::optional<quint32> ownNumber() const;
