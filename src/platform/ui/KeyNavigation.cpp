@@ -638,25 +638,18 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
 }
 
 // In reading order: top to bottom, then left to right; buttons in a row
-// may stand a pixel or so apart in height.
-auto byPlace(qreal rowSlack)
+// may stand a pixel or so apart in height. By their tops, or by their
+// middles (`middles`: a field and the button beside it, of other heights,
+// stand in one row).
+auto byPlace(qreal rowSlack, bool middles = false)
 {
-    return [rowSlack](const View* a, const View* b) {
-        const PointF pa = a->convertPointToView(PointF(0, 0), nullptr);
-        const PointF pb = b->convertPointToView(PointF(0, 0), nullptr);
+    return [rowSlack, middles](const View* a, const View* b) {
+        const auto at = [middles](const View* view) {
+            return view->convertPointToView(middles ? rectCenter(view->bounds()) : PointF(0, 0), nullptr);
+        };
+        const PointF pa = at(a);
+        const PointF pb = at(b);
         return std::abs(pa.y() - pb.y()) > rowSlack ? pa.y() < pb.y() : pa.x() < pb.x();
-    };
-}
-
-// In reading order by rows: top to bottom, then left to right among views
-// whose middles stand at one height (a field and the button beside it,
-// of other heights).
-auto byRow()
-{
-    return [](const View* a, const View* b) {
-        const PointF pa = a->convertPointToView(rectCenter(a->bounds()), nullptr);
-        const PointF pb = b->convertPointToView(rectCenter(b->bounds()), nullptr);
-        return std::abs(pa.y() - pb.y()) > 2 ? pa.y() < pb.y() : pa.x() < pb.x();
     };
 }
 
@@ -1112,7 +1105,7 @@ QList<View*> tabStops(const Parts& parts, Window* window)
         if (navigationState().amongInputs.contains(view) && inScreen(view, window) && ItemsOf(view).count() > 0)
             stops.append(view);
     }
-    std::stable_sort(stops.begin(), stops.end(), byRow());
+    std::stable_sort(stops.begin(), stops.end(), byPlace(2, true));
     return stops;
 }
 
