@@ -465,10 +465,7 @@ int WTListView::calcStartPos(int direction) const
 {
     const int n = getCanShowRowCount();
     if (direction != 0) {
-        if (m_pos - n >= 0)
-            return m_pos - n;
-        const int rest = m_stockcount % n;
-        return std::max(0, rest != 0 ? m_stockcount - rest : m_stockcount - n);
+        return m_pos - n >= 0 ? m_pos - n : listLastPageStart(m_stockcount, n);
     }
     return m_pos + n < m_stockcount ? m_pos + n : 0;
 }
@@ -636,7 +633,7 @@ bool WTListView::pageToEndByKey(bool last)
     const int n = getCanShowRowCount();
     if (n <= 0 || m_stockcount <= 0)
         return false;
-    const int start = last ? (m_stockcount - 1) / n * n : 0;
+    const int start = last ? listLastPageStart(m_stockcount, n) : 0;
     if (start != m_pos) {
         holdForPage(last);
         turnToPage(start);

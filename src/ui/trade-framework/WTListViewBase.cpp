@@ -274,6 +274,11 @@ int listPageCount(int total, int pageRows)
     return (std::max(0, total) + pageRows - 1) / pageRows;
 }
 
+int listLastPageStart(int total, int pageRows)
+{
+    return pageRows > 0 ? std::max(0, listPageCount(total, pageRows) - 1) * pageRows : 0;
+}
+
 QString listRowsTitle(const QString& name, int total, int page, int pageRows)
 {
     return listPageTitle(name, page, listPageCount(total, pageRows));
@@ -331,7 +336,7 @@ void WTListViewBase::pageToEnd(bool last)
     const int n = pageSize();
     if (n <= 0)
         return;
-    const int start = last ? (std::max(1, m_stockcount) - 1) / n * n : 0;
+    const int start = last ? listLastPageStart(m_stockcount, n) : 0;
     if (start != m_pos)
         requestListData(m_row, m_typeid, m_direct, start, n);
 }

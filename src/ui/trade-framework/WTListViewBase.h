@@ -81,6 +81,8 @@ Q_DECLARE_METATYPE(WTListRowPtr)
 [[nodiscard]] QString listPageTitle(const QString& name, int page, int pages);
 // How many pages `total` rows fill at `pageRows` a page (none for no rows).
 [[nodiscard]] int listPageCount(int total, int pageRows);
+// Where the last of those pages begins (0 for no rows, or no rows a page).
+[[nodiscard]] int listLastPageStart(int total, int pageRows);
 // The title of page `page` of a list of `total` rows at `pageRows` a page.
 [[nodiscard]] QString listRowsTitle(const QString& name, int total, int page, int pageRows);
 
