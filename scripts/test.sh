@@ -68,7 +68,8 @@ python3 scripts/check_plain_build.py build/release --jobs "$jobs" || status=1
 tests_jobs=$((jobs * 2 + 2))
 
 step "tests"
-ctest --test-dir build/release -j "$tests_jobs" --timeout 900 || status=1
+failed_runs=()
+ctest --test-dir build/release -j "$tests_jobs" --timeout 900 || { status=1; failed_runs+=(build/release); }
 
 step "build (ASan + UBSan, non-UI libraries)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DQNV_SANITIZE=ON -DQNV_UNITY=ON -DQNV_GROUP_TESTS=ON \
@@ -77,7 +78,12 @@ cmake --build build/asan -j "$jobs" || exit 1
 
 step "tests under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -L nonui -j "$tests_jobs" --timeout 1800 || status=1
+  ctest --test-dir build/asan -L nonui -j "$tests_jobs" --timeout 1800 || { status=1; failed_runs+=(build/asan); }
 
 step
+# A failed shard's own output is long; what failed is said again at the end.
+for run in "${failed_runs[@]}"; do
+  printf '\n==== what failed in %s ====\n' "$run"
+  python3 scripts/failure_digest.py "$run"
+done
 exit $status
