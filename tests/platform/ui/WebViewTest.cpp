@@ -267,8 +267,8 @@ TEST_F(WebViewTest, TheWheelTurnsUntilTheFirstPageOrItsFailureShows)
 }
 
 // The keyboard alone: Tab from the screen gives the page the focus on its
-// first link (the page's own keys walk and follow its links), and Shift+Tab
-// there leaves the page for the screen's other stops. A page that failed is
+// first link (Shift+Tab on its last), Tab and Shift+Tab walk its links, one
+// each, and past either end the screen's other stops take the keys. A page that failed is
 // passed by: Tab rings its 重试, and Enter loads the page again.
 TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
 {
@@ -289,15 +289,32 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
         return id.toString();
     };
 
-    QTest::keyClick(host, Qt::Key_Tab);
-    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
-    EXPECT_EQ(keynav::selectedView(), web);
-    EXPECT_TRUE(web->engineView()->isAncestorOf(QApplication::focusWidget()));
-    // Shift+Tab on the first link leaves the page for the screen's stop before it.
     auto* other = new Button(Button::Type::Custom);
     other->setTitle(QStringLiteral("其他"));
     other->setFrame(RectF(10, 500, 100, 30));
     window->addSubview(other);
+    const auto inPage = [&] { return web->engineView()->isAncestorOf(QApplication::focusWidget()); };
+
+    QTest::keyClick(host, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
+    EXPECT_EQ(keynav::selectedView(), web);
+    EXPECT_TRUE(inPage());
+    // Each key moves one link, whatever the one before left still on its way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("second"); })) << qPrintable(focused());
+    // Past the last link: the screen's next stop.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return keynav::selectedView() == other; }));
+    EXPECT_EQ(QApplication::focusWidget(), host);
+    // Shift+Tab comes back in on the last link, then walks back to the first
+    // and on out of the page.
+    QTest::keyClick(host, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return keynav::selectedView() == web && inPage() && focused() == QStringLiteral("second"); }))
+        << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(waitUntil([&] { return keynav::selectedView() == other; }));
     EXPECT_EQ(QApplication::focusWidget(), host);

@@ -17,6 +17,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <unistd.h>
@@ -101,27 +102,37 @@ QString markFocusScript()
         .arg(focusring::kColor.name());
 }
 
-// Which end of the page's Tab order holds the focus: 1 the last stop, -1 the
-// first, 2 both (a single stop), 0 neither or none.
-const QString kFocusEdge = QStringLiteral(
-    "(function(){var s=Array.prototype.filter.call(document.querySelectorAll("
-    "'a[href],area[href],button,input,select,textarea,iframe,[tabindex]'),function(e){"
-    "return e.tabIndex>=0&&!e.disabled&&e.getClientRects().length>0;});"
-    "var i=s.indexOf(document.activeElement);if(i<0)return 0;"
-    "return s.length==1?2:(i==s.length-1?1:(i==0?-1:0));})()");
+// Moves the page's focus one stop along its Tab order (forward or back),
+// or to its first (last) stop when `fresh`: 1 once moved, 0 past the end
+// (the screen's next stop takes the keys), 2 while a frame in the page
+// holds the focus (the engine walks the frame's own stops). Done by the
+// page's script rather than by the engine's Tab, which a busy engine now
+// and then leaves unused with links still ahead.
+QString stepFocusScript(bool forward, bool fresh)
+{
+    return QStringLiteral(
+               "(function(forward,fresh){var a=document.activeElement;"
+               "if(!fresh&&a&&a.tagName=='IFRAME')return 2;"
+               "var s=Array.prototype.filter.call(document.querySelectorAll("
+               "'a[href],area[href],button,input,select,textarea,iframe,[tabindex]'),function(e){"
+               "return e.tabIndex>=0&&!e.disabled&&e.getClientRects().length>0;});"
+               "var i=fresh?-1:s.indexOf(a);var n=i<0?(forward?0:s.length-1):i+(forward?1:-1);"
+               "if(n<0||n>=s.length)return 0;s[n].focus();return 1;})(%1,%2)")
+        .arg(forward ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(fresh ? QStringLiteral("true") : QStringLiteral("false"));
+}
 
 // Between the engine's widgets and the screen's keys: Escape goes on to the
 // window (back), though the widget that takes the keyboard focus when the
 // page is clicked or Tab reaches it gives it to the page, which keeps it;
-// and when Tab leaves the page past its last link (Shift+Tab its first),
-// the screen's next stop after the view takes the keys. Watches the
-// engine's view and the widgets the engine adds into it.
+// Tab and Shift+Tab go to `tab`, which walks the page's stops and, past its
+// last (Shift+Tab its first), gives the keys to the screen's next stop.
+// Watches the engine's view and the widgets the engine adds into it.
 class EngineKeys : public QObject {
 public:
-    // `tab` gets each Tab (true) or Shift+Tab (false) the page is given, and
-    // answers true when it took it from the page; `click` each click.
-    EngineKeys(QWidget* engine, std::function<bool(bool)> tab, std::function<void()> click)
-        : QObject(engine), m_tab(std::move(tab)), m_click(std::move(click))
+    // `tab` gets each Tab (true) or Shift+Tab (false) given to the page and
+    // answers true when it took it from the engine.
+    EngineKeys(QWidget* engine, std::function<bool(bool)> tab) : QObject(engine), m_tab(std::move(tab))
     {
         watch(engine);
     }
@@ -146,8 +157,6 @@ protected:
                 if (QCoreApplication::sendEvent(widget->window(), &copy) && copy.isAccepted())
                     return true;
             }
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            m_click();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -160,7 +169,6 @@ private:
             watch(child);
     }
     std::function<bool(bool)> m_tab;
-    std::function<void()> m_click;
 };
 
 } // namespace
@@ -255,38 +263,48 @@ bool WebView::takeKeyboard(bool forward)
     // page in its place, whose 重试 is a stop of its own).
     if (!m_page || isShowingFailure() || !m_page->widget()->isVisible())
         return false;
-    // From the tab reason the page focuses its first link, or its last.
     m_page->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    probeFocusEdge();
+    // Its first link, or its last.
+    m_page->runApplicationJavaScript(markFocusScript() + stepFocusScript(forward, true), {});
     return true;
-}
-
-void WebView::probeFocusEdge()
-{
-    m_focusEdge = 0;
-    const QPointer<WebView> self(this);
-    m_page->runApplicationJavaScript(markFocusScript() + kFocusEdge, [self](const QVariant& edge) {
-        if (self)
-            self->m_focusEdge = edge.toInt();
-    });
 }
 
 bool WebView::tabInPage(bool forward)
 {
-    // The page keeps Tab to itself, going round its links: past its last
-    // (or before its first) the screen's next stop takes the keys instead.
-    const bool atEdge = m_focusEdge == 2 || m_focusEdge == (forward ? 1 : -1);
-    if (atEdge && m_page) {
-        m_focusEdge = 0;
-        if (QWidget* top = m_page->widget()->window())
-            top->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        if (keynav::tabFromTaker(this, forward))
-            return true;
+    if (!m_page)
+        return false;
+    if (m_engineTab) {
+        // Given back to the engine: a frame in the page walks its own stops.
+        m_engineTab = false;
+        return false;
     }
-    // Once the page has moved its focus.
-    if (m_page)
-        QTimer::singleShot(0, m_page->widget(), [this] { probeFocusEdge(); });
-    return false;
+    // The page's scripts run in order: this one sees the focus every Tab
+    // before it left.
+    const QPointer<WebView> self(this);
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    m_page->runApplicationJavaScript(
+        markFocusScript() + stepFocusScript(forward, false), [self, target, forward](const QVariant& moved) {
+            if (!self || !self->m_page)
+                return;
+            if (moved.toInt() == 2) {
+                if (target && self->m_page->widget()->isAncestorOf(target)) {
+                    self->m_engineTab = true;
+                    QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+                    QCoreApplication::sendEvent(target, &press);
+                    self->m_engineTab = false;
+                }
+                return;
+            }
+            if (moved.toInt() != 0)
+                return;
+            // Past the page's last stop (or before its first): the screen's
+            // next stop takes the keys.
+            if (QWidget* top = self->m_page->widget()->window())
+                top->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            keynav::tabFromTaker(self, forward);
+        });
+    return true;
 }
 
 WebView::~WebView()
@@ -323,8 +341,7 @@ bool WebView::ensurePage()
     }
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
-    new EngineKeys(
-        m_page->widget(), [this](bool forward) { return tabInPage(forward); }, [this] { m_focusEdge = 0; });
+    new EngineKeys(m_page->widget(), [this](bool forward) { return tabInPage(forward); });
     // Nothing to see of the engine before its first page: the wheel shows.
     m_page->widget()->setVisible(m_pageShown);
     layoutSubviews();

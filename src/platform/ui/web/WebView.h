@@ -150,12 +150,11 @@ private:
     // Tab reached the view: the page takes the keyboard; false while no
     // page is shown.
     bool takeKeyboard(bool forward);
-    // Tab given to the page: true when it leaves the page for the screen's
-    // next stop (the page's focus at that end of its Tab order).
+    // Tab given to the page: moves the page's focus to its next stop, or
+    // past its last (Shift+Tab its first) to the screen's next stop. True
+    // when the view took it from the engine.
     bool tabInPage(bool forward);
-    // Learns where the page's focus stands in its Tab order.
-    void probeFocusEdge();
-    int m_focusEdge = 0;
+    bool m_engineTab = false;  // a Tab handed to the engine itself
     bool acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame) override;
     void pageLoadStarted() override;
     void pageLoadFinished(bool ok) override;
