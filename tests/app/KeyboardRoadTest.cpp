@@ -1061,6 +1061,37 @@ QString pageValue(WebView* web, const QString& script)
     return value;
 }
 
+// Whether the ring is drawn on the page's link `id` (on screen, not only in
+// the page's state: the engine paints a moment later): a pixel of the ring's
+// colour along the left edge of the link's box, which is found by the page
+// as a share of its window and so holds at any zoom.
+bool linkRingDrawn(WebView* web, const QString& id)
+{
+    const QStringList box = pageValue(web, QStringLiteral(
+        "(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+        "return [r.left/innerWidth,r.top/innerHeight,r.bottom/innerHeight].join(' ');})()").arg(id))
+                                .split(u' ');
+    if (box.size() != 3)
+        return false;
+    const QImage image = Screen::main().hostWidget()->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const RectF area = web->convertRectToView(web->bounds(), nullptr);
+    const int left = int((area.x() + box[0].toDouble() * area.width()) * scale);
+    const int top = int((area.y() + box[1].toDouble() * area.height()) * scale);
+    const int bottom = int((area.y() + box[2].toDouble() * area.height()) * scale);
+    const QColor ring = focusring::kColor;
+    const auto near = [&](const QColor& c) {
+        return qAbs(c.red() - ring.red()) < 40 && qAbs(c.green() - ring.green()) < 40
+            && qAbs(c.blue() - ring.blue()) < 40;
+    };
+    const int middle = (top + bottom) / 2;
+    for (int x = qMax(0, left - 2); x <= left + 6 && x < image.width(); ++x) {
+        if (middle >= 0 && middle < image.height() && near(image.pixelColor(x, middle)))
+            return true;
+    }
+    return false;
+}
+
 // The link that has the page's focus and how it is outlined: "<id> <style>
 // <colour>", empty when no link has it.
 const QString kFocusedLink = QStringLiteral(
@@ -1216,7 +1247,10 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"Tab in the page: the next link, ringed instead",
          {},
          {},
-         [&] { return pageValue(web, kFocusedLink) == QStringLiteral("article_2 ") + ringColour && road::pageDrawn(web); },
+         [&] {
+             return pageValue(web, kFocusedLink) == QStringLiteral("article_2 ") + ringColour
+                 && linkRingDrawn(web, QStringLiteral("article_2")) && !linkRingDrawn(web, QStringLiteral("article_1"));
+         },
          [&] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
              uitest::drain();
