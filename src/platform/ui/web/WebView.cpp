@@ -273,11 +273,8 @@ bool WebView::tabInPage(bool forward)
 {
     if (!m_page)
         return false;
-    if (m_engineTab) {
-        // Given back to the engine: a frame in the page walks its own stops.
-        m_engineTab = false;
-        return false;
-    }
+    if (m_engineTab)
+        return false;  // handed to the engine: a frame in the page walks its own stops
     // The page's scripts run in order: this one sees the focus every Tab
     // before it left.
     const QPointer<WebView> self(this);
