@@ -81,7 +81,7 @@ void AIPOpen::buildForm(View* content)
     tradekit::makeLabel(rows, QStringLiteral("定投申购"), RectF(140, 170, 80, 30), 15, false);
     m_AIPAmount = addPlanField(rows, QStringLiteral("定投金额"), 0, 210);
     m_AIPAmount->setKeyboardType(KeyboardType::NumberPad);
-    setInput(m_AIPAmount, FieldInput::Decimal);
+    setInput(m_AIPAmount, FieldInput::Money);
     tradekit::makeLabel(rows, QStringLiteral("可用资金"), RectF(160, 210, 65, 30), 15);
     m_availableAmount = tradekit::makeLabel(rows, QString(), RectF(225, 210, 90, 30), 15, false);
     Button* done = new Button(Button::Type::RoundedRect, RectF(120, 270, 80, 30));

@@ -187,6 +187,7 @@ constexpr qsizetype kListedAccountBytes = 19;
 struct ListedKind {
     const char16_t* title;
     const char16_t* amountCaption;
+    tradekit::FieldInput amountInput;  // money, or the units redeemed
     const char16_t* valueCaption;
     const char16_t* button;
     int quoteType;
@@ -198,13 +199,13 @@ struct ListedKind {
 };
 
 const ListedKind kListedKinds[] = {
-    {u"场内认购", u"认购金额", u"可用资金", u"认  购", replytype::kQuoteListedSubscription,
+    {u"场内认购", u"认购金额", tradekit::FieldInput::Money, u"可用资金", u"认  购", replytype::kQuoteListedSubscription,
      replytype::kFundsListedSubscription, "2", replytype::kListedFundSubscription, u"场内基金认购确认信息",
      u"  基金代码和认购金额必须填写。"},
-    {u"场内申购", u"申购金额", u"可用资金", u"申  购", replytype::kQuoteListedPurchase,
+    {u"场内申购", u"申购金额", tradekit::FieldInput::Money, u"可用资金", u"申  购", replytype::kQuoteListedPurchase,
      replytype::kFundsListedPurchase, "0", replytype::kListedFundPurchase, u"场内基金申购确认信息",
      u"  基金代码和申购金额必须填写。"},
-    {u"场内赎回", u"赎回份额", u"可赎份额", u"赎  回", replytype::kQuoteListedRedemption,
+    {u"场内赎回", u"赎回份额", tradekit::FieldInput::Decimal, u"可赎份额", u"赎  回", replytype::kQuoteListedRedemption,
      replytype::kHoldingsListedRedemption, "1", replytype::kListedFundRedemption, u"场内基金赎回确认信息",
      u"  基金代码和赎回金额必须填写。"},
 };
@@ -225,7 +226,7 @@ void ListedFundForm::buildForm(View* content)
     const ListedKind& kind = kListedKinds[m_kind];
     m_tx1 = addField(content, QStringLiteral("基金代码"), rowY(1), FieldInput::Code, KeyboardType::NumberPad);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    m_tx2 = addField(content, QString::fromUtf16(kind.amountCaption), rowY(2), FieldInput::Decimal);
+    m_tx2 = addField(content, QString::fromUtf16(kind.amountCaption), rowY(2), kind.amountInput);
     m_tx2->setClearsOnBeginEditing(true);
     m_tx3 = addShownField(content, QString::fromUtf16(kind.valueCaption), rowY(3));
     m_tx4 = addShownField(content, QStringLiteral("基金名称"), rowY(4));
@@ -339,7 +340,7 @@ void MoneyFundForm::buildForm(View* content)
     m_tx4 = addShownField(content, QStringLiteral("基金名称"), 90);
     m_tx3 = addShownField(content, m_redemption ? QStringLiteral("可用份额") : QStringLiteral("可用资金"), 130);
     m_ts2 = addCaption(content, QString(), 170);
-    m_tx2 = addField(content, QString(), 170, FieldInput::Decimal,
+    m_tx2 = addField(content, QString(), 170, m_redemption ? FieldInput::Decimal : FieldInput::Money,
                      m_redemption ? KeyboardType::NumberPad : KeyboardType::NumbersAndPunctuation);
     m_tx2->setClearsOnBeginEditing(true);
     addSubmitButton(content, QString(), RectF(40, 220, 80, 40));

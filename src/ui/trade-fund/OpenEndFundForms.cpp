@@ -48,7 +48,7 @@ void FundEntrustForm::buildForm(View* content)
 {
     m_code = addField(content, QStringLiteral("基金代码"), rowY(0), FieldInput::Code);
     m_code->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    m_amount = addField(content, m_amountCaption, rowY(1), FieldInput::Decimal);
+    m_amount = addField(content, m_amountCaption, rowY(1), FieldInput::Money);
     m_funds = addShownField(content, QStringLiteral("可用资金"), rowY(2));
     m_name = addShownField(content, QStringLiteral("基金名称"), rowY(3));
     m_nav = addShownField(content, QStringLiteral("基金净值"), rowY(4));

@@ -8,6 +8,23 @@
 
 namespace tradekit {
 
+namespace {
+
+// The number a number input takes.
+NumberKind numberKind(FieldInput input)
+{
+    switch (input) {
+    case FieldInput::Whole:
+        return NumberKind::Whole;
+    case FieldInput::Money:
+        return NumberKind::Money;
+    default:
+        return NumberKind::Decimal;
+    }
+}
+
+} // namespace
+
 void setFieldInput(TextField* field, FieldInput input, int maxLength)
 {
     switch (input) {
@@ -18,10 +35,9 @@ void setFieldInput(TextField* field, FieldInput input, int maxLength)
         setCodeInput(field, maxLength);
         break;
     case FieldInput::Whole:
-        setNumberInput(field, NumberKind::Whole);
-        break;
     case FieldInput::Decimal:
-        setNumberInput(field, NumberKind::Decimal);
+    case FieldInput::Money:
+        setNumberInput(field, numberKind(input));
         break;
     }
 }
@@ -66,7 +82,7 @@ PriceTextField* makeStepField(View* parent, const RectF& frame, FieldInput input
     field->setIncrement(step);
     const bool whole = input == FieldInput::Whole;
     field->textField()->setKeyboardType(whole ? KeyboardType::NumberPad : KeyboardType::NumbersAndPunctuation);
-    setNumberInput(field, whole ? NumberKind::Whole : NumberKind::Decimal);
+    setNumberInput(field, numberKind(input));
     field->setDelegate(delegate);
     if (parent)
         parent->addSubview(field);

@@ -30,7 +30,8 @@ enum class FieldInput {
     Any,      // everything its keyboard types (no rule)
     Code,     // the code characters (ASCII letters, digits, ".")
     Whole,    // quantities and counts: digits
-    Decimal,  // prices and amounts: digits, one point after a digit
+    Decimal,  // prices and fund units: digits, one point after a digit
+    Money,    // amounts of money: digits, at most two decimals (fen)
 };
 
 struct FieldOptions {
@@ -59,7 +60,7 @@ TextField* makeFormField(View* parent, const RectF& frame, const FieldOptions& o
 // A stepper field (a price or a quantity between its − and + buttons) on
 // the parent: the decimals it shows, the step of its buttons, and the
 // keyboard and typing rule of its input (Decimal: a price, Whole: a
-// quantity); its delegate hears the steps.
+// quantity, Money: an amount); its delegate hears the steps.
 PriceTextField* makeStepField(View* parent, const RectF& frame, FieldInput input, int digits, float step,
                               PriceTextFieldDelegate* delegate);
 

@@ -9,7 +9,11 @@ namespace tradekit {
 
 bool isNumberText(NumberKind kind, const QString& text, int maxLength)
 {
-    return numbertext::fits({.maxLength = maxLength, .point = kind == NumberKind::Decimal}, text);
+    const bool money = kind == NumberKind::Money;
+    return numbertext::fits({.maxLength = maxLength,
+                             .point = money || kind == NumberKind::Decimal,
+                             .decimals = money ? kMoneyDecimals : -1},
+                            text);
 }
 
 void setNumberInput(TextField* field, NumberKind kind, int maxLength)

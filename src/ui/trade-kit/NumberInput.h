@@ -4,11 +4,15 @@
 // Every value a form sends goes to the engine as GB18030 text in a field of
 // 19 bytes. A number field therefore holds at most what its request field
 // carries: ASCII digits, and for a price or an amount one point after a
-// digit, 19 characters in all. Typing or pasting that would leave a longer
-// or malformed text is refused whole and the field keeps its text, so what
-// the field shows is what the confirmation shows and what is sent: nothing
-// is cut on the way, and "-500", "1e9", full-width digits or control
-// characters never become another number.
+// digit, 19 characters in all. An amount of money has at most two decimals
+// (fen): the server books a third one rounded, so the customer would have
+// confirmed another sum than the one booked. A price or a number of fund
+// units takes the decimals of its security, which this rule does not know.
+// Typing or pasting that would leave a longer or malformed text is refused
+// whole and the field keeps its text, so what the field shows is what the
+// confirmation shows and what is sent: nothing is cut on the way, and
+// "-500", "1e9", full-width digits or control characters never become
+// another number.
 //
 // A code field takes the code characters only (ASCII letters, digits, "."),
 // within what its keyboard types; a paste with any other character is
@@ -28,10 +32,13 @@ namespace tradekit {
 
 // The characters of one request value.
 inline constexpr int kFieldBytes = 19;
+// The decimals of an amount of money (fen).
+inline constexpr int kMoneyDecimals = 2;
 
 enum class NumberKind {
     Whole,    // quantities, shares and counts: digits
-    Decimal,  // prices and amounts: digits, one point after a digit
+    Decimal,  // prices and fund units: digits, one point after a digit
+    Money,    // amounts of money: as Decimal, at most kMoneyDecimals after the point
     Digits,   // a number that is no amount (a mobile number): every zero counts
 };
 

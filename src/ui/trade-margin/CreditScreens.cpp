@@ -98,7 +98,7 @@ void CreditchangesController::loadView()
     tradekit::makeLabel(root, QStringLiteral("变更授信类型:"), RectF(15, 60, 90, 40), 15);
     tradekit::makeLabel(root, QStringLiteral("变更后新额度:"), RectF(15, 105, 90, 40), 15);
     m_tfChangedFunds = creditField(root, RectF(115, 105, 190, 35), this);
-    tradekit::setNumberInput(m_tfChangedFunds, tradekit::NumberKind::Decimal, kLimitBytes);
+    tradekit::setNumberInput(m_tfChangedFunds, tradekit::NumberKind::Money, kLimitBytes);
     m_tfChangedFunds->setClearsOnBeginEditing(true);
     tradekit::makeLabel(root, QStringLiteral("当前额度:"), RectF(15, 150, 90, 40), 15);
     m_tfCurrentFunds = creditField(root, RectF(115, 150, 190, 35), this);

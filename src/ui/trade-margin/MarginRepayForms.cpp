@@ -102,7 +102,7 @@ void CashRepayments::buildForm(View* root)
     root->addSubview(amounts);
     m_tx3 = addShownField(amounts, QStringLiteral("需还款额"), 5);
     m_tx5 = addShownField(amounts, QStringLiteral("可用金额"), 50);
-    m_tx4 = addField(amounts, QStringLiteral("还款金额"), 95, tradekit::FieldInput::Decimal);
+    m_tx4 = addField(amounts, QStringLiteral("还款金额"), 95, tradekit::FieldInput::Money);
     auto* buttons = new View(RectF(0, 185, width, 135));
     root->addSubview(buttons);
     placeButtons(buttons, 0, QStringLiteral("还款"));

@@ -80,7 +80,7 @@ void BankTransferForm::buildRows()
     const tradekit::FieldOptions options{.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true};
     if (transfer) {
         m_zzje = addField(container, QStringLiteral("转账金额"), 90, options);
-        setInput(m_zzje, tradekit::FieldInput::Decimal);
+        setInput(m_zzje, tradekit::FieldInput::Money);
     }
     if (transfer || m_kind == kBalance) {
         const qreal y = transfer ? 130 : 90;

@@ -231,7 +231,7 @@ void FundsFlitting::buildForm(View* root)
     m_tx3 = addValueField(content, QStringLiteral("可转金额"), 130);
     m_tx4 = addField(content, QStringLiteral("转出金额"), 170,
                      {.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true});
-    tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Decimal, kArgumentBytes);
+    tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Money, kArgumentBytes);
     addPasswordField(content, 210);
     addSubmitButton(content, QStringLiteral("确定"), RectF(150, 260, 80, 40));
     lift().setContent(m_findView, kFlittingEditOffset);

@@ -385,7 +385,7 @@ void WTPriceRepurchaseController::buildForm(View* panel)
     if (reserved) {
         m_tx2 = repurchase::stripField(strip, RectF(90, 90, 190, 30), QString());
         m_tx2->setKeyboardType(KeyboardType::DecimalPad);
-        tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Decimal);
+        tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Money);
         m_tx2->setDelegate(&prAmountFilter());
     } else {
         m_tx4 = prDropDown(strip, RectF(90, 90, 190, 30), this);

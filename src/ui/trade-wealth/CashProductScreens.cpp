@@ -170,7 +170,7 @@ void CashRegister::buildForm(View* content)
     addCaption(content, QStringLiteral("可取资金"), rowY(2));
     m_funds = cashField(content, geometry().field(rowY(2)));
     m_amount = addField(content, QStringLiteral("保留金额"), rowY(3),
-                        {.input = tradekit::FieldInput::Decimal,
+                        {.input = tradekit::FieldInput::Money,
                          .keyboard = KeyboardType::NumbersAndPunctuation,
                          .centred = false,
                          .shrinks = false,

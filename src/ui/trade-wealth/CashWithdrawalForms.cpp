@@ -70,7 +70,7 @@ TextField* CashWithdrawalForm::addValueField(View* content, qreal y)
 void CashWithdrawalForm::addAmountField(View* content, qreal y)
 {
     m_amount = addField(content, QString(), y,
-                        {.input = tradekit::FieldInput::Decimal, .keyboard = KeyboardType::NumbersAndPunctuation,
+                        {.input = tradekit::FieldInput::Money, .keyboard = KeyboardType::NumbersAndPunctuation,
                          .shrinks = false, .clearsOnBegin = true});
 }
 
