@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "ui/charts/KLineView.h"
 #include "ui/detail/DetailTables.h"
+#include "ui/shell/CustomMenuView.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/SubviewSlot.h"
 
@@ -60,6 +61,7 @@ void KLineControllerBase::RefreshKLineView()
 
 void KLineControllerBase::refreshERBtnStatus(int mode)
 {
+    m_exRightMode = mode;
     if (m_btnER)
         m_btnER->setTitle(DetailTables::exRightsCaption(mode));
 }
@@ -139,6 +141,20 @@ void KLineControllerBase::slideMenuTo(qreal y)
     RectF frame = m_exRightMenuV->frame();
     frame.moveTop(y);
     slideView(m_exRightMenuV, frame, 0.6);
+}
+
+void KLineControllerBase::slideMenuOut(qreal y)
+{
+    slideMenuTo(y);
+    if (m_exRightMenuV)
+        m_exRightMenuV->droppedDown(m_btnER, m_exRightMode, [this] { removeEXRightMenu(); });
+}
+
+void KLineControllerBase::slideMenuIn(qreal y)
+{
+    slideMenuTo(y);
+    if (m_exRightMenuV)
+        m_exRightMenuV->droppedDownGone();
 }
 
 void KLineControllerBase::menuItemClick(CustomMenuView* menu, int index)

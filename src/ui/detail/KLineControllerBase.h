@@ -67,7 +67,10 @@ protected:
     // button takes of it.
     [[nodiscard]] virtual qreal legendWidth() const = 0;
     [[nodiscard]] virtual qreal legendShare() const = 0;
-    void slideMenuTo(qreal y);
+    // The drop-down slid out to (or in to) the top edge y; out, it keeps the
+    // keys until it is in again (CustomMenuView::droppedDown).
+    void slideMenuOut(qreal y);
+    void slideMenuIn(qreal y);
 
     QPointer<KLineView> m_klineView;
     QPointer<CustomMenuView> m_exRightMenuV;
@@ -75,7 +78,9 @@ protected:
 
 private:
     void stepChart();
+    void slideMenuTo(qreal y);
 
     std::unique_ptr<Timer> m_timer;
     int m_dspKlineType = 0;
+    int m_exRightMode = 2;  // the caption's: 0 前复权, 1 后复权, 2 除权
 };

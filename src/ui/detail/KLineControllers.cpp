@@ -131,12 +131,12 @@ int KLineHorizontalViewControlller::exRightToggle() const
 void KLineHorizontalViewControlller::showEXRightMenu()
 {
     if (m_exRightMenuV)
-        slideMenuTo(m_exRightMenuV->frame().y() + m_exRightMenuV->frame().height() + 45);
+        slideMenuOut(m_exRightMenuV->frame().y() + m_exRightMenuV->frame().height() + 45);
 }
 
 void KLineHorizontalViewControlller::removeEXRightMenu()
 {
-    slideMenuTo(-120);
+    slideMenuIn(-120);
 }
 
 qreal KLineHorizontalViewControlller::legendWidth() const
@@ -252,12 +252,12 @@ int KlineInScrollViewController::exRightToggle() const
 
 void KlineInScrollViewController::showEXRightMenu()
 {
-    slideMenuTo(menuShownY());
+    slideMenuOut(menuShownY());
 }
 
 void KlineInScrollViewController::removeEXRightMenu()
 {
-    slideMenuTo(menuAwayY());
+    slideMenuIn(menuAwayY());
 }
 
 qreal KlineInScrollViewController::legendWidth() const

@@ -123,11 +123,16 @@ void StkDetailInfoViewController::showToolBarMenu(bool animated)
     const qreal barH = m_customtoolbarV ? m_customtoolbarV->frame().height() : 0;
     moveMenuTop(m_toolbarMenu, scrollHeight() - m_toolbarMenu->frame().height() - barH, animated ? 0.2 : 0,
                 AnimationCurve::EaseInOut);
+    auto* pop = dynamic_cast<CustomToolBarPopMenu*>(m_customtoolbarV.data());
+    m_toolbarMenu->droppedDown(pop ? pop->switchBtn() : nullptr, pop ? pop->curGroupBtnIndex() : 0,
+                               [this] { removeToolBarMenu(true); });
 }
 
 void StkDetailInfoViewController::removeToolBarMenu(bool animated)
 {
     moveMenuTop(m_toolbarMenu, scrollHeight(), animated ? 0.2 : 0, AnimationCurve::EaseInOut);
+    if (m_toolbarMenu)
+        m_toolbarMenu->droppedDownGone();
 }
 
 void StkDetailInfoViewController::hideKlineViewCursor(bool hide)

@@ -10,12 +10,15 @@
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "platform/ui/Window.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/SubviewSlot.h"
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,24 +84,94 @@ void CustomMenuView::watchEscape(bool on)
     appevents::watch(this, m_watchingEscape, on);
 }
 
+void CustomMenuView::droppedDown(View* opener, int current, std::function<void()> close)
+{
+    m_opener = opener;
+    m_close = std::move(close);
+    m_dropDownOpen = true;
+    watchEscape(true);
+    keynav::select(this, std::clamp(current, 0, std::max(0, int(m_menuItemsArray.size()) - 1)));
+}
+
+void CustomMenuView::droppedDownGone()
+{
+    if (!m_dropDownOpen)
+        return;
+    m_dropDownOpen = false;
+    m_close = {};
+    watchEscape(false);
+    if (keynav::selectedView() == this) {
+        keynav::clearSelection();
+        if (m_opener)
+            keynav::select(m_opener, 0);
+    }
+}
+
+bool CustomMenuView::dropDownKey(const QKeyEvent& key)
+{
+    // An alert over the screen keeps its keys, and the window its commands.
+    if (!window() || !window()->isKeyWindow()
+        || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int n = int(m_menuItemsArray.size());
+    const int at = keynav::selectedView() == this ? keynav::selectedItem() : -1;
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        if (m_close) {
+            const std::function<void()> close = m_close;
+            close();
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (n > 0)
+            keynav::select(this, std::clamp(at < 0 ? 0 : at + (key.key() == Qt::Key_Up ? -1 : 1), 0, n - 1));
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+        if (n > 0)
+            keynav::select(this, at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n);
+        break;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (at >= 0 && at < n)
+            reportSoon(at);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 bool CustomMenuView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && isVisible()) {
-        removeMenuView(true);
-        return true;
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_dropDownOpen)
+            return dropDownKey(*key);
+        if (key->key() == Qt::Key_Escape) {
+            removeMenuView(true);
+            return true;
+        }
     }
     return ViewBase::eventFilter(watched, event);
 }
 
 void CustomMenuView::drawRect(GraphicsContext& context, const RectF& rect)
 {
-    // The buttons and icons of the previous drawing go; this one makes them
-    // again from the current arrays.
-    removeAllSubviews();
+    // The buttons and icons of the previous drawing go (not the keys' ring
+    // around one of them); this one makes them again from the current arrays.
+    for (View* child : subviews()) {
+        if (child != keynav::ring())
+            child->discard();
+    }
     drawFrame(context, rect);
     drawAxis(context, rect);
     drawContents(context, rect);
+    keynav::itemsChanged(this);
 }
 
 void CustomMenuView::drawFrame(GraphicsContext& context, const RectF& rect)
@@ -170,9 +243,14 @@ void CustomMenuView::drawContents(GraphicsContext& context, const RectF& rect)
 
 void CustomMenuView::menuAcction(Button& button)
 {
+    // The tag is taken now: a redraw may replace the button.
+    reportSoon(button.tag());
+}
+
+void CustomMenuView::reportSoon(int index)
+{
     // The owner usually switches screens at once; let the highlight show
-    // first. The tag is taken now: a redraw may replace the button.
-    const int index = button.tag();
+    // first.
     QPointer<CustomMenuView> self(this);
     runOnMain([self, index] {
         if (self)

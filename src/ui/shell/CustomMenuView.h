@@ -17,8 +17,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
+#include <functional>
+
 class Button;
 class CustomMenuView;
+class QKeyEvent;
 
 class CustomMenuOperation {
 public:
@@ -59,6 +62,17 @@ public:
     void showMenuView(bool animated);
     void removeMenuView(bool animated);
 
+    // Shown by its host as the drop-down of a button (a K-line bar's 周期▲
+    // or 除权), however it was opened: until droppedDownGone(), the keys are
+    // its own. Up and Down walk its items from `current`, ringed from the
+    // start, Tab and Shift+Tab too, round; Enter or Space chooses the one
+    // ringed, as its tap does; Escape calls `close`; no other key reaches
+    // what lies under it. Gone with the ring still in it (a choice by the
+    // keys, Escape), it leaves the ring on `opener`.
+    void droppedDown(View* opener, int current, std::function<void()> close);
+    void droppedDownGone();
+    [[nodiscard]] bool isDroppedDown() const { return m_dropDownOpen; }
+
     void drawRect(GraphicsContext& context, const RectF& rect) override;
     void drawFrame(GraphicsContext& context, const RectF& rect);
     void drawAxis(GraphicsContext& context, const RectF& rect);
@@ -74,7 +88,10 @@ protected:
 private:
     void moveTo(qreal y, bool animated);
     void reportItem(int index);
+    // As a tap on the item: reported on the next pass of the run loop.
+    void reportSoon(int index);
     void watchEscape(bool on);
+    bool dropDownKey(const QKeyEvent& key);
 
     QStringList m_menuItemsArray;
     QStringList m_menuItemsIcnArray;
@@ -86,6 +103,9 @@ private:
     PointF m_menuHiddenPos;
     bool m_isShowBorder = false;
     bool m_watchingEscape = false;
+    bool m_dropDownOpen = false;
+    QPointer<View> m_opener;
+    std::function<void()> m_close;
     CustomMenuOperation* m_operation = nullptr;
 };
 
