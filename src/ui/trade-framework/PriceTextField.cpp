@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int kMaxScaleDigits = 8;
 // A typed number may be arbitrarily long; prices are held below this many
 // ticks so that scaling and stepping never leave the 64-bit range.
-constexpr qint64 kMaxTicks = 1'000'000'000'000'000;
+constexpr qint64 kMaxTicks = 1'000'000'000'000'000'000;
 
 qint64 powerOfTen(int digits)
 {
@@ -34,6 +35,48 @@ qint64 toTicks(double value, qint64 scale)
         return 0;
     const double ticks = std::clamp(value * double(scale), -double(kMaxTicks), double(kMaxTicks));
     return qint64(std::llround(ticks));
+}
+
+// The ticks of a plain decimal number ("12", "12.", "12.345", ".5"),
+// rounded half up at `digits`; nullopt for other text. Beyond kMaxTicks:
+// kMaxTicks, and `beyond` says so.
+std::optional<qint64> decimalTicks(QStringView text, int digits, bool& beyond)
+{
+    beyond = false;
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    const auto digitsOnly = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (whole.size() + fraction.size() == 0 || !digitsOnly(whole) || !digitsOnly(fraction))
+        return std::nullopt;
+    qint64 ticks = 0;
+    const auto push = [&](int digit) {
+        if (ticks > (kMaxTicks - digit) / 10) {
+            beyond = true;
+            return false;
+        }
+        ticks = ticks * 10 + digit;
+        return true;
+    };
+    for (const QChar c : whole) {
+        if (!push(c.unicode() - u'0'))
+            return kMaxTicks;
+    }
+    const int shown = std::clamp(digits, 0, kMaxScaleDigits);
+    for (int i = 0; i < shown; ++i) {
+        if (!push(i < fraction.size() ? fraction.at(i).unicode() - u'0' : 0))
+            return kMaxTicks;
+    }
+    if (fraction.size() > shown && fraction.at(shown) >= u'5') {
+        if (ticks == kMaxTicks) {
+            beyond = true;
+            return kMaxTicks;
+        }
+        ++ticks;
+    }
+    return ticks;
 }
 
 } // namespace
@@ -112,6 +155,7 @@ float PriceTextField::curValue() const
 void PriceTextField::setCurValue(float value)
 {
     m_ticks = std::max<qint64>(0, toTicks(value, scale()));
+    m_heldAtLargest = false;
 }
 
 void PriceTextField::setcurValue(float value)
@@ -152,8 +196,9 @@ void PriceTextField::step(bool up, bool keepEditing)
     if (!keepEditing)
         m_textField->resignFirstResponder();
     else
-        m_ticks = typedTicks();  // the edit has not ended: the text is newer
-    if (m_increment == 0)
+        takeTypedTicks();  // the edit has not ended: the text is newer
+    // Up from a number larger than the field can step would lower it.
+    if (m_increment == 0 || (up && m_heldAtLargest))
         return;
     const qint64 stepTicks = toTicks(m_increment, scale());
     const qint64 next = up ? std::min(kMaxTicks, m_ticks + stepTicks) : std::max<qint64>(0, m_ticks - stepTicks);
@@ -162,6 +207,7 @@ void PriceTextField::step(bool up, bool keepEditing)
     if (m_digit >= 0 && m_digit <= 4 && !m_textField->acceptsText(formatTicks(next, m_digit)))
         return;
     m_ticks = next;
+    m_heldAtLargest = false;
     showValue();
     if (m_delegate)
         m_delegate->priceTextField(*this, up ? 0 : 1);
@@ -213,17 +259,25 @@ void PriceTextField::didBeginEditing(TextField& field)
     Q_UNUSED(field);
 }
 
-qint64 PriceTextField::typedTicks() const
+void PriceTextField::takeTypedTicks()
 {
-    bool ok = false;
-    const double value = m_textField->text().toDouble(&ok);
-    return ok ? std::max<qint64>(0, toTicks(value, scale())) : 0;
+    const QString text = m_textField->text();
+    bool beyond = false;
+    if (const std::optional<qint64> exact = decimalTicks(text, m_digit, beyond)) {
+        m_ticks = *exact;
+    } else {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        m_ticks = ok ? std::max<qint64>(0, toTicks(value, scale())) : 0;
+        beyond = ok && value * double(scale()) > double(kMaxTicks);
+    }
+    m_heldAtLargest = beyond;
 }
 
 void PriceTextField::didEndEditing(TextField& field)
 {
     Q_UNUSED(field);
-    m_ticks = typedTicks();
+    takeTypedTicks();
     if (m_delegate)
         m_delegate->priceTextField(*this, 2);
 }

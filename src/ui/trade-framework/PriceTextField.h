@@ -89,8 +89,10 @@ protected:
 
 private:
     [[nodiscard]] qint64 scale() const;
-    // The price the text says (0 when it is no number).
-    [[nodiscard]] qint64 typedTicks() const;
+    // Takes the price the text says (0 when it is no number), exactly: a
+    // quantity of 16 digits is no double's. A number beyond the largest
+    // price is held at it, and stepping up from there does nothing.
+    void takeTypedTicks();
     // keepEditing: the field goes on being edited (the arrow keys).
     void step(bool up, bool keepEditing = false);
     void showValue();
@@ -101,6 +103,7 @@ private:
     Button* m_downButton;
     PriceTextFieldDelegate* m_delegate = nullptr;
     qint64 m_ticks = 0;
+    bool m_heldAtLargest = false;  // the number typed was larger
     float m_increment = 0;
     int m_digit = 2;
 };

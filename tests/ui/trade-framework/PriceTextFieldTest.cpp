@@ -157,6 +157,33 @@ TEST_F(PriceTextFieldTest, EndingAnEditTakesTheNumberFromTheText)
     EXPECT_EQ(field->ticks(), largest - 1);
 }
 
+// A quantity longer than a double holds exactly steps by its lot, never
+// the other way; past the largest price, up leaves the number typed.
+TEST_F(PriceTextFieldTest, ALongNumberTypedStepsTheWayOfTheButton)
+{
+    const struct {
+        const char* typed;
+        int digits;
+        float step;
+        bool up;
+        const char* shown;
+    } cases[] = {
+        {"9007199254740900", 0, 100, true, "9007199254741000"},
+        {"9007199254740900", 0, 100, false, "9007199254740800"},
+        {"123456789012345678", 0, 1, true, "123456789012345679"},
+        {"99999999999999999999", 0, 100, true, "99999999999999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setDigit(c.digits);
+        field->setIncrement(c.step);
+        field->textField()->setText(QString::fromLatin1(c.typed));
+        field->didEndEditing(*field->textField());
+        c.up ? field->clickUP() : field->clickDown();
+        EXPECT_EQ(field->getValueStr(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(PriceTextFieldTest, TheArrowsStepFromTheNumberBeingTyped)
 {
     // An earlier step left 1000; then 12345 is typed and, still in the
