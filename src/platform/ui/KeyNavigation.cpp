@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -29,7 +30,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -324,9 +327,11 @@ public:
         m_tabBar = dynamic_cast<TabBar*>(view);
         m_picker = dynamic_cast<PickerView*>(view);
         // A form's control chosen by Tab (a button, a date picker, a switch,
-        // an alert's control): itself the one item.
+        // an alert's control), or a form's row that leads on: itself the
+        // one item.
         m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker
-            && dynamic_cast<Control*>(view) != nullptr && !isTextInput(view);
+            && ((dynamic_cast<Control*>(view) != nullptr && !isTextInput(view))
+                || dynamic_cast<TableViewCell*>(view) != nullptr);
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
@@ -585,6 +590,18 @@ void collectRowForm(TableView* table, Parts& parts, bool looseButtons)
             }
         }
     }
+    // A row of its own that leads on (a login's 注册 below its buttons),
+    // holding no control: a stop too, which Enter taps.
+    for (TableViewCell* cell : table->visibleCells()) {
+        if (cell->accessoryType() != TableViewCell::AccessoryType::DisclosureIndicator
+            || !TextInputChain::showsAndTakesTouches(cell) || visibleRect(cell).isEmpty())
+            continue;
+        Parts own;
+        QList<View*> ownControls;
+        collectRowInputs(cell, own, ownControls);
+        if (own.inputs.isEmpty() && ownControls.isEmpty())
+            parts.buttons.append(cell);
+    }
 }
 
 void collectParts(View* view, Parts& parts, bool looseButtons)
@@ -677,6 +694,20 @@ bool inScreen(const View* view, Window* window)
         return false;
     const View* hit = window->hitTest(rectCenter(shown));
     return hit && (hit == view || hit->isDescendantOfView(view));
+}
+
+// On screen but for the keyboard area over it (the application's keypad, or
+// the stand-in for the desktop's keyboard): leaving the field edited puts
+// it away, so a form's button under it is reached by Tab all the same.
+bool inScreenPastKeyboard(const View* view, Window* window)
+{
+    if (inScreen(view, window))
+        return true;
+    if (!Keyboard::isVisible() || !view || view->window() != window || !isShown(view) || inCoveredScreen(view))
+        return false;
+    const RectF shown = visibleRect(view);
+    return !shown.isEmpty()
+        && Keyboard::frame().contains(rectCenter(shown) + window->frame().topLeft());
 }
 
 // The column of a picker the vertical arrows turn: the first, until Left
@@ -953,16 +984,16 @@ bool turnPage(View* view, int step, PageHook hook)
 
 // The item of a grid next to `from` in a direction: the nearest whose
 // rectangle overlaps it across the direction, else none.
-int gridNeighbour(const ItemsOf& items, int from, int dx, int dy)
+int gridNeighbour(int count, const std::function<RectF(int)>& rect, int from, int dx, int dy)
 {
-    const RectF here = items.rect(from);
+    const RectF here = rect(from);
     const PointF c = rectCenter(here);
     int best = -1;
     qreal bestScore = 0;
-    for (int i = 0; i < items.count(); ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i == from)
             continue;
-        const RectF r = items.rect(i);
+        const RectF r = rect(i);
         const PointF m = rectCenter(r);
         const qreal along = dx != 0 ? (m.x() - c.x()) * dx : (m.y() - c.y()) * dy;
         if (along <= 1)
@@ -1018,12 +1049,36 @@ bool stepGrid(View* view, int dx, int dy)
     State& s = navigationState();
     int next = items.firstVisible();
     if (s.view == view && s.item >= 0 && s.item < items.count()) {
-        next = gridNeighbour(items, s.item, dx, dy);
+        next = gridNeighbour(items.count(), [&items](int i) { return items.rect(i); }, s.item, dx, dy);
         if (next < 0)
             return true;  // the edge: nothing further that way
     }
     items.reveal(next);
     choose(view, next);
+    return true;
+}
+
+// Up and Down from a form's own control or row the ring is on: the nearest
+// of them above or below, as on a grid (not a field, which Tab begins).
+bool stepFormStops(Window* window, const Parts& parts, View* from, int dy)
+{
+    QList<View*> stops;
+    for (View* stop : parts.buttons) {
+        if (inScreen(stop, window))
+            stops.append(stop);
+    }
+    const qsizetype at = stops.indexOf(from);
+    if (at < 0)
+        return false;
+    const auto place = [&stops](int i) {
+        const View* stop = stops.at(i);
+        return stop->convertRectToView(stop->bounds(), nullptr);
+    };
+    const int next = gridNeighbour(int(stops.size()), place, int(at), 0, dy);
+    if (next >= 0) {
+        ItemsOf(stops.at(next)).reveal(0);
+        choose(stops.at(next), 0);
+    }
     return true;
 }
 
@@ -1098,7 +1153,7 @@ QList<View*> tabStops(const Parts& parts, Window* window)
     }
     stops = parts.inputs;
     for (View* button : parts.buttons + parts.titleButtons) {
-        if (inScreen(button, window))
+        if (inScreenPastKeyboard(button, window))
             stops.append(button);
     }
     for (View* view : parts.walkable) {
@@ -1222,20 +1277,35 @@ void backToRow()
         choose(list, s.rowItem);
 }
 
-// A character typed while no input has the desktop's focus: into the input
-// being edited, else into the window's only input. A pop-up (an alert up
-// over the screen) keeps the keys: nothing opens under it to take them.
+// The Qt editor of a text input, which takes its keys.
+QWidget* editorOf(View* input)
+{
+    if (auto* field = dynamic_cast<TextField*>(input))
+        return field->lineEdit();
+    if (auto* textView = dynamic_cast<TextView*>(input))
+        return textView->textEdit();
+    return nullptr;
+}
+
+// A character typed, or a paste, while no input has the desktop's focus:
+// into the input being edited, else into the window's only input, which
+// begins editing (a paste is the input's own, from the clipboard). A pop-up
+// (an alert up over the screen) keeps the keys: nothing opens under it to
+// take them.
 bool typeIntoInput(Window* window, const QKeyEvent* key)
 {
+    static bool handingOn = false;
     const QString text = key->text();
+    const bool paste = key->matches(QKeySequence::Paste);
     const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    if (command || text.isEmpty() || !text.at(0).isPrint())
+    if (handingOn || (!paste && (command || text.isEmpty() || !text.at(0).isPrint())))
         return false;
     const Parts parts = partsOf(window);
     const bool popup = dynamic_cast<PopupWindow*>(window) != nullptr;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
-        if (parts.inputs.isEmpty() && !popup && navigationState().typingTarget && navigationState().typingTarget()) {
+        if (parts.inputs.isEmpty() && !popup && !paste && navigationState().typingTarget
+            && navigationState().typingTarget()) {
             const Parts opened = partsOf(keyScreenWindow());
             if (opened.inputs.size() != 1)
                 return false;
@@ -1250,6 +1320,15 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
         return false;
     rememberInput(input);
     clearSelection();
+    if (paste) {
+        if (QWidget* editor = editorOf(input)) {
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
+            handingOn = true;
+            QCoreApplication::sendEvent(editor, &again);
+            handingOn = false;
+        }
+        return true;
+    }
     if (auto* field = dynamic_cast<TextField*>(input))
         field->insertText(text);
     else if (auto* textView = dynamic_cast<TextView*>(input))
@@ -1309,6 +1388,8 @@ bool handleKey(const QKeyEvent* key)
         if (!view)
             return false;
         const int step = key->key() == Qt::Key_Up ? -1 : 1;
+        if (!parts.inputs.isEmpty() && parts.buttons.contains(view))
+            return stepFormStops(window, parts, view, step);
         return roleOf(view) == Role::Grid ? stepGrid(view, 0, step) : stepList(view, step);
     }
     case Qt::Key_Left:
@@ -1374,11 +1455,17 @@ bool handleKey(const QKeyEvent* key)
             return true;
         if (!ends)
             return false;
-        // The list chosen, else the screen's main list (not a button Tab
-        // chose, whose one item is no end).
+        // A shown picker's rows; else the list the page keys turn (on its
+        // first or last page already), else the list chosen, else the
+        // screen's main list (not a bar or a button Tab chose, whose items
+        // are no ends of a list).
         View* view = walkedView(window, parts);
-        if (view && roleOf(view) == Role::None && !ItemsOf(view).picker())
-            view = largestList(window, parts);
+        if (!view || !ItemsOf(view).picker()) {
+            if (View* paged = pagedView(window, parts, &Items::page))
+                view = paged;
+            else if (view && (isBar(view) || roleOf(view) == Role::None))
+                view = largestList(window, parts);
+        }
         return view && stepList(view, step, true);
     }
     case Qt::Key_Return:

@@ -10,7 +10,9 @@
 //   self-drawn list's rows), all four arrows walk a grid (the home screen's
 //   icons); Left and Right switch the tabs of a tab strip (the next or
 //   previous tab is tapped). A drop-down, menu or picker that opens makes
-//   its own list the one the arrows walk while it is shown.
+//   its own list the one the arrows walk while it is shown. On a form, from
+//   its button, switch or row the ring is on, Up and Down go to the nearest
+//   one above or below.
 // - Enter and Space tap the item the arrows chose, as a click on it would.
 //   Enter does so even while a field is being edited, once the arrows have
 //   chosen an item (a search result under the search field).
@@ -18,10 +20,12 @@
 //   still empty (the first to fill), else its first or last; then they go
 //   through the inputs and the screen's own buttons, switches and date
 //   pickers (a form's, also those it lays on a table's own view beside the
-//   rows, and those in the rows of a table whose rows hold fields; not
-//   those of a list, grid, strip, bar or keypad) in their order on the
-//   screen, top to bottom and left to right, the ring on the one chosen,
-//   and round. On a screen without inputs they move the arrows to the
+//   rows, and those in the rows of a table whose rows hold fields, with
+//   such a table's rows that lead on (a disclosure mark) and hold no
+//   control; not those of a list, grid, strip, bar or keypad) in their
+//   order on the screen, top to bottom and left to right, the ring on the
+//   one chosen, and round; one under the keyboard area counts (leaving the
+//   field puts the keypad away). On a screen without inputs they move the arrows to the
 //   next list, grid or tab strip that holds an item to ring (a bar
 //   without buttons is passed by) or button, in their order on the
 //   screen. A date picker chosen takes the arrows: Left and Right choose
@@ -34,13 +38,14 @@
 // - PageUp and PageDown turn the pages of the chosen list, else of the
 //   largest list on screen that is shown a page at a time, with no Tab
 //   into it first; Home and End go to its first or last page, and on a
-//   list that is not paged ring its first or last item.
-// - Typing a character while nothing is edited goes to the screen's only
-//   text input (the code search field); on a screen without inputs the
-//   application may open a screen that takes it (setTypingTarget: the
-//   market screens open the code search). Not while a pop-up is up: the
-//   alert keeps the keys (Enter and Escape act on it) and nothing opens
-//   under it.
+//   list that is not paged (or on that page already) ring its first or
+//   last item: the same list the page keys turn, wherever the ring is.
+// - Typing a character (or pasting) while nothing is edited goes to the
+//   screen's only text input (the code search field); on a screen without
+//   inputs the application may open a screen that takes it
+//   (setTypingTarget: the market screens open the code search). Not while
+//   a pop-up is up: the alert keeps the keys (Enter and Escape act on it)
+//   and nothing opens under it.
 //
 // The chosen item is marked by a ring around it; a click, typing or a new
 // screen takes the ring away (also from a view the screens share, such as the
@@ -92,8 +97,9 @@ struct Items {
     // previous or next page; true when the list took the key.
     std::function<bool(int)> page;
     // Home (-1) and End (+1) on such a list: its first or last page; true
-    // when the list took the key. A list without it has Home and End ring
-    // its first or last item.
+    // when the list took the key, false when that page is shown already. A
+    // list without it, or on that page, has Home and End ring its first or
+    // last item.
     std::function<bool(int)> ends;
 };
 

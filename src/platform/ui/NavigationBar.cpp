@@ -120,7 +120,7 @@ View* NavigationBar::viewForItem(const BarButtonItem* item) const
     return nullptr;
 }
 
-void NavigationBar::detachBorrowed()
+void NavigationBar::detachBorrowed(const QSet<const View*>& staying)
 {
     // Custom views and the title view belong to their items: hand them back.
     for (auto* list : {&m_leftViews, &m_rightViews}) {
@@ -131,15 +131,18 @@ void NavigationBar::detachBorrowed()
                 item->removeChangeListener(this);
             if (!view)
                 continue;
-            if (item && item->customView() == view)
-                view->removeFromSuperview();
-            else
+            if (item && item->customView() == view) {
+                if (!staying.contains(view))
+                    view->removeFromSuperview();
+            } else {
                 view->discard();
+            }
         }
         list->clear();
     }
     if (m_titleView) {
-        m_titleView->removeFromSuperview();
+        if (!staying.contains(m_titleView))
+            m_titleView->removeFromSuperview();
         if (!m_titlePlaced.isEmpty())
             m_titleView->setFrame(RectF(m_titleView->frame().topLeft(), m_titleNatural));
         m_titleView = nullptr;
@@ -180,7 +183,18 @@ View* NavigationBar::makeItemView(BarButtonItem* item)
 
 void NavigationBar::rebuild()
 {
-    detachBorrowed();
+    // The top item's own views come back at once: they stay (the search
+    // field in the title goes on being edited after a push settles).
+    QSet<const View*> staying;
+    if (const NavigationItem* item = m_top.data()) {
+        staying.insert(item->titleView());
+        if (const BarButtonItem* left = item->leftBarButtonItem())
+            staying.insert(left->customView());
+        for (const BarButtonItem* right : item->rightBarButtonItems())
+            staying.insert(right->customView());
+    }
+    staying.remove(nullptr);
+    detachBorrowed(staying);
     NavigationItem* top = m_top.data();
     if (!top) {
         m_titleLabel->setText(QString());

@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtGui/QFont>
 
 #include <functional>
@@ -61,7 +62,10 @@ public:
 
 private:
     void rebuild();
-    void detachBorrowed();
+    // Hands the items' views back; those in `staying` (the views the bar
+    // shows again at once) stay in place, so that a field among them goes
+    // on being edited.
+    void detachBorrowed(const QSet<const View*>& staying = {});
     View* makeItemView(BarButtonItem* item);
 
     QPointer<NavigationItem> m_top;

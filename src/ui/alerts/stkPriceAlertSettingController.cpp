@@ -516,21 +516,20 @@ void stkPriceAlertSettingController::didSelectRow(TableView& table, const IndexP
     }
 }
 
-void stkPriceAlertSettingController::MoveToNextTableViewCell(TableView& table, TextField& field)
+bool stkPriceAlertSettingController::MoveToNextTableViewCell(TableView& table, TextField& field)
 {
     const int g = field.tag();
     if (m_txtField != &field || (g != kTagHighPrice && g != kTagLowPrice && g != kTagRise && g != kTagFall))
-        return;
+        return false;
     IndexPath next{g / 100 + 1, g % 100 + 1};
     if (next.row >= table.numberOfRowsInSection(next.section)) {
         next = IndexPath{g / 100 + 2, 0};
         if (next.section >= table.numberOfSections())
-            return;
+            return false;
     }
     table.scrollToRowAtIndexPath(next, TableView::ScrollPosition::None, false);
     auto* cell = dynamic_cast<priceAlertSettingCell2*>(table.cellForRowAtIndexPath(next));
-    if (cell)
-        cell->txtField->becomeFirstResponder();
+    return cell && cell->txtField->becomeFirstResponder();
 }
 
 void stkPriceAlertSettingController::KeyPadClick(KeyPadView* keypad, const QString& curChar)
@@ -555,11 +554,10 @@ void stkPriceAlertSettingController::KeyPadDeleteKeyClick(KeyPadView* keypad)
     storeFieldValue(field->tag(), field->text());
 }
 
-void stkPriceAlertSettingController::KeyPadTab(KeyPadView* keypad)
+bool stkPriceAlertSettingController::KeyPadTab(KeyPadView* keypad)
 {
     Q_UNUSED(keypad);
-    if (m_txtField && m_settingsTV)
-        MoveToNextTableViewCell(*m_settingsTV, *m_txtField);
+    return m_txtField && m_settingsTV && MoveToNextTableViewCell(*m_settingsTV, *m_txtField);
 }
 
 void stkPriceAlertSettingController::KeyPadReturnKeyClick(KeyPadView* keypad)

@@ -132,12 +132,13 @@ public:
     // The acceptance test on a field; an accepted c stores the field's value
     // (t + c) in the alert.
     bool getTxtString(TextField& field, const QString& c);
-    void MoveToNextTableViewCell(TableView& table, TextField& field);
+    // False when the field is the last one.
+    bool MoveToNextTableViewCell(TableView& table, TextField& field);
 
     // ----- keypad
     void KeyPadClick(KeyPadView* keypad, const QString& curChar) override;
     void KeyPadDeleteKeyClick(KeyPadView* keypad) override;
-    void KeyPadTab(KeyPadView* keypad) override;
+    bool KeyPadTab(KeyPadView* keypad) override;
     void KeyPadReturnKeyClick(KeyPadView* keypad) override;
     void KeyPadHide(KeyPadView* keypad) override;
     void KeyPadSwitch(KeyPadView* keypad) override { Q_UNUSED(keypad); }

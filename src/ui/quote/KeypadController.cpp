@@ -123,7 +123,9 @@ void KeypadController::loadSelfView()
     field->setPlaceholder(QStringLiteral("输入股票代码或者拼音首字母"));
     field->setClearButtonMode(TextField::ViewMode::Always);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setAutocapitalizationType(TextField::Autocapitalization::None);
+    // What the keypad types: its letters are capitals, also when they come
+    // from the desktop's keyboard or a paste ("pfyh" reads PFYH).
+    field->setAutocapitalizationType(TextField::Autocapitalization::AllCharacters);
     field->setMinimumFontSize(13);
     field->setDelegate(this);
     field->setInputRule([](const QString& text) { return isSearchText(text); });

@@ -634,10 +634,10 @@ bool WTListView::pageToEndByKey(bool last)
     if (n <= 0 || m_stockcount <= 0)
         return false;
     const int start = last ? listLastPageStart(m_stockcount, n) : 0;
-    if (start != m_pos) {
-        holdForPage(last);
-        turnToPage(start);
-    }
+    if (start == m_pos)
+        return false;
+    holdForPage(last);
+    turnToPage(start);
     return true;
 }
 

@@ -85,8 +85,9 @@ public:
     void endPageWait();
     // PageUp/PageDown on the list: true when it took the key.
     bool pageByKey(bool down);
-    // Home/End on the list: the first or the last page (nothing when it is
-    // shown already), held as a page turn is; true when it took the key.
+    // Home/End on the list: the first or the last page, held as a page turn
+    // is; false when it is shown already (the key then rings its first or
+    // last row).
     bool pageToEndByKey(bool last);
     virtual void refresh(int start, int num)
     {

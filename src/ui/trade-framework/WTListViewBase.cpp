@@ -52,10 +52,7 @@ WTListViewBase::WTListViewBase(const RectF& frame, ViewController* controller) :
         step > 0 ? pageDown() : pageUp();
         return true;
     };
-    rows.ends = [this](int step) {
-        pageToEnd(step > 0);
-        return true;
-    };
+    rows.ends = [this](int step) { return pageToEnd(step > 0); };
     keynav::setItems(this, keynav::Role::List, std::move(rows));
 }
 
@@ -331,14 +328,14 @@ void WTListViewBase::pageDown()
     requestListData(m_row, m_typeid, m_direct, start, n);
 }
 
-void WTListViewBase::pageToEnd(bool last)
+bool WTListViewBase::pageToEnd(bool last)
 {
     const int n = pageSize();
-    if (n <= 0)
-        return;
     const int start = last ? listLastPageStart(m_stockcount, n) : 0;
-    if (start != m_pos)
-        requestListData(m_row, m_typeid, m_direct, start, n);
+    if (n <= 0 || start == m_pos)
+        return false;
+    requestListData(m_row, m_typeid, m_direct, start, n);
+    return true;
 }
 
 bool WTListViewBase::stepColumns(int step)

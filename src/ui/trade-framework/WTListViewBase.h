@@ -118,8 +118,8 @@ public:
     virtual void requestListData(int row, int typeId, int direction, int pos, int num);
     virtual void pageUp();
     virtual void pageDown();
-    // The first page, or the last one (nothing when it is shown already).
-    void pageToEnd(bool last);
+    // The first page, or the last one; false when it is shown already.
+    bool pageToEnd(bool last);
     // The records a page holds: the rows drawn, unless the list asks for
     // pages of its own size.
     [[nodiscard]] virtual int pageSize() const { return getCanShowRowCount(); }

@@ -581,8 +581,12 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
         return press(kReturnTag);
     case Qt::Key_Escape:
         return press(kHideTag);
-    case Qt::Key_Tab:
-        return press(kTabTag);
+    case Qt::Key_Tab: {
+        // The 换行 key as far as it goes: past the last field Tab is the
+        // desktop's, which goes on to the screen's next stop.
+        Button* tab = functionButton(kTabTag);
+        return tab && tab->isEnabled() && m_delegate && m_delegate->KeyPadTab(this);
+    }
     case Qt::Key_Space:
         // A button or row Tab chose away from the field takes Space, as it
         // takes Enter.

@@ -61,8 +61,13 @@ public:
     // Part of the protocol; the keypad switches layouts itself and never
     // sends it.
     virtual void KeyPadSwitch(KeyPadView* keypad) = 0;
-    // "换行": move to the next input field.
-    virtual void KeyPadTab(KeyPadView* keypad) { Q_UNUSED(keypad); }
+    // "换行": move to the next input field; false when there is none (past
+    // the last field the desktop's Tab goes on to the screen's next stop).
+    virtual bool KeyPadTab(KeyPadView* keypad)
+    {
+        Q_UNUSED(keypad);
+        return false;
+    }
 };
 
 // The balloon over the key under the finger.

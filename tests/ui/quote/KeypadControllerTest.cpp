@@ -234,9 +234,10 @@ TEST_F(KeypadControllerTest, FieldEditsUseTheEditedRange)
     EXPECT_FALSE(search->activityIndicator()->isAnimating());
 }
 
-// The field takes what the keypad types (digits, letters, its space bar);
-// a paste or an input method's text with anything else is refused whole
-// and asks nothing. Keys of the desktop keyboard type through the keypad.
+// The field takes what the keypad types (digits, letters, its space bar),
+// its letters as the keypad's capitals however they come; a paste or an
+// input method's text with anything else is refused whole and asks
+// nothing. Keys of the desktop keyboard type through the keypad.
 TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPastesWhole)
 {
     KeypadController* search = openSearch(0);
@@ -248,12 +249,12 @@ TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPas
         const char* name;
         Way way;
         QString input;
-        QString kept;  // the field afterwards; its query in upper case
+        QString kept;  // the field afterwards, and its query
     } cases[] = {
         {"a code", Way::Paste, QStringLiteral("600000"), QStringLiteral("600000")},
-        {"pinyin initials", Way::Paste, QStringLiteral("pfyh"), QStringLiteral("pfyh")},
-        {"letters and digits", Way::Paste, QStringLiteral("1e9"), QStringLiteral("1e9")},
-        {"the space bar's space", Way::Paste, QStringLiteral("zg pa"), QStringLiteral("zg pa")},
+        {"pinyin initials", Way::Paste, QStringLiteral("pfyh"), QStringLiteral("PFYH")},
+        {"letters and digits", Way::Paste, QStringLiteral("1e9"), QStringLiteral("1E9")},
+        {"the space bar's space", Way::Paste, QStringLiteral("zg pa"), QStringLiteral("ZG PA")},
         {"a sign", Way::Paste, QStringLiteral("-500"), QString()},
         {"full-width digits", Way::Paste, QStringLiteral("１２３４"), QString()},
         {"invisible marks", Way::Paste, QStringLiteral("12\u202E3\u200B4"), QString()},
@@ -261,7 +262,7 @@ TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPas
         {"a name", Way::Paste, QStringLiteral("浦发银行"), QString()},
         {"a point", Way::Paste, QStringLiteral("600.00"), QString()},
         {"seven characters", Way::Paste, QStringLiteral("6000001"), QString()},
-        {"an input method's letters", Way::InputMethod, QStringLiteral("zgpa"), QStringLiteral("zgpa")},
+        {"an input method's letters", Way::InputMethod, QStringLiteral("zgpa"), QStringLiteral("ZGPA")},
         {"an input method's full-width digits", Way::InputMethod, QStringLiteral("６００"), QString()},
         {"an input method's name", Way::InputMethod, QStringLiteral("平安"), QString()},
         {"keys: digits and letters", Way::Keys, QStringLiteral("6a0"), QStringLiteral("6A0")},
@@ -289,7 +290,7 @@ TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPas
         }
         EXPECT_EQ(field->text(), c.kept);
         clock->advance(1);
-        EXPECT_EQ(staticRequests(), c.kept.isEmpty() ? QStringList() : QStringList{c.kept.toUpper()});
+        EXPECT_EQ(staticRequests(), c.kept.isEmpty() ? QStringList() : QStringList{c.kept});
     }
 }
 

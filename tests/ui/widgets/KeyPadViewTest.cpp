@@ -31,7 +31,11 @@ public:
     void KeyPadDeleteKeyClick(KeyPadView*) override { calls << QStringLiteral("<delete>"); }
     void KeyPadHide(KeyPadView*) override { calls << QStringLiteral("<hide>"); }
     void KeyPadSwitch(KeyPadView*) override { calls << QStringLiteral("<switch>"); }
-    void KeyPadTab(KeyPadView*) override { calls << QStringLiteral("<tab>"); }
+    bool KeyPadTab(KeyPadView*) override
+    {
+        calls << QStringLiteral("<tab>");
+        return true;
+    }
     QStringList take()
     {
         const QStringList taken = calls;
