@@ -17,14 +17,19 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenChange.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
 #include "ui/account/RecommandController.h"
 #include "ui/account/RegistController.h"
 #include "ui/account/SubscriberLoginC.h"
 #include "ui/alerts/stkPriceAlertSettingController.h"
 #include "ui/branches/AppointOpenAccountForms.h"
+#include "ui/charts/KLineView.h"
+#include "ui/detail/KLineControllers.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/shell/CustomMenuView.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
@@ -36,6 +41,7 @@
 #include "ui/trade-fund/AIPOpen.h"
 #include "ui/trade-fund/FundQueries.h"
 #include "ui/trade-kit/WTDateBaseController.h"
+#include "ui/trade-kit/WTStockListView.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
@@ -44,10 +50,13 @@
 #include "ui/browser/BroPageController.h"
 #include "ui/products/StockOptionListViewController.h"
 #include "ui/service-contract/ElectronicContractsFlow.h"
+#include "ui/widgets/CustomToolBar.h"
 #include "ui/widgets/CustomeAlertView.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 #include "platform/ui/web/WebView.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -1195,7 +1204,8 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
     ASSERT_NE(detail, nullptr);
     auto* browser = dynamic_cast<BroPageController*>(manager()->screenAt(QnvViewControllerMgr::kBrowserScreen));
     ASSERT_NE(browser, nullptr);
-    const auto openDetail = [&] {
+    // 600000's detail, by the code search.
+    const auto openStock = [&] {
         typeKeys(QStringLiteral("60000"));
         auto* search = dynamic_cast<KeypadController*>(top());
         ASSERT_NE(search, nullptr) << topName();
@@ -1210,6 +1220,9 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         ASSERT_TRUE(waitForTop(detail)) << topName();
+    };
+    const auto openDetail = [&] {
+        ASSERT_NO_FATAL_FAILURE(openStock());
         DataEngine::Instance()->isShowF10Alert = true;
         detail->showF10();
     };
@@ -1386,6 +1399,245 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"Tab round the stock order form reads it top to bottom", {}, {}, readingOrder, tabRound},
     };
 
+    // ----- the K-line page's pop-ups, trading lists' ends, 预警设置's
+    // switches, the code search's field, 用户登录's 注册 row
+
+    // The K-line page's 周期▲ and 除权 drop-downs: opened by Return with the
+    // ring on the current choice, walked by Up and Down (and Tab, which stays
+    // in them), chosen by Return, shut by Escape, which leaves the screen be.
+    const auto openKLine = [&] {
+        ASSERT_NO_FATAL_FAILURE(openStock());
+        press(Qt::Key_PageDown);
+        ASSERT_TRUE(settle([&] {
+            return detail->curPage() == 1 && detail->klineVC()->klineView()->getNumCanDraw() > 0
+                && qnvtest::marketIdle();
+        }));
+    };
+    const auto periodBar = [&] { return dynamic_cast<CustomToolBarPopMenu*>(detail->customtoolbarV()); };
+    const auto menuRinged = [](View* menu, int item) {
+        return road::reachable(menu) && keynav::selectedView() == menu && keynav::selectedItem() == item
+            && road::shown(keynav::ring());
+    };
+    const auto periodMenuShut = [&] { return !road::reachable(detail->toolbarMenu()); };
+    const auto indicatorButton = [&](const QString& title) {
+        auto* button = dynamic_cast<Button*>(keynav::selectedView());
+        return button && button->isDescendantOfView(detail->customtoolbarV()) && button->title() == title;
+    };
+    const QList<Step> periodRoad = {
+        {"Tab to 周期▲, Return opens its menu, the ring on 周期",
+         {Qt::Key_Return},
+         {},
+         [&] { return menuRinged(detail->toolbarMenu(), 0); },
+         [&] { tabUntil([&] { return ringedOn(periodBar()->switchBtn()); }, 30); },
+         "keys_kline_period_menu"},
+        {"Down: 指标; Tab stays in the menu, round to 周期 and on",
+         {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab},
+         {},
+         [&] { return menuRinged(detail->toolbarMenu(), 1); }},
+        {"Return chooses it: the indicators in the bar, the ring back on the switch",
+         {Qt::Key_Return},
+         {},
+         [&] {
+             return periodBar()->curGroupBtnIndex() == 1 && periodMenuShut() && ringedOn(periodBar()->switchBtn());
+         }},
+        {"Tab to MACD, Return draws it",
+         {Qt::Key_Return},
+         {},
+         [&] { return detail->klineVC()->klineView()->m_seltech == 2; },
+         [&] { tabUntil([&] { return indicatorButton(QStringLiteral("MACD")); }, 30); }},
+        {"Shift+Tab back to the switch, Return opens the menu on 指标; Escape shuts it, the detail stays",
+         {Qt::Key_Return, Qt::Key_Escape},
+         {},
+         [&] { return top() == detail && periodMenuShut() && ringedOn(periodBar()->switchBtn()); },
+         [&] {
+             for (int i = 0; i < 30 && !ringedOn(periodBar()->switchBtn()); ++i)
+                 press(Qt::Key_Backtab);
+         }},
+        {"opened by a click, Escape shuts it too, and only it",
+         {Qt::Key_Escape},
+         {},
+         [&] { return top() == detail && periodMenuShut(); },
+         [&] {
+             click(periodBar()->switchBtn());
+             ASSERT_TRUE(settle([&] { return road::reachable(detail->toolbarMenu()); }));
+         }},
+    };
+    const auto exRights = [&] { return detail->klineVC()->exRightMenuV(); };
+    int exRightsAsked = 0;
+    const QList<Step> exRightsRoad = {
+        {"Tab to 除权, Return opens its menu, the ring on 不复权",
+         {Qt::Key_Return},
+         {},
+         [&] { return menuRinged(exRights(), 2); },
+         [&] { tabUntil([&] { return ringedOn(detail->klineVC()->btnER()); }, 30); },
+         "keys_kline_ex_rights_menu"},
+        {"Up, Up: 前复权; Return asks for the ex-rights, the ring back on the button",
+         {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return},
+         {},
+         [&] {
+             return packetsSeen(2958) > exRightsAsked && detail->klineVC()->btnER()->title() == QStringLiteral("前复权")
+                 && !road::reachable(exRights()) && ringedOn(detail->klineVC()->btnER());
+         },
+         [&] { exRightsAsked = packetsSeen(2958); }},
+        {"Return opens it on 前复权, Escape shuts it, the detail stays",
+         {Qt::Key_Return, Qt::Key_Escape},
+         {},
+         [&] { return top() == detail && !road::reachable(exRights()) && ringedOn(detail->klineVC()->btnER()); },
+         [&] {
+             press(Qt::Key_Return);
+             ASSERT_TRUE(settle([&] { return menuRinged(exRights(), 0); }));
+             press(Qt::Key_Escape);
+             ASSERT_TRUE(settle([&] { return !road::reachable(exRights()); }));
+         }},
+    };
+
+    // Home and End on a trading list: its first or last page, and on that
+    // page (or a list of one page) its first or last row. 委托撤单 holds the
+    // open orders (a page), 当日委托 all of today's (more than a page).
+    auto* queries = dynamic_cast<CollectionQueriesController*>(slot(tradeslot::kQueryHost));
+    ASSERT_NE(queries, nullptr);
+    constexpr int kPageRows = 14;
+    const auto records = [&] { return queries->listView()->stockCount(); };
+    const auto openQuery = [&](int type, bool onePage) {
+        return [&, type, onePage] {
+            mgr->switchCurView(tradeslot::kQueryHost, type);
+            ASSERT_TRUE(settle([&] {
+                return top() == queries && !queries->listView()->rows().isEmpty() && qnvtest::marketIdle();
+            })) << topName();
+            ASSERT_EQ(records() <= kPageRows, onePage) << records() << " records";
+        };
+    };
+    const auto pages = [&] { return (records() + kPageRows - 1) / kPageRows; };
+    const auto lastRows = [&] { return records() - (pages() - 1) * kPageRows; };
+    const auto ordersPage = [&](int page, int rows) {
+        return queries->title().endsWith(QStringLiteral("%1 / %2").arg(page).arg(pages()))
+            && queries->listView()->rows().size() == rows;
+    };
+    const auto ringedRow = [](View* list, int row) {
+        return keynav::selectedView() == list && keynav::selectedItem() == row && road::shown(keynav::ring());
+    };
+    const QList<Step> onePageRoad = {
+        {"End: the last row", {Qt::Key_End}, {}, [&] { return ringedRow(queries->listView(), records() - 1); }},
+        {"Home: the first", {Qt::Key_Home}, {}, [&] { return ringedRow(queries->listView(), 0); }},
+    };
+    const QList<Step> pagesRoad = {
+        {"End: the last page", {Qt::Key_End}, {}, [&] { return ordersPage(pages(), lastRows()); }},
+        {"End again: its last row", {Qt::Key_End}, {}, [&] { return ringedRow(queries->listView(), lastRows() - 1); }},
+        {"Home: the first page", {Qt::Key_Home}, {}, [&] { return ordersPage(1, kPageRows); }},
+        {"Home again: its first row", {Qt::Key_Home}, {}, [&] { return ringedRow(queries->listView(), 0); }},
+    };
+    const QList<Step> journalEndsRoad = {
+        {"Enter opens the journal", {Qt::Key_Return}, {}, [&] { return journalPage(1, 10); }},
+        {"End: its last page", {Qt::Key_End}, {}, [&] { return journalPage(3, 5); }},
+        {"End again: its last row", {Qt::Key_End}, {}, [&] { return journalRow(4); }},
+    };
+    // The option list with the ring on its title: Home and End go to the
+    // list as PageUp and PageDown do, not along the bar.
+    const auto optionRows = [&] { return int(options->optionListRowView()->rows().size()); };
+    const QList<Step> optionEndsRoad = {
+        {"Tab to the bar, Right to the title, End: the list's last row",
+         {Qt::Key_End},
+         {},
+         [&] { return ringedRow(options->optionListRowView(), optionRows() - 1); },
+         [&] {
+             tabUntil([&] { return keynav::selectedView() == delegate->NavController->navigationBar(); });
+             for (int i = 0; i < 4 && !ringedOn(title()); ++i)
+                 press(Qt::Key_Right);
+             ASSERT_TRUE(ringedOn(title()));
+         }},
+        {"Home: its first", {Qt::Key_Home}, {}, [&] { return ringedRow(options->optionListRowView(), 0); }},
+    };
+
+    // 预警设置: Tab from the last field, the keypad up, goes on to the two
+    // switches below it, and the keypad makes way.
+    QPointer<stkPriceAlertSettingController> alertEditor;
+    const auto openAlertEditor = [&] {
+        alertEditor = stkPriceAlertSettingController::editorFor(QStringLiteral("600000"), QStringLiteral("浦发银行"));
+        delegate->NavController->pushViewController(alertEditor, false);
+        ASSERT_TRUE(waitForTop(alertEditor)) << topName();
+    };
+    const auto ringedSwitch = [](int tag) {
+        auto* toggle = dynamic_cast<Switch*>(keynav::selectedView());
+        return toggle && toggle->tag() == tag && ringedOn(toggle) && !Keyboard::isVisible();
+    };
+    const auto turnoverEdited = [&] {
+        TextField* field = alertEditor->fieldOfTag(stkPriceAlertSettingController::kTagTurnover);
+        return field && Responder::firstResponder() == field;
+    };
+    const QList<Step> alertSwitchesRoad = {
+        {"Tab to 日换手率, the keypad up",
+         {},
+         {},
+         [&] { return turnoverEdited() && Keyboard::isVisible(); },
+         [&] {
+             tabUntil(turnoverEdited);
+         }},
+        {"Tab: 预警有效期, ringed, the keypad gone",
+         {Qt::Key_Tab},
+         {},
+         [&] { return ringedSwitch(stkPriceAlertSettingController::kTagValidity); },
+         {},
+         "keys_alert_validity"},
+        {"Tab: 每日信息地雷", {Qt::Key_Tab}, {}, [&] { return ringedSwitch(stkPriceAlertSettingController::kTagMine); }},
+    };
+
+    // The code search opened by typing: its field goes on being edited once
+    // the screen is in, shows what the keypad types (capitals), and takes a
+    // paste also after Escape put the keypad away.
+    KeypadController* codeSearch = nullptr;
+    const auto searchField = [&] { return codeSearch->displayTF(); };
+    const QList<Step> searchFieldRoad = {
+        {"typing pfyh on the home screen: the search, PFYH in its field, being edited",
+         {},
+         QStringLiteral("pfyh"),
+         [&] {
+             codeSearch = dynamic_cast<KeypadController*>(top());
+             return codeSearch && !home()->view()->window() && searchField()->text() == QStringLiteral("PFYH")
+                 && searchField()->isFirstResponder() && qnvtest::marketIdle();
+         }},
+        {"Backspace empties it: still edited",
+         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace},
+         {},
+         [&] { return searchField()->text().isEmpty() && searchField()->isFirstResponder() && qnvtest::marketIdle(); }},
+        {"Escape puts the keypad away; Ctrl+V pastes 600000 into the field, whose whole code opens 浦发银行",
+         {},
+         {},
+         [&] { return top() == detail && DataEngine::Instance()->stk_code == QStringLiteral("SH600000"); },
+         [&] {
+             press(Qt::Key_Escape);
+             ASSERT_TRUE(settle([&] { return top() == codeSearch && !searchField()->isFirstResponder(); }));
+             QGuiApplication::clipboard()->setText(QStringLiteral("600000"));
+             press(Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+
+    // 用户登录: its 注册 row is reached by Tab after 取消, and by Down from it.
+    auto* subscriberLogin =
+        dynamic_cast<SubscriberLoginC*>(manager()->screenAt(QnvViewControllerMgr::kSubscriberLoginScreen));
+    ASSERT_NE(subscriberLogin, nullptr);
+    const auto registerRow = [&] {
+        View* row = findRowText(subscriberLogin->view(), QStringLiteral("注册"));
+        while (row && !dynamic_cast<TableViewCell*>(row))
+            row = row->superview();
+        return row;
+    };
+    const QList<Step> registerRoad = {
+        {"Tab round the form: 取消, then the 注册 row",
+         {Qt::Key_Tab},
+         {},
+         [&] { return ringedOn(registerRow()); },
+         [&] { tabUntil([&] { return ringedOn(subscriberLogin->backBtn()); }); },
+         "keys_login_register_row"},
+        {"Shift+Tab back to 取消, Down: 注册 again",
+         {Qt::Key_Backtab, Qt::Key_Down},
+         {},
+         [&] { return ringedOn(registerRow()); }},
+        {"Return opens the registration page",
+         {Qt::Key_Return},
+         {},
+         [&] { return top() == browser; }},
+    };
+
     struct Road {
         const char* what;
         std::function<void()> open;
@@ -1397,6 +1649,20 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"期权", openOptions, optionRoad, false, "keys_option_list"},
         {"the F10 prompt", openDetail, f10Road, false, "keys_f10_page"},
         {"a page of links", openPage, pageRoad, false, nullptr},
+        {"the K-line page's 周期▲", openKLine, periodRoad, false, "keys_kline_indicators"},
+        {"the K-line page's 除权", openKLine, exRightsRoad, false, nullptr},
+        {"the option list's ends", openOptions, optionEndsRoad, false, nullptr},
+        {"预警设置's switches", openAlertEditor, alertSwitchesRoad, false, nullptr},
+        {"the code search's field", [] {}, searchFieldRoad, false, "keys_search_pasted"},
+        {"用户登录's 注册",
+         [&] {
+             manager()->switchCurView(QnvViewControllerMgr::kSubscriberLoginScreen, QVariant());
+             ASSERT_TRUE(waitForTop(subscriberLogin)) << topName();
+         },
+         registerRoad, false, nullptr},
+        {"委托撤单, a list of one page", openQuery(3, true), onePageRoad, true, nullptr},
+        {"当日委托, a list of pages", openQuery(1, false), pagesRoad, true, "keys_orders_ends"},
+        {"the e-contract journal's ends", openJournalForm, journalEndsRoad, true, nullptr},
         {"the e-contract journal", openJournalForm, journalRoad, true, "keys_journal"},
         {"the HK-connect order's Tab", openHK, hkRoad, true, "keys_hk_order"},
         {"the HK-connect order's confirmation", openHK, confirmationRoad, true, "keys_hk_order_kept"},
