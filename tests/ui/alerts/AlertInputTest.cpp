@@ -286,13 +286,17 @@ TEST_F(AlertInputTest, KeypadKeysDeleteMoveOnHideAndSave)
     editor->KeyPadDeleteKeyClick(editor->keyPadV());
     EXPECT_EQ(editor->fieldOfTag(0)->text(), QString());
 
-    // Tab walks the fields in order; "换行" on the turnover field does nothing.
+    // Tab walks the fields in order; on the turnover field "换行" has no
+    // next field and leaves Tab to the desktop's walk (on to the switches).
     QList<int> walked{editedTag(editor)};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         pressKey(editor, Qt::Key_Tab);
         walked << editedTag(editor);
     }
-    EXPECT_EQ(walked, (QList<int>{0, 1, 100, 101, 102, 102}));
+    EXPECT_EQ(walked, (QList<int>{0, 1, 100, 101, 102}));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_FALSE(editor->keyPadV()->handleKey(tab));
+    EXPECT_EQ(editedTag(editor), 102);
 
     // Escape is the keyboard key: the keypad goes, the field ends editing.
     pressKey(editor, Qt::Key_Escape);
