@@ -15,12 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QResizeEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -254,23 +252,9 @@ TEST_F(OrientationTest, ShiftF10OpensTheWindowsMenu)
     showStack(new Turning(OrientationMaskPortrait));
     bool chosen = false;
     Screen::main().addWindowAction(QStringLiteral("服务中心"), [&chosen] { chosen = true; });
-    QStringList entries;
-    // The menu runs its own loop: it is read and answered from there.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* action : menu->actions()) {
-            entries << action->text();
-            if (action->text() == QStringLiteral("服务中心"))
-                action->trigger();
-        }
-        menu->close();
-    });
-    answer.start(5);
-    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_F10, Qt::ShiftModifier);
-    answer.stop();
+    const QStringList entries = uitest::popupMenuEntries(
+        [] { QTest::keyClick(Screen::main().hostWidget(), Qt::Key_F10, Qt::ShiftModifier); },
+        QStringLiteral("服务中心"));
     drain();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("服务中心"), QStringLiteral("退出")}));
     EXPECT_TRUE(chosen);

@@ -22,10 +22,12 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <QtGui/QFontInfo>
@@ -53,6 +55,33 @@ inline void drain(int passes = 5)
 {
     for (int i = 0; i < passes; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The entries of the pop-up menu that `open` opens (at once or later):
+// the menu may run its own loop, so it is read from there, the entry
+// `choose` triggered when given, and closed. Separators are left out;
+// empty when no menu opened.
+inline QStringList popupMenuEntries(const std::function<void()>& open, const QString& choose = QString())
+{
+    QStringList entries;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << action->text();
+            if (action->text() == choose)
+                action->trigger();
+        }
+        menu->close();
+    });
+    answer.start(5);
+    open();
+    qnvtest::waitUntil([&] { return !entries.isEmpty(); });
+    return entries;
 }
 
 class ScreenTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 
 #include "UiTestSupport.h"
 
+#include <QtGui/QWindow>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -121,6 +122,18 @@ protected:
     void click(const QString& id)
     {
         web->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
+    }
+    // The value of a script in the page (waited for).
+    QString pageValue(const QString& script)
+    {
+        QVariant value;
+        bool done = false;
+        web->evaluateJavaScript(script, [&](const QVariant& result) {
+            value = result;
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return value.toString();
     }
     Window* window = nullptr;
     WebView* web = nullptr;
@@ -277,17 +290,7 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
     QWidget* host = Screen::main().hostWidget();
     host->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }));
-    const auto focused = [&] {
-        QVariant id;
-        bool done = false;
-        web->evaluateJavaScript(QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
-                                [&](const QVariant& value) {
-                                    id = value;
-                                    done = true;
-                                });
-        waitUntil([&] { return done; });
-        return id.toString();
-    };
+    const auto focused = [&] { return pageValue(QStringLiteral("document.activeElement ? document.activeElement.id : ''")); };
 
     auto* other = new Button(Button::Type::Custom);
     other->setTitle(QStringLiteral("其他"));
@@ -331,6 +334,26 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
     QTest::keyClick(host, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return recorder.finished > finished; }));
     EXPECT_FALSE(web->isShowingFailure());
+}
+
+// A right click in a page opens the window's menu, as it does on every
+// other screen, not the engine's own menu of page actions.
+TEST_F(WebViewTest, ARightClickInAPageOpensTheWindowsMenu)
+{
+    load(QStringLiteral("<p style='height:300px'>text</p>"
+                        "<script>document.onmousemove=function(){document.title='pointed';}</script>"));
+    QWindow* desktop = Screen::main().hostWidget()->windowHandle();
+    ASSERT_NE(desktop, nullptr);
+    // As the desktop delivers it: to the window, the pointer first moved
+    // over the page (the engine takes no press where no pointer came).
+    const QPoint at = uitest::screenPoint(web, PointF(100, 100)).toPoint();
+    QTest::mouseMove(desktop, at);
+    ASSERT_TRUE(waitUntil([&] { return pageValue(QStringLiteral("document.title")) == u"pointed"; }));
+    const QStringList entries = uitest::popupMenuEntries([&] {
+        QTest::mousePress(desktop, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(desktop, Qt::RightButton, Qt::NoModifier, at);
+    });
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("退出")}));
 }
 
 TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)

@@ -16,6 +16,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -339,6 +340,16 @@ bool WebView::ensurePage()
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
     new EngineKeys(m_page->widget(), [this](bool forward) { return tabInPage(forward); });
+    // A right click in the page opens the window's menu, as it does
+    // everywhere else, not the engine's own (back, reload, page source).
+    QWidget* engine = m_page->widget();
+    engine->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(engine, &QWidget::customContextMenuRequested, engine, [engine](const QPoint& at) {
+        QWidget* top = engine->window();
+        const QPoint global = engine->mapToGlobal(at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, top->mapFromGlobal(global), global);
+        QCoreApplication::sendEvent(top, &menu);
+    });
     // Nothing to see of the engine before its first page: the wheel shows.
     m_page->widget()->setVisible(m_pageShown);
     layoutSubviews();
