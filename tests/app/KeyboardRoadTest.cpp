@@ -1070,15 +1070,20 @@ QString pageValue(WebView* web, const QString& script)
     return value;
 }
 
-// Whether the ring is drawn on the page's link `id` (on screen, not only in
-// the page's state: the engine paints a moment later): a pixel of the ring's
-// colour along the left edge of the link's box, which is found by the page
-// as a share of its window and so holds at any zoom.
+// Whether the ring is drawn on the page's link `id`, in the page or in a
+// frame of its own site (on screen, not only in the page's state: the engine
+// paints a moment later): a pixel of the ring's colour along the left edge of
+// the link's box, which is found by the page as a share of its window and so
+// holds at any zoom.
 bool linkRingDrawn(WebView* web, const QString& id)
 {
     const QStringList box = pageValue(web, QStringLiteral(
-        "(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-        "return [r.left/innerWidth,r.top/innerHeight,r.bottom/innerHeight].join(' ');})()").arg(id))
+        "(function(){function box(d,x,y){var e=d.getElementById('%1');"
+        "if(e){var r=e.getBoundingClientRect();return [x+r.left,y+r.top,y+r.bottom];}"
+        "var f=d.getElementsByTagName('iframe');for(var i=0;i<f.length;++i){var c=f[i].contentDocument;"
+        "if(!c)continue;var q=f[i].getBoundingClientRect();"
+        "var b=box(c,x+q.left+f[i].clientLeft,y+q.top+f[i].clientTop);if(b)return b;}return null;}"
+        "var b=box(document,0,0);return b?[b[0]/innerWidth,b[1]/innerHeight,b[2]/innerHeight].join(' '):'';})()").arg(id))
                                 .split(u' ');
     if (box.size() != 3)
         return false;
@@ -1101,11 +1106,37 @@ bool linkRingDrawn(WebView* web, const QString& id)
     return false;
 }
 
-// The link that has the page's focus and how it is outlined: "<id> <style>
-// <colour>", empty when no link has it.
+// The link that has the page's focus (in a frame of the page's own site
+// too) and how it is outlined: "<id> <style> <colour>", empty when no link
+// has it.
 const QString kFocusedLink = QStringLiteral(
-    "(function(){var e=document.activeElement;if(!e||e.tagName!='A')return '';var c=getComputedStyle(e);"
+    "(function(){var e=document.activeElement;"
+    "while(e&&e.tagName=='IFRAME'&&e.contentDocument)e=e.contentDocument.activeElement;"
+    "if(!e||e.tagName!='A')return '';var c=e.ownerDocument.defaultView.getComputedStyle(e);"
     "return e.id+' '+c.outlineStyle+' '+c.outlineColor;})()");
+
+// The link `id` has the page's focus, wears the ring in the keyboard's ring
+// colour and shows it on screen.
+bool ringedPageLink(WebView* web, const QString& id)
+{
+    const QString ring = QStringLiteral("%1 solid rgb(%2, %3, %4)")
+                             .arg(id)
+                             .arg(focusring::kColor.red())
+                             .arg(focusring::kColor.green())
+                             .arg(focusring::kColor.blue());
+    return pageValue(web, kFocusedLink) == ring && linkRingDrawn(web, id);
+}
+
+// A key given to the page, which has the keyboard focus (as a step's first
+// action).
+std::function<void()> pageKey(int key)
+{
+    return [key] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        uitest::drain();
+    };
+}
 
 // The button of a choice prompt shown (the F10 prompt, on the application's
 // own alert or on the system one) by its title.
@@ -1135,8 +1166,9 @@ Button* promptButton(const QString& title)
 // keys alone: each road a screen and the keys pressed on it, and what must
 // follow. A trading list's pages turn at once, its rows are walked; the
 // option list's title drop-down opens, is walked and chosen from; the F10
-// prompt takes one Return; a page's link chosen by Tab is marked; an order
-// confirmation shows the button Return presses.
+// prompt takes one Return; a page's link chosen by Tab is marked, and Tab
+// passes by what takes no focus there; an order confirmation shows the
+// button Return presses.
 TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
 {
     tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("hk")},
@@ -1247,28 +1279,80 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
                 && !pageValue(web, QStringLiteral("document.getElementById('article_2') ? 'y' : ''")).isEmpty();
         })) << topName();
     };
-    const QString ringColour = QStringLiteral("solid rgb(%1, %2, %3)")
-                                   .arg(focusring::kColor.red())
-                                   .arg(focusring::kColor.green())
-                                   .arg(focusring::kColor.blue());
+    const auto ringedLink = [&](const QString& id) { return ringedPageLink(web, id); };
+    const auto tabIntoPage = [&] { tabUntil([&] { return keynav::selectedView() == web; }); };
     const QList<Step> pageRoad = {
         {"Tab gives the page the keys: its first link, ringed",
          {},
          {},
-         [&] { return pageValue(web, kFocusedLink) == QStringLiteral("article_1 ") + ringColour; },
-         [&] { tabUntil([&] { return keynav::selectedView() == web; }); }},
+         [&] { return ringedLink(QStringLiteral("article_1")); },
+         tabIntoPage},
         {"Tab in the page: the next link, ringed instead",
          {},
          {},
-         [&] {
-             return pageValue(web, kFocusedLink) == QStringLiteral("article_2 ") + ringColour
-                 && linkRingDrawn(web, QStringLiteral("article_2")) && !linkRingDrawn(web, QStringLiteral("article_1"));
-         },
-         [&] {
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-             uitest::drain();
-         },
+         [&] { return ringedLink(QStringLiteral("article_2")) && !linkRingDrawn(web, QStringLiteral("article_1")); },
+         pageKey(Qt::Key_Tab),
          "keys_page_link"},
+    };
+
+    // Pages of the web site with a stop among their links that takes no
+    // focus: Tab passes it by to the next link, Shift+Tab back; a frame's
+    // links are walked in its place, ringed.
+    const QString site = QString::fromUtf8(qgetenv("QNV_NEWS_SITE"));
+    const auto openSitePage = [&](const QString& path) {
+        return [&, path] {
+            manager()->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
+            browser->loadUrl(QUrl(site + path));
+            ASSERT_TRUE(settle([&] {
+                web = top() == browser ? browser->subWebView() : nullptr;
+                return web && road::shown(web) && !web->isLoading() && web->url().path() == path
+                    && !pageValue(web, QStringLiteral("document.getElementById('second') ? 'y' : ''")).isEmpty();
+            })) << topName();
+        };
+    };
+    const auto stepInto = [&] {
+        return Step{"Tab into the page: its first link", {}, {}, [&] { return ringedLink(QStringLiteral("first")); },
+                    tabIntoPage};
+    };
+    // Tab passes `what` to the second link, Shift+Tab back to the first.
+    const auto passByRoad = [&](const char* forth, const char* back) {
+        return QList<Step>{
+            stepInto(),
+            {forth, {}, {}, [&] { return ringedLink(QStringLiteral("second")); }, pageKey(Qt::Key_Tab)},
+            {back, {}, {}, [&] { return ringedLink(QStringLiteral("first")); }, pageKey(Qt::Key_Backtab)},
+        };
+    };
+    const QList<Step> hiddenLinkRoad = passByRoad("Tab passes the closed drop-down's hidden link: the second",
+                                                  "Shift+Tab passes it back: the first");
+    const QList<Step> disabledGroupRoad = passByRoad(
+        "Tab passes the disabled group's field and button: the second link", "Shift+Tab passes them back: the first");
+    const QList<Step> frameRoad = {
+        stepInto(),
+        {"Tab: the frame's first link, ringed",
+         {},
+         {},
+         [&] { return ringedLink(QStringLiteral("inner_first")); },
+         pageKey(Qt::Key_Tab),
+         "keys_page_frame_link"},
+        {"Tab: the frame's second", {}, {}, [&] { return ringedLink(QStringLiteral("inner_second")); }, pageKey(Qt::Key_Tab)},
+        {"Tab out of the frame: the page's second link",
+         {},
+         {},
+         [&] { return ringedLink(QStringLiteral("second")); },
+         pageKey(Qt::Key_Tab)},
+        {"Shift+Tab back into the frame: its second link",
+         {},
+         {},
+         [&] { return ringedLink(QStringLiteral("inner_second")); },
+         pageKey(Qt::Key_Backtab)},
+        {"Shift+Tab twice: out of the frame, the page's first link",
+         {},
+         {},
+         [&] { return ringedLink(QStringLiteral("first")); },
+         [&] {
+             pageKey(Qt::Key_Backtab)();
+             pageKey(Qt::Key_Backtab)();
+         }},
     };
 
     // The e-contract journal, three pages: they turn at once, its rows are
@@ -1649,6 +1733,10 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"期权", openOptions, optionRoad, false, "keys_option_list"},
         {"the F10 prompt", openDetail, f10Road, false, "keys_f10_page"},
         {"a page of links", openPage, pageRoad, false, nullptr},
+        {"a page with a hidden link", openSitePage(QStringLiteral("/links/hidden.html")), hiddenLinkRoad, false, nullptr},
+        {"a page with a disabled group", openSitePage(QStringLiteral("/links/fieldset.html")), disabledGroupRoad, false,
+         nullptr},
+        {"a page with a frame", openSitePage(QStringLiteral("/links/framed.html")), frameRoad, false, nullptr},
         {"the K-line page's 周期▲", openKLine, periodRoad, false, "keys_kline_indicators"},
         {"the K-line page's 除权", openKLine, exRightsRoad, false, nullptr},
         {"the option list's ends", openOptions, optionEndsRoad, false, nullptr},

@@ -6,6 +6,11 @@ any other address under /links/.
 
     /links/index.html            the link page (ids below)
     /links/frame.html            the link page in an iframe
+    /links/hidden.html,          short pages of links with a stop the keyboard
+    /links/fieldset.html,        cannot take among them: a closed drop-down's
+    /links/framed.html           hidden links, the fields of a disabled
+                                 fieldset, a frame of this site (its own page,
+                                 /links/inner.html, two links) (TRAP_PAGES)
     /links/redirect?to=/path     302 to a path on this server
     /links/..., /roadshow/...,   a placeholder page whose title names the path
     /guess/...
@@ -68,6 +73,40 @@ def frame_page():
     return body.encode("utf-8")
 
 
+def _short_page(title, body):
+    return ('<!DOCTYPE html><html><head><meta charset="utf-8"><title>%s</title></head>'
+            '<body style="background:#000;color:#fff;margin:0">%s</body></html>' % (title, body)).encode("utf-8")
+
+
+def _link(ident, text):
+    return ('<a id="%s" href="/links/page/%s.html" style="display:block;margin:4px 8px;padding:8px;'
+            'color:#3b8fe8;text-decoration:none">%s</a>' % (ident, ident, text))
+
+
+# Pages of links with a stop the keyboard cannot take: path -> page. The
+# links are "first", "second", ... in page order; the frame's are
+# "inner_first" and "inner_second".
+TRAP_PAGES = {
+    "/links/hidden.html": _short_page("hidden", (
+        _link("first", "第一条")
+        + '<ul id="menu" style="visibility:hidden;margin:0;height:0">'
+          '<li><a id="menu_item" href="/links/page/menu.html">下拉菜单</a></li></ul>'
+        + _link("second", "第二条") + _link("third", "第三条"))),
+    "/links/fieldset.html": _short_page("fieldset", (
+        _link("first", "第一条")
+        + '<form><fieldset id="closed" disabled style="border:0;margin:0 8px">'
+          '<input id="code" name="code" value="600000"> <button id="send" type="button">提交</button>'
+          '</fieldset></form>'
+        + _link("second", "第二条"))),
+    "/links/framed.html": _short_page("framed", (
+        _link("first", "第一条")
+        + '<iframe id="inner" src="/links/inner.html" style="display:block;border:0;width:300px;height:120px">'
+          '</iframe>'
+        + _link("second", "第二条"))),
+    "/links/inner.html": _short_page("inner", _link("inner_first", "框内第一条") + _link("inner_second", "框内第二条")),
+}
+
+
 def placeholder(path):
     title = html.escape(path)
     body = ('<!DOCTYPE html><html><head><meta charset="utf-8"><title>%s</title></head>'
@@ -92,6 +131,8 @@ def route(peer, request, keep_alive):
         return peerkit.http_response(200, "OK", link_page(), html_type, keep_alive)
     if path == "/links/frame.html":
         return peerkit.http_response(200, "OK", frame_page(), html_type, keep_alive)
+    if path in TRAP_PAGES:
+        return peerkit.http_response(200, "OK", TRAP_PAGES[path], html_type, keep_alive)
     if path == "/links/redirect":
         target = request.query.get("to", [""])[0]
         # Only to a path of this server: the peer is no open redirector.

@@ -356,6 +356,52 @@ TEST_F(WebViewTest, ARightClickInAPageOpensTheWindowsMenu)
     EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("退出")}));
 }
 
+// A frame of another site, whose document the page's script cannot reach:
+// Tab reaching it goes on into its links at once (the engine walks them),
+// one a key, and out past them; Shift+Tab likewise back.
+TEST_F(WebViewTest, TabEntersAFrameOfAnotherSiteAtOnce)
+{
+    LoopbackSite other;
+    ASSERT_TRUE(other.listen(0, "<html><body><a id='in1' href='/x1'>in one</a> <a id='in2' href='/x2'>in two</a>"
+                                "<script>document.addEventListener('focusin',function(e){"
+                                "parent.postMessage(e.target.id,'*');});parent.postMessage('ready','*');"
+                                "</script></body></html>"));
+    // The page hears from the frame that it is there and each of its links
+    // that takes the focus.
+    load(QStringLiteral("<a id='first' href='http://m.example.com/a1'>one</a>"
+                        "<iframe id='frame' src='http://127.0.0.1:%1/' style='width:300px;height:80px'></iframe>"
+                        "<a id='last' href='http://m.example.com/a2'>two</a><script>window.inner='';window.ready=0;"
+                        "addEventListener('message',function(e){if(e.data=='ready')ready=1;else inner+=e.data+',';});"
+                        "</script>")
+             .arg(other.port()));
+    const auto where = [&] {
+        return pageValue(QStringLiteral("(document.activeElement ? document.activeElement.id : '') + ' ' + inner"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return pageValue(QStringLiteral("String(ready)")) == u"1"; }));
+    QWidget* host = Screen::main().hostWidget();
+    host->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }));
+    QTest::keyClick(host, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return where() == u"first "; })) << qPrintable(where());
+    const struct {
+        Qt::Key key;
+        const char* then;  // the page's focus, and the frame's links focused so far
+    } keys[] = {
+        {Qt::Key_Tab, "frame in1,"},
+        {Qt::Key_Tab, "frame in1,in2,"},
+        {Qt::Key_Tab, "last in1,in2,"},
+        {Qt::Key_Backtab, "frame in1,in2,in2,"},
+        {Qt::Key_Backtab, "frame in1,in2,in2,in1,"},
+        {Qt::Key_Backtab, "first in1,in2,in2,in1,"},
+    };
+    for (const auto& step : keys) {
+        QTest::keyClick(QApplication::focusWidget(), step.key,
+                        step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&] { return where() == QLatin1String(step.then); }))
+            << step.then << ", not " << qPrintable(where());
+    }
+}
+
 TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)
 {
     load(QStringLiteral("<a id='call' href='tel:95555'>call</a>"));

@@ -89,38 +89,48 @@ const QString kMeasureWidths = QStringLiteral(
     "(function(){var e=document.scrollingElement||document.documentElement;"
     "return e?[e.scrollWidth,e.clientWidth]:[0,0];})()");
 
-// The page's focused link (or field) wears the keyboard's ring, whatever
-// the page's own style says (none, or the engine's, which it shows only for
-// some ways the focus came): the user sees which link Enter follows. Put in
-// once per document, by the application's own world.
-QString markFocusScript()
-{
-    return QStringLiteral(
-               "if(!document.getElementById('qnv-focus-ring')){var r=document.createElement('style');"
-               "r.id='qnv-focus-ring';r.textContent=':root :focus{outline:%1px solid %2 !important;"
-               "outline-offset:-%1px !important}';(document.head||document.documentElement).appendChild(r);}")
-        .arg(focusring::kWidth)
-        .arg(focusring::kColor.name());
-}
+// What a step of the page's Tab walk did (stepFocusScript).
+enum class PageStep { Past = 0, Moved = 1, InFrame = 2 };
 
 // Moves the page's focus one stop along its Tab order (forward or back),
-// or to its first (last) stop when `fresh`: 1 once moved, 0 past the end
-// (the screen's next stop takes the keys), 2 while a frame in the page
-// holds the focus (the engine walks the frame's own stops). Done by the
-// page's script rather than by the engine's Tab, which a busy engine now
-// and then leaves unused with links still ahead.
+// or to its first (last) stop when `fresh`, and answers a PageStep: Moved,
+// Past its last (first) stop (the screen's next stop takes the keys), or
+// InFrame while a frame of another site holds the focus (the engine walks
+// that frame's own stops). Done by the page's script rather than by the
+// engine's Tab, which a busy engine now and then leaves unused with links
+// still ahead. A stop counts as reached only once it holds the focus: a
+// link the page hides (a closed drop-down's) or a field of a disabled group
+// takes none and is passed by. The links of a frame of the page's own site
+// are walked in its place, as the frame's own; the focused stop wears the
+// keyboard's ring whatever the page's style says (none, or the engine's,
+// which it shows only for some ways the focus came), put into its document
+// (the frame's own) by the application's own world.
 QString stepFocusScript(bool forward, bool fresh)
 {
-    return QStringLiteral(
-               "(function(forward,fresh){var a=document.activeElement;"
-               "if(!fresh&&a&&a.tagName=='IFRAME')return 2;"
-               "var s=Array.prototype.filter.call(document.querySelectorAll("
-               "'a[href],area[href],button,input,select,textarea,iframe,[tabindex]'),function(e){"
-               "return e.tabIndex>=0&&!e.disabled&&e.getClientRects().length>0;});"
-               "var i=fresh?-1:s.indexOf(a);var n=i<0?(forward?0:s.length-1):i+(forward?1:-1);"
-               "if(n<0||n>=s.length)return 0;s[n].focus();return 1;})(%1,%2)")
-        .arg(forward ? QStringLiteral("true") : QStringLiteral("false"))
-        .arg(fresh ? QStringLiteral("true") : QStringLiteral("false"));
+    static const QString walk =
+        QStringLiteral(
+            "(function(forward,fresh){"
+            "function inner(f){try{return f.contentDocument;}catch(x){return null;}}"
+            "function framed(e){return e.tagName=='IFRAME'||e.tagName=='FRAME';}"
+            "function stops(d,out){var all=d.querySelectorAll("
+            "'a[href],area[href],button,input,select,textarea,iframe,frame,[tabindex]');"
+            "for(var i=0;i<all.length;++i){var e=all[i];"
+            "if(e.tabIndex<0||e.matches(':disabled')||!e.getClientRects().length)continue;"
+            "var d2=framed(e)?inner(e):null;if(d2&&d2.documentElement)stops(d2,out);else out.push(e);}"
+            "return out;}"
+            "function ring(d){if(d.getElementById('qnv-focus-ring'))return;var r=d.createElement('style');"
+            "r.id='qnv-focus-ring';r.textContent=':root :focus{outline:%1px solid %2 !important;"
+            "outline-offset:-%1px !important}';(d.head||d.documentElement).appendChild(r);}"
+            "var a=document.activeElement;for(var d;a&&framed(a)&&(d=inner(a));)a=d.activeElement;"
+            "if(!fresh&&a&&framed(a))return 2;"
+            "var s=stops(document,[]);var i=fresh?-1:s.indexOf(a);var step=forward?1:-1;"
+            "for(var n=i<0?(forward?0:s.length-1):i+step;n>=0&&n<s.length;n+=step){var e=s[n];"
+            "ring(e.ownerDocument);e.focus();if(e.ownerDocument.activeElement===e)return framed(e)?2:1;}"
+            "return 0;})")
+            .arg(focusring::kWidth)
+            .arg(focusring::kColor.name());
+    return walk + (forward ? QStringLiteral("(true,") : QStringLiteral("(false,"))
+        + (fresh ? QStringLiteral("true)") : QStringLiteral("false)"));
 }
 
 // Between the engine's widgets and the screen's keys: Escape goes on to the
@@ -266,7 +276,7 @@ bool WebView::takeKeyboard(bool forward)
         return false;
     m_page->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Its first link, or its last.
-    m_page->runApplicationJavaScript(markFocusScript() + stepFocusScript(forward, true), {});
+    stepInPage(forward, true);
     return true;
 }
 
@@ -276,33 +286,45 @@ bool WebView::tabInPage(bool forward)
         return false;
     if (m_engineTab)
         return false;  // handed to the engine: a frame in the page walks its own stops
+    stepInPage(forward, false);
+    return true;
+}
+
+void WebView::stepInPage(bool forward, bool fresh)
+{
     // The page's scripts run in order: this one sees the focus every Tab
     // before it left.
     const QPointer<WebView> self(this);
-    const QPointer<QWidget> target = QApplication::focusWidget();
-    m_page->runApplicationJavaScript(
-        markFocusScript() + stepFocusScript(forward, false), [self, target, forward](const QVariant& moved) {
-            if (!self || !self->m_page)
-                return;
-            if (moved.toInt() == 2) {
-                if (target && self->m_page->widget()->isAncestorOf(target)) {
-                    self->m_engineTab = true;
-                    QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                                    forward ? Qt::NoModifier : Qt::ShiftModifier);
-                    QCoreApplication::sendEvent(target, &press);
-                    self->m_engineTab = false;
-                }
-                return;
+    m_page->runApplicationJavaScript(stepFocusScript(forward, fresh), [self, forward, fresh](const QVariant& answer) {
+        if (!self || !self->m_page)
+            return;
+        switch (PageStep(answer.toInt())) {
+        case PageStep::Moved:
+            return;
+        case PageStep::InFrame: {
+            // The engine walks the frame's stops, from where its focus is.
+            QWidget* target = QApplication::focusWidget();
+            if (target && self->m_page->widget()->isAncestorOf(target)) {
+                self->m_engineTab = true;
+                QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                                forward ? Qt::NoModifier : Qt::ShiftModifier);
+                QCoreApplication::sendEvent(target, &press);
+                self->m_engineTab = false;
             }
-            if (moved.toInt() != 0)
+            return;
+        }
+        case PageStep::Past:
+            // A page without a stop keeps the keys, which scroll it.
+            if (fresh)
                 return;
-            // Past the page's last stop (or before its first): the screen's
-            // next stop takes the keys.
+            // Past the page's last stop (or before its first): the
+            // screen's next stop takes the keys.
             if (QWidget* top = self->m_page->widget()->window())
                 top->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             keynav::tabFromTaker(self, forward);
-        });
-    return true;
+            return;
+        }
+    });
 }
 
 WebView::~WebView()

@@ -154,6 +154,9 @@ private:
     // past its last (Shift+Tab its first) to the screen's next stop. True
     // when the view took it from the engine.
     bool tabInPage(bool forward);
+    // Moves the page's focus to its next (previous) stop, or its first
+    // (last) when `fresh`, and follows what the move found.
+    void stepInPage(bool forward, bool fresh);
     bool m_engineTab = false;  // a Tab handed to the engine itself
     bool acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame) override;
     void pageLoadStarted() override;
