@@ -154,7 +154,8 @@ function(qnv_add_library name folder)
 endfunction()
 
 # qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>]
-#           [SHARDS <n>] [BATCH <n>] [ISOLATED <Suite.Case> ...] [SECRET_SERVICE <Suite.Case> ...])
+#           [SHARDS <n>] [BATCH <n>] [ISOLATED <Suite.Case> ...] [SECRET_SERVICE <Suite.Case> ...]
+#           [X_SERVER <Suite.Case> ...])
 # One GoogleTest executable. MAIN names the library that holds main()
 # (default qnv_testmain, a QCoreApplication; widget tests use
 # qnv_uitestmain, a QApplication). Every test executable is built on a
@@ -170,7 +171,9 @@ endfunction()
 # a fresh process, for example). SECRET_SERVICE cases need a desktop Secret
 # Service: they run on their own under tests/scripts/with-secret-service.sh
 # (a private D-Bus session with GNOME Keyring) and are left out of the
-# shards; without it (the per-case tests) they skip themselves.
+# shards; without it (the per-case tests) they skip themselves. X_SERVER
+# cases need the desktop's own window system: they run on their own under
+# tests/scripts/with-x-server.sh (Xvfb, Qt's xcb platform), likewise.
 # Test code is compiled without optimisation: GoogleTest's templates made the
 # tests more than half of the build at -O2 (about twice as long to compile),
 # while the tests' time goes to the code under test, which keeps the build
@@ -184,7 +187,7 @@ if(QNV_SANITIZE)
 endif()
 option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
 function(qnv_test name)
-  cmake_parse_arguments(ARG "" "MAIN;SHARDS;BATCH" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS;BATCH" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE;X_SERVER" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN qnv_testmain)
   endif()
@@ -218,6 +221,13 @@ function(qnv_test name)
     set_tests_properties(${test}/secret-service PROPERTIES
       LABELS "${ARG_LABELS}" TIMEOUT 1500 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endforeach()
+  # Each on a virtual X server of its own, in a process of its own.
+  foreach(test IN LISTS ARG_X_SERVER)
+    add_test(NAME ${test}/x-server
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/scripts/with-x-server.sh"
+              $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${test})
+    set_tests_properties(${test}/x-server PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 1500)
+  endforeach()
   if(NOT QNV_GROUP_TESTS)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
@@ -225,7 +235,7 @@ function(qnv_test name)
     return()
   endif()
   set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${ARG_SHARDS})
-  set(apart ${ARG_ISOLATED} ${ARG_SECRET_SERVICE})
+  set(apart ${ARG_ISOLATED} ${ARG_SECRET_SERVICE} ${ARG_X_SERVER})
   if(apart)
     list(JOIN apart ":" isolated)
     list(APPEND environment "GTEST_FILTER=-${isolated}")

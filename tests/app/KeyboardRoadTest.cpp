@@ -1793,6 +1793,54 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
     }
 }
 
+// The web page that starts the web engine (精品资讯, the launch's first
+// page): Tab rings its links from the first one on, and Return follows the
+// link ringed. On the desktop's own window system (tests/scripts/
+// with-x-server.sh), where the engine's first widget gives the desktop
+// window a native window of another kind; in a process of its own, since
+// the engine, once open, stays for the process.
+TEST_F(KeyboardRoadTest, ThePageThatStartsTheWebEngineRingsTheLinkTabChose)
+{
+    if (!qEnvironmentVariableIsSet("QNV_TEST_X_SERVER"))
+        GTEST_SKIP() << "runs under tests/scripts/with-x-server.sh";
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_FALSE(WebView::isEngineLoaded()) << "the page is to start the engine";
+    auto* browser = dynamic_cast<BroPageController*>(manager()->screenAt(QnvViewControllerMgr::kBrowserScreen));
+    ASSERT_NE(browser, nullptr);
+    WebView* web = nullptr;
+    const QList<Step> steps = {
+        {"精品资讯: its page, loaded",
+         {},
+         {},
+         [&] {
+             web = top() == browser ? browser->subWebView() : nullptr;
+             return web && road::shown(web) && !web->isLoading()
+                 && !pageValue(web, QStringLiteral("document.getElementById('article_2') ? 'y' : ''")).isEmpty();
+         },
+         [&] { clickHomeIcon(home(), 1015); }},
+        {"Tab into the page: its first link, ringed",
+         {},
+         {},
+         [&] { return ringedPageLink(web, QStringLiteral("article_1")); },
+         [&] {
+             for (int i = 0; i < 14 && keynav::selectedView() != web; ++i)
+                 press(Qt::Key_Tab);
+         },
+         "keys_first_page_link"},
+        {"Tab: the next link, ringed instead",
+         {},
+         {},
+         [&] { return ringedPageLink(web, QStringLiteral("article_2")) && !linkRingDrawn(web, QStringLiteral("article_1")); },
+         pageKey(Qt::Key_Tab)},
+        {"Return follows the link ringed",
+         {},
+         {},
+         [&] { return web->url().path() == QStringLiteral("/wap/news/article/2.html") && !web->isLoading(); },
+         pageKey(Qt::Key_Return)},
+    };
+    walk(steps);
+}
+
 // The first run's risk announcement over the launch screen: it shows its
 // one button ringed, and Return answers it as a click does, while the keys
 // do nothing else before the home screen is there.

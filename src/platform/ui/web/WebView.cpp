@@ -18,6 +18,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPlatformSurfaceEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -180,6 +181,58 @@ private:
             watch(child);
     }
     std::function<bool(bool)> m_tab;
+};
+
+// Keeps a desktop window active across a change of its native window. The
+// first time an engine's widget is made in a desktop window, Qt gives the
+// window a native window of another kind (one the engine can draw into);
+// the desktop does not make the new one active, so no widget of the
+// application had the keyboard focus: the page never got it and showed no
+// ring on the link Tab chose (until a click activated the window again).
+// A window that had the focus as its native window went takes it back.
+class ActivationKeeper : public QObject {
+public:
+    static void keep(QWidget* top)
+    {
+        if (top && top->isWindow() && !top->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            new ActivationKeeper(top);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::PlatformSurface)
+            return QObject::eventFilter(watched, event);
+        auto* top = static_cast<QWidget*>(watched);
+        switch (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()) {
+        case QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed:
+            m_hadFocus = top->windowHandle() && QGuiApplication::focusWindow() == top->windowHandle();
+            break;
+        case QPlatformSurfaceEvent::SurfaceCreated:
+            // Once the new native window is in place.
+            if (std::exchange(m_hadFocus, false)) {
+                QMetaObject::invokeMethod(
+                    top,
+                    [top] {
+                        if (top->isVisible() && !QGuiApplication::focusWindow())
+                            top->activateWindow();
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit ActivationKeeper(QWidget* top) : QObject(top)
+    {
+        setObjectName(kName);
+        top->installEventFilter(this);
+    }
+    // No Q_OBJECT class: found by its name.
+    static inline const QString kName = QStringLiteral("qnv-activation-keeper");
+    bool m_hadFocus = false;
 };
 
 } // namespace
@@ -361,6 +414,7 @@ bool WebView::ensurePage()
     }
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
+    ActivationKeeper::keep(QWidget::window());
     new EngineKeys(m_page->widget(), [this](bool forward) { return tabInPage(forward); });
     // A right click in the page opens the window's menu, as it does
     // everywhere else, not the engine's own (back, reload, page source).
