@@ -337,6 +337,26 @@ def open_web_page(proc, xtest, seen, t0, timeout):
     return result
 
 
+def end_app(proc):
+    """Ends the application started in a session of its own, and the web
+    engine's helpers it left."""
+    helpers = descendants(proc.pid)
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+    for pid in helpers:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
 def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None, offline=False, web=False):
     documents = tempfile.mkdtemp(prefix='qnv-launch-')
     os.chmod(documents, 0o700)
@@ -377,21 +397,7 @@ def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None
             elif session > 0 and xtest:
                 result.update(run_session(proc, xtest, session))
     finally:
-        helpers = descendants(proc.pid)
-        try:
-            os.killpg(proc.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
-        for pid in helpers:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        end_app(proc)
         shutil.rmtree(documents, ignore_errors=True)
     for name in list(EVENTS) + ['engine_open']:
         if name in seen:

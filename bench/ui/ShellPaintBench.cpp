@@ -7,6 +7,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/web/WebView.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/ViewBase.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QT_SCALE_FACTOR");
+    // The web engine's flags for running as root or offscreen (the web page
+    // benchmark).
+    WebView::prepareApplication();
     QApplication app(argc, argv);
     Fonts::registerApplicationFonts();
     ::benchmark::Initialize(&argc, argv);

@@ -108,6 +108,12 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         self.assertFalse(self.control(cmd="set", articles="sideways")["ok"])
         self.assertTrue(self.control(cmd="set", articles="up")["ok"])
         self.assertEqual(self.get(links[0])[0], 200)
+        # More links under the list: the articles still come first.
+        self.assertTrue(self.control(cmd="set", more_links=5)["ok"])
+        text = self.get("/wap/news/news/gaoduan/index.html")[2].decode("utf-8")
+        self.assertEqual(re.findall(r'<a id="(\w+)"', text),
+                         ["article_1", "article_2", "article_3", "more_1", "more_2", "more_3", "more_4", "more_5"])
+        self.assertFalse(self.control(cmd="set", more_links=1001)["ok"])
 
     def test_econtract_documents(self):
         status, kind, body = self.get("/wap/econtract/D042.html")

@@ -31,7 +31,10 @@ Documents:
 
 Control port: ping, ports, stats (requests by path, in order), fault, reset,
 and {"cmd": "set", "variant": NAME, "delay_ms": N, "hotline": NAME,
-"hotline_delay_ms": N, "articles": "up" or "down"}. Later screens add their documents to DOCUMENTS.
+"hotline_delay_ms": N, "articles": "up" or "down", "more_links": N}.
+"more_links" adds N small links ("more_1" ...) in a grid under the article
+list of the placeholder pages (pages of many links, for bench/web_tab.py).
+Later screens add their documents to DOCUMENTS.
 The geocoding service of the branch locator: web_geocode.py.
 """
 
@@ -121,11 +124,15 @@ DOCUMENTS.update(web_econtract.DOCUMENTS)
 DOCUMENTS.update(web_service.DOCUMENTS)
 
 
-def page(path):
+def page(path, more_links=0):
     title = html.escape(path)
+    more = "".join('<a id="more_%d" href="%s" style="display:inline-block;width:14px;height:14px;margin:1px;'
+                   'background:#223;font-size:8px;color:#3b8fe8">%d</a>'
+                   % (n, web_articles.article_path(n % len(web_articles.ARTICLES) + 1), n)
+                   for n in range(1, more_links + 1))
     body = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%s</title></head>"
-            "<body style=\"background:#000;color:#fff\"><h1>%s</h1><p>%s</p>%s</body></html>"
-            % (title, "资讯", title, web_articles.article_list()))
+            "<body style=\"background:#000;color:#fff\"><h1>%s</h1><p>%s</p>%s%s</body></html>"
+            % (title, "资讯", title, web_articles.article_list(), ('<div id="more">%s</div>' % more) if more else ""))
     return body.encode("utf-8")
 
 
@@ -161,6 +168,7 @@ class WebPeer(peerkit.PeerServer):
             self.hotline = "good"
             self.hotline_delay_ms = 0
             self.articles = "up"
+            self.more_links = 0
 
     def control_set(self, command):
         with self.lock:
@@ -175,13 +183,15 @@ class WebPeer(peerkit.PeerServer):
             articles = command.get("articles", self.articles)
             if articles not in ("up", "down"):
                 raise ValueError("articles must be \"up\" or \"down\"")
+            more_links = peerkit.int_param(command, "more_links", self.more_links, 0, 1000)
             self.variant = variant
+            self.more_links = more_links
             self.delay_ms = delay
             self.hotline = hotline
             self.hotline_delay_ms = hotline_delay
             self.articles = articles
         return {"variant": variant, "delay_ms": delay, "hotline": hotline, "hotline_delay_ms": hotline_delay,
-                "articles": articles}
+                "articles": articles, "more_links": more_links}
 
     def control_push(self, command):
         raise ValueError("the web peer has no packet port")
@@ -222,8 +232,10 @@ class WebPeer(peerkit.PeerServer):
             content_type, body = DOCUMENTS[path]
             return peerkit.http_response(200, "OK", body, content_type, keep_alive)
         if path.startswith(PAGE_PREFIXES):
-            return peerkit.http_response(200, "OK", page(urllib.parse.unquote(path)), "text/html; charset=utf-8",
-                                         keep_alive)
+            with self.lock:
+                more_links = self.more_links
+            return peerkit.http_response(200, "OK", page(urllib.parse.unquote(path), more_links),
+                                         "text/html; charset=utf-8", keep_alive)
         return peerkit.http_response(404, "Not Found", b"", "text/plain", keep_alive)
 
 
