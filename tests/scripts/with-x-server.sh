@@ -17,14 +17,15 @@ fi
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/qnv-x-server.XXXXXX") || exit 2
 # The server takes a free display number itself and writes it once it
-# accepts clients: no race with other servers starting beside it.
+# accepts clients: no race with other servers starting beside it. The
+# minute allowed only bounds a hang: a loaded machine starts it slowly.
 Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>"$root/display" 2>"$root/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$root"' EXIT
 tries=0
 until [ -s "$root/display" ]; do
   tries=$((tries + 1))
-  if [ "$tries" -ge 100 ] || ! kill -0 "$server" 2>/dev/null; then
+  if [ "$tries" -ge 600 ] || ! kill -0 "$server" 2>/dev/null; then
     echo "with-x-server: Xvfb did not start" >&2
     cat "$root/log" >&2
     exit 2
