@@ -34,8 +34,54 @@ bool retryLater(int error)
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "HTTP/1.x nnn " and the reason: the status, or nothing.
+std::optional<int> readStatusLine(QByteArrayView line)
+{
+    if (line.size() < 13 || !line.startsWith("HTTP/1.") || !isDigit(line.at(7)) || line.at(8) != ' '
+        || line.at(12) != ' ')
+        return std::nullopt;
+    int status = 0;
+    for (const char c : line.sliced(9, 3)) {
+        if (!isDigit(c))
+            return std::nullopt;
+        status = status * 10 + (c - '0');
+    }
+    return status;
+}
+
+// A Content-Length value: digits, or a list of equal ones ("5, 5"), which
+// counts once. Nothing when it is none; kMaxAnswer + 1 stands for any
+// larger length, which no answer may have.
+std::optional<qsizetype> readContentLength(QByteArrayView value)
+{
+    std::optional<qsizetype> length;
+    for (QByteArrayView rest = value;;) {
+        const qsizetype comma = rest.indexOf(',');
+        const QByteArrayView item = (comma < 0 ? rest : rest.first(comma)).trimmed();
+        if (item.isEmpty())
+            return std::nullopt;
+        qsizetype n = 0;
+        for (const char c : item) {
+            if (!isDigit(c))
+                return std::nullopt;
+            n = qMin<qsizetype>(n * 10 + (c - '0'), WipingHttpGet::kMaxAnswer + 1);
+        }
+        if (length && *length != n)
+            return std::nullopt;
+        length = n;
+        if (comma < 0)
+            return length;
+        rest = rest.sliced(comma + 1);
+    }
+}
+
 // The head of an answer once its blank line has come; nothing before, or
-// when it is no HTTP/1.x head.
+// when it is no HTTP/1.x head or does not say where its body ends.
 std::optional<AnswerHead> readHead(QByteArrayView answer, bool* broken)
 {
     *broken = false;
@@ -45,21 +91,21 @@ std::optional<AnswerHead> readHead(QByteArrayView answer, bool* broken)
     AnswerHead head;
     head.bodyStart = end + 4;
     QByteArrayView rest = answer.first(end);
-    // Cuts the next line off the head.
+    // Cuts the next line off the head, without its CR.
     const auto nextLine = [&rest] {
         const qsizetype eol = rest.indexOf('\n');
-        const QByteArrayView line = eol < 0 ? rest : rest.first(eol);
+        QByteArrayView line = eol < 0 ? rest : rest.first(eol);
         rest = eol < 0 ? QByteArrayView() : rest.sliced(eol + 1);
-        return line.trimmed();
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return line;
     };
-    const QByteArrayView status = nextLine();
-    bool ok = false;
-    if (status.startsWith("HTTP/1.") && status.size() >= 12 && status.at(8) == ' ')
-        head.status = status.sliced(9, 3).toInt(&ok);
-    if (!ok) {
+    const std::optional<int> status = readStatusLine(nextLine());
+    if (!status) {
         *broken = true;
         return std::nullopt;
     }
+    head.status = *status;
     while (!rest.isEmpty()) {
         const QByteArrayView line = nextLine();
         const qsizetype colon = line.indexOf(':');
@@ -68,12 +114,13 @@ std::optional<AnswerHead> readHead(QByteArrayView answer, bool* broken)
         const QByteArrayView name = line.first(colon).trimmed();
         const QByteArrayView value = line.sliced(colon + 1).trimmed();
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-            const qint64 n = value.toLongLong(&ok);
-            if (!ok || n < 0) {
+            // Two lengths that differ leave the body's end unknown.
+            const std::optional<qsizetype> length = readContentLength(value);
+            if (!length || (head.length && *head.length != *length)) {
                 *broken = true;
                 return std::nullopt;
             }
-            head.length = qsizetype(n);
+            head.length = length;
         } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0
                    && value.compare("identity", Qt::CaseInsensitive) != 0) {
             head.coded = true;
@@ -245,7 +292,10 @@ bool WipingHttpGet::complete() const
 {
     bool broken = false;
     const std::optional<AnswerHead> head = readHead(m_answer, &broken);
-    return broken || (head && head->length && m_answer.size() >= head->bodyStart + *head->length);
+    // A length past kMaxAnswer ends the answer at once: it can never come.
+    return broken
+        || (head && head->length
+            && (m_answer.size() - head->bodyStart >= *head->length || *head->length > kMaxAnswer - head->bodyStart));
 }
 
 void WipingHttpGet::finish()
@@ -263,6 +313,10 @@ void WipingHttpGet::finish()
     }
     if (head->coded) {
         fail("answer with a transfer coding");
+        return;
+    }
+    if (head->length && *head->length > kMaxAnswer - head->bodyStart) {
+        fail("answer too long");
         return;
     }
     const qsizetype available = m_answer.size() - head->bodyStart;

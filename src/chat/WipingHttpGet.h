@@ -12,10 +12,12 @@
 //
 // Plain http only, as HTTP/1.0 with "Connection: close": the answer is a
 // head and a body that ends at its Content-Length or with the connection.
-// It counts when its status is 2xx and it has no transfer coding, and may
-// be kMaxAnswer bytes at most. Anything else, no connection to any address
-// of the host, or no end within the time-out fails: the callback gets an
-// empty body.
+// It counts when its status line is "HTTP/1.x", three digits of a 2xx
+// status and a space, it has no transfer coding, and may be kMaxAnswer
+// bytes at most. A Content-Length is digits only; given more than once
+// (or as a list) it must be the same each time. Anything else, no
+// connection to any address of the host, or no end within the time-out
+// fails: the callback gets an empty body.
 //
 // Main thread (socket notifiers). The callback runs there, never inside the
 // constructor, once at most, and not at all after abort(). The object

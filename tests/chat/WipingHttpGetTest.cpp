@@ -87,6 +87,10 @@ TEST_F(WipingHttpGetTest, TakesTwoHundredsUpToTheirLengthOrTheEndAndFailsTheRest
         {"no HTTP head", "token=abc\r\n\r\nmore", true, ""},
         {"head never ends", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", true, ""},
         {"too long", "HTTP/1.0 200 OK\r\n\r\n" + QByteArray(WipingHttpGet::kMaxAnswer, 'x'), true, ""},
+        {"the same length twice", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\ntokenXX", true,
+         "token"},
+        {"a list of one length", "HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\n\r\ntokenXX", true, "token"},
+        {"an empty reason", "HTTP/1.1 204 \r\nContent-Length: 2\r\n\r\nok", false, "ok"},
     };
     for (const auto& c : cases) {
         AnsweringServer server;
@@ -95,6 +99,45 @@ TEST_F(WipingHttpGetTest, TakesTwoHundredsUpToTheirLengthOrTheEndAndFailsTheRest
         const std::optional<QByteArray> body = fetch(server.url(QStringLiteral("/login.do?type=3&strid=0010001000")));
         ASSERT_TRUE(body.has_value()) << c.name;
         EXPECT_EQ(*body, c.body) << c.name;
+    }
+}
+
+// Heads that leave unclear where the body ends, or whether it is an
+// answer at all, fail; so does a length no answer may have.
+TEST_F(WipingHttpGetTest, RefusesHeadsThatDoNotFrameTheirBody)
+{
+    const struct {
+        const char* name;
+        QByteArray head;
+    } cases[] = {
+        {"length past 64 bits", "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n"},
+        {"length far past 64 bits", "HTTP/1.1 200 OK\r\nContent-Length: 184467440737095516160005\r\n"},
+        {"length past the largest answer", "HTTP/1.1 200 OK\r\nContent-Length: 262145\r\n"},
+        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n"},
+        {"signed length", "HTTP/1.1 200 OK\r\nContent-Length: +5\r\n"},
+        {"length with a unit", "HTTP/1.1 200 OK\r\nContent-Length: 5 bytes\r\n"},
+        {"hexadecimal length", "HTTP/1.1 200 OK\r\nContent-Length: 0x5\r\n"},
+        {"empty length", "HTTP/1.1 200 OK\r\nContent-Length:\r\n"},
+        {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 7\r\n"},
+        {"two lengths, the first longer", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nContent-Length: 5\r\n"},
+        {"a list of two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5, 7\r\n"},
+        {"a list with a gap", "HTTP/1.1 200 OK\r\nContent-Length: 5,\r\n"},
+        {"four-digit status", "HTTP/1.0 2000 OK\r\n"},
+        {"two-digit status", "HTTP/1.0 20 OK\r\n"},
+        {"status without its space", "HTTP/1.0 200OK\r\n"},
+        {"status with a letter", "HTTP/1.0 2x0 OK\r\n"},
+        {"status with a sign", "HTTP/1.0 +20 OK\r\n"},
+        {"minor version of two digits", "HTTP/1.10 200 OK\r\n"},
+        {"minor version no digit", "HTTP/1.x 200 OK\r\n"},
+        {"another major version", "HTTP/2.0 200 OK\r\n"},
+        {"space before the version", " HTTP/1.1 200 OK\r\n"},
+    };
+    for (const auto& c : cases) {
+        AnsweringServer server;
+        server.answer = c.head + "\r\ntokenXX";
+        const std::optional<QByteArray> body = fetch(server.url(QStringLiteral("/login.do")));
+        ASSERT_TRUE(body.has_value()) << c.name;
+        EXPECT_EQ(*body, QByteArray()) << c.name;
     }
 }
 
