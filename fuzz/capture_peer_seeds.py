@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the seeds of the fuzz targets whose inputs the loopback peers serve:
-what the chat peer sends on its packet port and answers over HTTP, what the
+what the chat peer sends on its packet port and answers over HTTP (the
+bodies, and the authentication's answers whole with their heads), what the
 web peer answers for the hotline file and the geocoding service, the
 e-contract document sets and choice lists the trading peer's records carry,
 and the NMEA file the position tests play.
 
-    python3 fuzz/capture_peer_seeds.py [--out fuzz/seeds]
+    python3 fuzz/capture_peer_seeds.py [--out fuzz/seeds] [--target <target>]...
 
 Run by hand when a peer's answers change; the seeds it writes are committed
 (fuzz/seeds/<target>/peer-*). Each target's own first byte (a reader
@@ -51,6 +52,20 @@ class Peer:
             raise RuntimeError("control %r: %r" % (command, reply))
         return reply
 
+    def raw_get(self, path):
+        """The whole answer to a GET as the chat authentication's client
+        sends it: status line, head and body."""
+        sock = socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=10)
+        with sock:
+            sock.sendall(("GET %s HTTP/1.0\r\nHost: 127.0.0.1:%d\r\nContent-Type: text/xml\r\n"
+                          "Connection: close\r\n\r\n" % (path, self.ports["http"])).encode())
+            answer = b""
+            while True:
+                chunk = sock.recv(65536)
+                if not chunk:
+                    return answer
+                answer += chunk
+
     def get(self, path):
         url = "http://127.0.0.1:%d%s" % (self.ports["http"], path)
         try:
@@ -66,10 +81,13 @@ class Peer:
 
 
 class Seeds:
-    def __init__(self, out):
+    def __init__(self, out, targets):
         self.out = out
+        self.targets = targets
 
     def write(self, target, name, data):
+        if target not in self.targets:
+            return
         folder = os.path.join(self.out, target)
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "peer-" + name), "wb") as f:
@@ -119,6 +137,9 @@ def capture_chat(seeds):
         for mode in ("ok", "refused", "not_token", "short", "malformed", "bad_seat", "not_found"):
             peer.control({"cmd": "set", "auth": mode})
             seeds.write("chat_answer_fuzz", "auth-" + mode, bytes([CHAT_AUTH]) + peer.get(login_path))
+            # The same answers whole, as the authentication's HTTP client reads them.
+            if mode in ("ok", "refused", "not_found"):
+                seeds.write("chat_http_fuzz", "auth-" + mode, peer.raw_get(login_path))
         peer.control({"cmd": "set", "auth": "ok", "advisers": []})
         seeds.write("chat_answer_fuzz", "auth-no-advisers", bytes([CHAT_AUTH]) + peer.get(login_path))
         peer.control({"cmd": "reset"})
@@ -213,13 +234,19 @@ def capture_nmea(seeds):
     seeds.write("nmea_fuzz", "shanghai", b"".join(lines[:8]))
 
 
+TARGETS = ("chat_frame_fuzz", "chat_answer_fuzz", "chat_http_fuzz", "hotline_fuzz", "geocode_answer_fuzz",
+           "econtract_fuzz", "nmea_fuzz")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(ROOT, "fuzz", "seeds"))
+    parser.add_argument("--target", action="append", choices=TARGETS,
+                        help="write only this target's seeds (repeatable; default: every target)")
     args = parser.parse_args()
-    seeds = Seeds(args.out)
-    for target in ("chat_frame_fuzz", "chat_answer_fuzz", "hotline_fuzz", "geocode_answer_fuzz", "econtract_fuzz",
-                   "nmea_fuzz"):
+    targets = tuple(args.target or TARGETS)
+    seeds = Seeds(args.out, targets)
+    for target in targets:
         folder = os.path.join(args.out, target)
         if os.path.isdir(folder):
             for name in os.listdir(folder):

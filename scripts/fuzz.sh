@@ -11,6 +11,8 @@
 #   chat      the chat connection's framing and server packets
 #   chatweb   the chat's HTTP answers (authentication, seat state, history,
 #             system messages)
+#   chathttp  the chat authentication's own HTTP client, answered by a
+#             loopback server
 #   vcard     the contacts file
 #   nmea      NMEA sentences of the position source
 #   ticker    the news ticker's XML document
@@ -50,6 +52,7 @@ binary_of() {
     speech) echo speech_answer_fuzz ;;
     chat) echo chat_frame_fuzz ;;
     chatweb) echo chat_answer_fuzz ;;
+    chathttp) echo chat_http_fuzz ;;
     vcard) echo vcard_fuzz ;;
     nmea) echo nmea_fuzz ;;
     ticker) echo news_ticker_fuzz ;;
@@ -73,12 +76,13 @@ seeder_of() {
 max_len_of() {
   case "$1" in
     market_answer_fuzz) echo 16384 ;;
-    local_channel_fuzz | web_json_fuzz | news_ticker_fuzz | plist_fuzz | vcard_fuzz | chat_answer_fuzz) echo 65536 ;;
+    local_channel_fuzz | web_json_fuzz | news_ticker_fuzz | plist_fuzz | vcard_fuzz | chat_answer_fuzz | chat_http_fuzz)
+      echo 65536 ;;
     *) echo 8192 ;;
   esac
 }
 all="market_frame_fuzz market_answer_fuzz trade_frame_fuzz plist_fuzz speech_answer_fuzz chat_frame_fuzz
-  chat_answer_fuzz vcard_fuzz nmea_fuzz news_ticker_fuzz web_json_fuzz url_policy_fuzz local_channel_fuzz
+  chat_answer_fuzz chat_http_fuzz vcard_fuzz nmea_fuzz news_ticker_fuzz web_json_fuzz url_policy_fuzz local_channel_fuzz
   geocode_answer_fuzz hotline_fuzz econtract_fuzz"
 
 configure() {
@@ -93,7 +97,7 @@ if [ "${1:-}" = --build-only ]; then
   configure
   # The targets below the view layer first: they can run while the rest builds.
   cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target market_frame_fuzz market_answer_fuzz \
-    trade_frame_fuzz plist_fuzz speech_answer_fuzz chat_frame_fuzz chat_answer_fuzz vcard_fuzz nmea_fuzz \
+    trade_frame_fuzz plist_fuzz speech_answer_fuzz chat_frame_fuzz chat_answer_fuzz chat_http_fuzz vcard_fuzz nmea_fuzz \
     make_seeds make_answer_seeds make_trade_seeds
   # shellcheck disable=SC2086
   cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target $all
@@ -113,7 +117,7 @@ if [ $# -gt 0 ]; then
   case "$1" in
     *[!0-9]*)
       if ! binary=$(binary_of "$1"); then
-        echo "usage: $0 [all|market|answers|trade|plist|speech|chat|chatweb|vcard|nmea|ticker|webjson|url|channel|geocode|hotline|econtract] [seconds]" >&2
+        echo "usage: $0 [all|market|answers|trade|plist|speech|chat|chatweb|chathttp|vcard|nmea|ticker|webjson|url|channel|geocode|hotline|econtract] [seconds]" >&2
         exit 2
       fi
       target=$1; shift ;;
