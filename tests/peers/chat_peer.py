@@ -42,7 +42,8 @@ Control port: ping, ports, stats, fault, reset, drop, and
       "seats": {"1000": "1", "1002": "0", "1001": "-1" | "not kefu" | "garbage" | "slow"}
           ("slow" holds the answer until the seat is set to another state)
       "advisers": [["2000000001", "客户经理"], ...]
-      "history": {"pages": P, "per_page": N, "stuck": false, "partner": "1000"}
+      "history": {"pages": P, "per_page": N, "stuck": false, "partner": "1000",
+                  "texts": [...]}  (entry n's text is texts[n % len]; "历史消息<n>" without)
       "sysmsg": N messages, or "none" (an empty answer)
       "autoreply": true | false
       "write": "whole" | "split" | "together", "split_at": [offsets] or "piece": n
@@ -254,7 +255,9 @@ def history_answer(page, cuin, spec):
         n = page * per_page + i
         # Even entries the partner's (sent to the customer), odd ones the customer's.
         receiver = cuin if n % 2 == 0 else spec["partner"]
-        lines += ["@%s 2024-06-03 10:%02d:%02d" % (receiver, n // 60 % 60, n % 60), "历史消息%d" % n, ""]
+        texts = spec.get("texts")
+        text = texts[n % len(texts)] if texts else "历史消息%d" % n
+        lines += ["@%s 2024-06-03 10:%02d:%02d" % (receiver, n // 60 % 60, n % 60), text, ""]
     return "\n".join(lines)
 
 
@@ -337,7 +340,7 @@ class ChatPeer(peerkit.PeerServer):
             self.data = {"auth": "ok", "auth_value": "482", "login": "accept", "auth_refusals": 0, "login_refusals": 0,
                          "seats": {"1000": "1", "1002": "0", "1001": "1"},
                          "advisers": [list(a) for a in DEFAULT_ADVISERS],
-                         "history": {"pages": 1, "per_page": 3, "stuck": False, "partner": "1000"},
+                         "history": {"pages": 1, "per_page": 3, "stuck": False, "partner": "1000", "texts": []},
                          "sysmsg": 2, "autoreply": True, "write": "whole", "split_at": [], "piece": 0}
             self.issued = {}
             # Kept apart from data, which the control port echoes.
@@ -390,9 +393,12 @@ class ChatPeer(peerkit.PeerServer):
             partner = h.get("partner", "1000")
             if not isinstance(partner, str) or not partner.isdigit():
                 raise ValueError("history partner must be a chat number")
+            texts = h.get("texts", [])
+            if not isinstance(texts, list) or not all(isinstance(t, str) and "\n" not in t for t in texts):
+                raise ValueError("history texts must be a list of one-line texts")
             d["history"] = {"pages": peerkit.int_param(h, "pages", 1, 1, 1000),
                             "per_page": peerkit.int_param(h, "per_page", 3, 0, 1000),
-                            "stuck": bool(h.get("stuck", False)), "partner": partner}
+                            "stuck": bool(h.get("stuck", False)), "partner": partner, "texts": texts}
         if "sysmsg" in command:
             value = command["sysmsg"]
             if value != "none":

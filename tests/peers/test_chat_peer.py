@@ -182,6 +182,12 @@ class ChatPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         _, body = self.get("/mobilehistory/gethistory.do", type="child", page="1", cuin="3010001000",
                            uin="3010001000")
         self.assertEqual(body.split("\n")[0], "nextpage=1,totalpages=3")
+        # Texts the test gives, in turn.
+        self.control(cmd="set", history={"per_page": 3, "texts": ["price 10 5", "目标价 10 5"]})
+        _, body = self.get("/mobilehistory/gethistory.do", type="child", page="0", cuin="3010001000",
+                           uin="3010001000")
+        self.assertEqual(body.split("\n")[2::3], ["price 10 5", "目标价 10 5", "price 10 5"])
+        self.assertFalse(self.control(cmd="set", history={"texts": ["a\nb"]})["ok"])
 
     def test_system_messages_counts(self):
         for count in (0, 2, 12):

@@ -138,7 +138,9 @@ BubbleContentView* assembleMessageAtIndex(const QString& message, bool own)
             continue;
         }
         for (const QString& cluster : graphemes(piece)) {
-            const SizeF size = TextDrawing::sizeOfText(cluster, font, kCharacterBox, LineBreakMode::WordWrap);
+            // Measured as one line: wrapped, a lone space would hang past
+            // the line's end and measure nothing.
+            const SizeF size = TextDrawing::sizeOfText(cluster, font, kCharacterBox, LineBreakMode::Clip);
             BubbleItem item;
             item.text = cluster;
             item.frame = RectF(0, 0, size.width(), size.height());

@@ -368,4 +368,14 @@ inline QRect boxOf(const QImage& image, const std::function<bool(const QColor&)>
     return box;
 }
 
+// How wide what the view draws is, in points: from its first column with a
+// pixel of some opacity to its last (0 when it draws nothing). For views
+// that draw on a clear background, such as text.
+inline qreal drawnWidth(View& view)
+{
+    constexpr qreal kScale = 2;
+    const QRect box = boxOf(view.renderToImage(kScale), [](const QColor& c) { return c.alpha() > 96; });
+    return box.isValid() ? box.width() / kScale : 0;
+}
+
 } // namespace uitest

@@ -1,14 +1,17 @@
 // The bubble layout: pieces and tokens, line breaks at 150 points, the
-// emoticon table, grapheme clusters, and where the bubble and its content
-// stand in a row.
+// emoticon table, grapheme clusters, the width of spaces, and where the
+// bubble and its content stand in a row.
 
 #include "ui/service/ChatBubble.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 
 #include "../../platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QtGui/QFontMetricsF>
 
 #include <memory>
 
@@ -81,6 +84,39 @@ TEST_F(ChatBubbleTest, GraphemeClustersStayWhole)
     EXPECT_EQ(content->items().at(0).text, QStringLiteral("😀"));
     EXPECT_EQ(content->items().at(1).text, QStringLiteral("e\u0301"));
     EXPECT_EQ(content->items().at(2).text, QStringLiteral("🇨🇳"));
+}
+
+// A space is as wide as the font makes it: the words of a message stand
+// apart when drawn, on a line of its own or after an emoticon or a Chinese
+// character, as the same message without its spaces shows.
+TEST_F(ChatBubbleTest, SpacesKeepTheirWidth)
+{
+    const qreal space = QFontMetricsF(Fonts::systemFont(kFontSize)).horizontalAdvance(u' ');
+    ASSERT_GT(space, 2);
+    // One line each: the ink of the others moves right by their spaces.
+    for (const QString& text : {QStringLiteral("price 10 5"), QStringLiteral("目标价 10 5"),
+                                QStringLiteral("[/smile] ok 买入[/thumb] 100 股")}) {
+        SCOPED_TRACE(text.toStdString());
+        std::unique_ptr<BubbleContentView> spaced(assembleMessageAtIndex(text, true));
+        std::unique_ptr<BubbleContentView> packed(assembleMessageAtIndex(QString(text).remove(u' '), true));
+        ASSERT_EQ(spaced->measuredSize().height(), 0);
+        const qsizetype spaces = text.count(u' ');
+        EXPECT_NEAR(spaced->measuredSize().width() - packed->measuredSize().width(), spaces * space, 0.01);
+        EXPECT_NEAR(uitest::drawnWidth(*spaced) - uitest::drawnWidth(*packed), spaces * space, 1);
+    }
+    // Over two lines: every space is an item as wide as a space, and the
+    // item after it starts that far on (or on the next line).
+    std::unique_ptr<BubbleContentView> order(assembleMessageAtIndex(QStringLiteral("buy 600000 x 100 shares at 10.5"), true));
+    const QList<BubbleItem>& items = order->items();
+    ASSERT_EQ(items.size(), 31);
+    EXPECT_EQ(order->measuredSize(), SizeF(kLineWidth, kLineHeight));
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        if (items.at(i).text != u" ")
+            continue;
+        EXPECT_NEAR(items.at(i).frame.width(), space, 0.01) << i;
+        if (items.at(i + 1).frame.y() == items.at(i).frame.y())
+            EXPECT_NEAR(items.at(i + 1).frame.x(), items.at(i).frame.right(), 0.01) << i;
+    }
 }
 
 TEST_F(ChatBubbleTest, OwnBubblesStandRightAndPartnersLeft)

@@ -1,19 +1,22 @@
 // The chat screens against the loopback chat peer: the seat list with its
 // states and 3 s refresh, the system messages, leaving the chat, each chat
-// page sending and receiving, refusals, unsent messages, time rows and the
-// history page.
+// page sending and receiving, refusals, unsent messages, time rows, spaces
+// in the bubbles, and the history page.
 
 #include "ServiceTestSupport.h"
 
 #include "platform/Timer.h"
 #include "platform/ui/ColorContrast.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestSupport.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/service/ChatBubble.h"
 
 #include <QtCore/QtMath>
+#include <QtGui/QFontMetricsF>
 
 using namespace servicetest;
 
@@ -332,6 +335,65 @@ TEST_F(ChatScreensTest, AChatPageWithBothBubblesEmoticonsAndTimeRows)
     drain();
     saveScreenshot(navigation->view(), QStringLiteral("service_64_chat_page"));
     EXPECT_EQ(rows(page).size(), 6);
+}
+
+// Messages keep their spaces as they are drawn: in our bubble, in the
+// seat's answer, in a pushed one of Chinese and Latin text with an
+// emoticon, and on the history page.
+TEST_F(ChatScreensTest, MessagesKeepTheirSpacesInTheBubblesAndTheHistory)
+{
+    const QString mixed = QStringLiteral("目标价 10 5[/smile] ok");
+    setPeer(QJsonObject{{QStringLiteral("history"),
+                         QJsonObject{{QStringLiteral("per_page"), 2},
+                                     {QStringLiteral("texts"), QJsonArray{QStringLiteral("price 10 5"), mixed}}}}});
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
+    send(page, QStringLiteral("buy 600000 x 100 shares"));
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：buy 600000 x 100 shares")); }));
+    push(QStringLiteral("1000"), mixed);
+    ASSERT_TRUE(settle([&] { return rows(page).contains(mixed); }));
+    ASSERT_TRUE(rows(page).contains(QStringLiteral("me:buy 600000 x 100 shares")));
+    drain();
+    saveScreenshot(navigation->view(), QStringLiteral("service_64_spaces"));
+    const qreal space = QFontMetricsF(Fonts::systemFont(chatbubble::kFontSize)).horizontalAdvance(u' ');
+    int spaces = 0;
+    for (const IMTalkItem::Row& row : page->chatArray()) {
+        if (!row.view)
+            continue;
+        const auto* content = dynamic_cast<const chatbubble::BubbleContentView*>(row.view->subviews().value(1));
+        ASSERT_NE(content, nullptr) << row.text.toStdString();
+        for (const chatbubble::BubbleItem& item : content->items()) {
+            if (item.text == u" ") {
+                EXPECT_NEAR(item.frame.width(), space, 0.01) << row.text.toStdString();
+                ++spaces;
+            }
+        }
+    }
+    EXPECT_EQ(spaces, 4 + 4 + 3);
+
+    page->historybutton()->sendActionsForControlEvents(Control::TouchUpInside);
+    auto* history = screen<HistoryTalkItem>(tradeslot::kHistoryTalkItem);
+    ASSERT_TRUE(waitForTop(history));
+    ASSERT_EQ(history->messageArray().mid(1, 3).value(0), QStringLiteral("price 10 5"));
+    ASSERT_EQ(history->messageArray().value(3), mixed);
+    drain();
+    saveScreenshot(navigation->view(), QStringLiteral("service_67_history_spaces"));
+    // Each text drawn is wider than the same text without its spaces, by
+    // their width in the label's font.
+    for (const int row : {1, 3}) {
+        TableViewCell* cell = history->tableview()->cellForRowAtIndexPath(IndexPath{0, row});
+        ASSERT_NE(cell, nullptr) << row;
+        Label* shown = cell->textLabel();
+        const QString text = shown->text();
+        Label packed(shown->frame());
+        packed.setFont(shown->font());
+        packed.setNumberOfLines(0);
+        packed.setLineBreakMode(shown->lineBreakMode());
+        packed.setText(QString(text).remove(u' '));
+        const qreal wordSpaces = text.trimmed().count(u' ') * QFontMetricsF(shown->font()).horizontalAdvance(u' ');
+        EXPECT_NEAR(uitest::drawnWidth(*shown) - uitest::drawnWidth(packed), wordSpaces, 1) << text.toStdString();
+    }
 }
 
 TEST_F(ChatScreensTest, TheHistoryPageShowsThePartnersEarlierConversation)
