@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QLatin1StringView>
 #include <QtCore/QStringView>
 #include <QtCore/QtGlobal>
 
@@ -77,6 +78,19 @@ inline int occurrencesInMemory(QByteArrayView needle)
     }
     ::close(mem);
     ::munmap(buffer, kChunk);
+    return found;
+}
+
+// How often a Latin-1 text stands in this process's memory as UTF-16, the
+// form QString keeps it in (as occurrencesInMemory counts). The search's own
+// UTF-16 copy is wiped.
+inline int utf16OccurrencesInMemory(QLatin1StringView text)
+{
+    std::u16string utf16(size_t(text.size()), u'\0');
+    std::copy(text.begin(), text.end(), utf16.begin());
+    const int found = occurrencesInMemory(
+        QByteArrayView(reinterpret_cast<const char*>(utf16.data()), qsizetype(utf16.size() * sizeof(char16_t))));
+    ::explicit_bzero(utf16.data(), utf16.size() * sizeof(char16_t));
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/SecureMemory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
@@ -49,6 +50,27 @@ Change changeBetween(const QString& before, const QString& after)
     if (tail > 0 && before.at(before.size() - tail).isLowSurrogate())
         --tail;
     return {int(head), int(before.size() - head - tail), after.mid(head, after.size() - head - tail)};
+}
+
+// The text with [location, location + length) replaced, built in one
+// allocation: no intermediate copy of a secure text is let go unwiped.
+QString edited(const QString& text, int location, int length, const QString& replacement)
+{
+    const QStringView whole(text);
+    QString out;
+    out.reserve(text.size() - length + replacement.size());
+    out.append(whole.first(location));
+    out.append(replacement);
+    out.append(whole.sliced(location + length));
+    return out;
+}
+
+// Wipes a text nothing else holds any more.
+void wipeText(QString& text)
+{
+    if (!text.isEmpty() && text.isDetached())
+        SecureMemory::wipe(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.clear();
 }
 } // namespace
 
@@ -153,10 +175,15 @@ private:
     {
         if (!m_ownEdit)
             return;
-        const auto [before, after] = *std::exchange(m_ownEdit, std::nullopt);
-        if (text() != before)
-            return;  // the program has set another text since
+        auto [before, after] = *std::exchange(m_ownEdit, std::nullopt);
         const Change change = changeBetween(before, after);
+        const bool stillShown = text() == before;  // else the program has set another text since
+        if (m_input->isSecureTextEntry()) {
+            wipeText(before);
+            wipeText(after);
+        }
+        if (!stillShown)
+            return;
         if (change.replacement.isEmpty()) {
             m_input->replace(change.location, change.length, QString());
             return;
@@ -201,9 +228,19 @@ QString TextField::text() const
 
 void TextField::setText(const QString& text)
 {
-    m_edit->setText(text);
+    setEditText(text);
     applyFont();
     updateClearButton();
+}
+
+void TextField::setEditText(const QString& text)
+{
+    QString previous = m_edit->text();
+    m_edit->setText(text);
+    // The line edit and its shadow copy have let go of the old text; it is
+    // wiped unless a caller still holds it (which then owns the wiping).
+    if (m_secure)
+        wipeText(previous);
 }
 
 QString TextField::placeholder() const
@@ -310,9 +347,9 @@ bool TextField::insertText(const QString& text)
         return false;
     if (m_edit->hasSelectedText())
         return replace(m_edit->selectionStart(), int(m_edit->selectedText().size()), typed);
-    const QString current = m_edit->text();
-    if (m_typedOver && m_typedOver(current, typed))
-        return replace(0, int(current.size()), typed);
+    // No copy of the text is held over the edit (see setEditText).
+    if (m_typedOver && m_typedOver(m_edit->text(), typed))
+        return replace(0, int(m_edit->text().size()), typed);
     return replace(m_edit->cursorPosition(), 0, typed);
 }
 
@@ -328,10 +365,15 @@ bool TextField::deleteForward()
     if (m_edit->hasSelectedText())
         return replace(m_edit->selectionStart(), int(m_edit->selectedText().size()), QString());
     const int cursor = m_edit->cursorPosition();
-    const QString current = m_edit->text();
-    if (cursor >= current.size())
-        return false;
-    const int length = cursor + 1 < current.size() && current.at(cursor).isHighSurrogate() ? 2 : 1;
+    int length = 1;
+    {
+        // No copy of the text is held over the edit (see setEditText).
+        const QString current = m_edit->text();
+        if (cursor >= current.size())
+            return false;
+        if (cursor + 1 < current.size() && current.at(cursor).isHighSurrogate())
+            length = 2;
+    }
     return replace(cursor, length, QString());
 }
 
@@ -348,15 +390,22 @@ bool TextField::replace(int location, int length, const QString& replacement)
 {
     if (!rangeFits(m_edit->text(), location, length))
         return false;
-    if (m_rule && !m_rule(QString(m_edit->text()).replace(location, length, replacement)))
-        return false;
+    if (m_rule) {
+        QString candidate = edited(m_edit->text(), location, length, replacement);
+        const bool taken = m_rule(candidate);
+        if (m_secure)
+            wipeText(candidate);
+        if (!taken)
+            return false;
+    }
     if (delegate() && !delegate()->shouldChangeCharacters(*this, location, length, replacement))
         return false;
-    QString next = m_edit->text();
-    if (location + length > next.size())
+    if (location + length > m_edit->text().size())
         return false;  // the delegate changed the text meanwhile
-    next.replace(location, length, replacement);
-    m_edit->setText(next);
+    // Built apart: a copy of the old text must not live on through the
+    // call that wipes it.
+    const QString next = edited(m_edit->text(), location, length, replacement);
+    setEditText(next);
     m_edit->setCursorPosition(location + int(replacement.size()));
     textChanged();
     return true;
@@ -399,7 +448,7 @@ void TextField::clearButtonTapped()
         return;
     if (m_edit->text().isEmpty())
         return;
-    m_edit->clear();
+    setEditText(QString());
     textChanged();
 }
 
@@ -413,7 +462,7 @@ void TextField::editingWillBegin()
     m_editing = true;
     setNeedsDisplay();
     if (m_clearsOnBegin && !m_edit->text().isEmpty() && (!delegate() || delegate()->shouldClear(*this))) {
-        m_edit->clear();
+        setEditText(QString());
         applyFont();
     }
 }

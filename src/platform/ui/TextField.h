@@ -70,6 +70,8 @@ public:
     void setBorderStyle(BorderStyle style);
     [[nodiscard]] ViewMode clearButtonMode() const { return m_clearMode; }
     void setClearButtonMode(ViewMode mode);
+    // Secure entry: the text shows as dots, and every text the field lets
+    // go of (as it is edited, set or cleared) is wiped first.
     [[nodiscard]] bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure);
     [[nodiscard]] Autocapitalization autocapitalizationType() const { return m_autocap; }
@@ -142,6 +144,9 @@ private:
     void editingDidEnd() override;
     bool deleteForward();
     void cutSelection();
+    // Sets the line edit's text; for secure entry the text it replaces is
+    // wiped.
+    void setEditText(const QString& text);
     void textChanged();
     // Sends the actions of the control event, then posts the notification
     // unless an action deleted the field; false when one did.

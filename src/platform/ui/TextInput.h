@@ -167,9 +167,14 @@ protected:
     {
         if (position <= 0)
             return false;
-        const QString current = input().text();
-        const int length = position >= 2 && current.at(position - 1).isLowSurrogate()
-                && current.at(position - 2).isHighSurrogate() ? 2 : 1;
+        int length = 1;
+        {
+            // Let go of before the edit: the text it replaces must be the
+            // field's alone, for a secure field to wipe it.
+            const QString current = input().text();
+            if (position >= 2 && current.at(position - 1).isLowSurrogate() && current.at(position - 2).isHighSurrogate())
+                length = 2;
+        }
         return replace(position - length, length, QString());
     }
 

@@ -2,6 +2,7 @@
 // delegate; secure entry; editing and the keyboard area's notifications.
 
 #include "platform/NotificationCenter.h"
+#include "platform/SecureMemory.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
+#include "MemoryScan.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -256,6 +259,37 @@ TEST_F(TextFieldTest, SecureEntryShowsBulletsAndRefusesToCopy)
     QTest::keySequence(field->lineEdit(), QKeySequence::Cut);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_TRUE(field->text().isEmpty());  // cut still deletes
+}
+
+// A secure field lets go of no copy of what was typed unwiped: not the
+// texts an edit replaces, not the whole texts its rule judges, not the
+// text it is cleared of. (The secret is made for this run and typed key
+// by key, so its UTF-16 form stands only where the field put it.)
+TEST_F(TextFieldTest, SecureEntryWipesEveryTextItLetsGo)
+{
+    field->setSecureTextEntry(true);
+    field->setInputRule([](const QString& text) { return text.size() <= 200; });
+    // Long, so that what frees its copies is unlikely to hand their memory
+    // on at once.
+    QByteArray secret = "Sf";
+    while (secret.size() < 150)
+        secret += QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const auto copies = [&secret] { return qnvtest::utf16OccurrencesInMemory(QLatin1StringView(secret)); };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    for (const char c : std::as_const(secret))
+        QTest::keyClick(field->lineEdit(), c);
+    // A slip put right at the end, and one at the start.
+    QTest::keyClick(field->lineEdit(), 'x');
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Home);
+    QTest::keyClick(field->lineEdit(), 'y');
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(field->text() == QLatin1StringView(secret));
+    // The field's own text, and nothing else.
+    EXPECT_EQ(copies(), 1);
+    field->setText(QString());
+    EXPECT_EQ(copies(), 0);
+    SecureMemory::wipe(secret.data(), size_t(secret.size()));
 }
 
 TEST_F(TextFieldTest, EditingBeginsAndEndsThroughTheDelegate)
