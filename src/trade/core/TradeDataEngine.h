@@ -538,6 +538,7 @@ public:
     // engine loads and saves with its own)
     // ======================================================================
     [[nodiscard]] TradeSavedFiles& savedFiles() { return *m_savedFiles; }
+    [[nodiscard]] const TradeSavedFiles& savedFiles() const { return *m_savedFiles; }
     QList<MobileAccountList> MobileAccountArray;  // the saved mobile users
     QString entrustName;                          // the broker last chosen
     // The user's own broker list, property-list values kept as they came;

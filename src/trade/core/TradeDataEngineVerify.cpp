@@ -275,6 +275,8 @@ void TradeDataEngine::ExplanFix13029String(QByteArrayView body, qsizetype length
 {
     // The first field's value after a four-digit tag and "=", whatever the tag.
     const ReplyField first = ReplyFieldReader(bounded(body, length)).peek();
+    // The text it replaces may have named a password.
+    secureWipe(NSS13029);
     NSS13029 = first.raw.size() > 5 ? replyValue(first.raw.sliced(5)) : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeLog.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "util/SavedFile.h"
 
 #include <QtCore/QCryptographicHash>
@@ -174,7 +175,10 @@ QVariantList flattenBrokerList(const QList<QSList>& brokers)
 
 QByteArray passwordDigest(const QString& password)
 {
-    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+    QByteArray bytes = password.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    trade::secureWipe(bytes);
+    return digest;
 }
 
 } // namespace
@@ -321,13 +325,16 @@ void TradeSavedFiles::keepCommPassword(const MobileAccountList& account)
     });
 }
 
-void TradeSavedFiles::fetchCommPassword(const QString& qsname, const QString& mobile)
+void TradeSavedFiles::fetchCommPassword(const QString& qsname, const QString& mobile, std::function<void(bool)> done)
 {
     const QString key = mobileAccountSecretKey(qsname, mobile);
     SecretStore::readSecret(kTradeSecretService, key, m_guard,
-                            [this, key, qsname, mobile](std::optional<QString> password) {
-        if (!password || password->isEmpty())
+                            [this, key, qsname, mobile, done = std::move(done)](std::optional<QString> password) {
+        if (!password || password->isEmpty()) {
+            if (done)
+                done(false);
             return;
+        }
         m_storedCommSecrets.insert(key, passwordDigest(*password));
         // The list may have been rebuilt meanwhile: fill whichever records
         // still belong to that broker and number and have no password yet.
@@ -335,5 +342,32 @@ void TradeSavedFiles::fetchCommPassword(const QString& qsname, const QString& mo
             if (account.qsname == qsname && account.mobile == mobile && account.password.isEmpty())
                 account.password = *password;
         }
+        trade::secureWipe(*password);
+        if (done)
+            done(true);
     });
+}
+
+bool TradeSavedFiles::hasCommPassword(const MobileAccountList& account) const
+{
+    return !account.password.isEmpty()
+        || (!account.mobile.isEmpty() && m_storedCommSecrets.contains(mobileAccountSecretKey(account.qsname, account.mobile)));
+}
+
+void TradeSavedFiles::readCommPassword(const MobileAccountList& account, std::function<void(bool)> done)
+{
+    if (!account.password.isEmpty()) {
+        done(true);
+        return;
+    }
+    fetchCommPassword(account.qsname, account.mobile, std::move(done));
+}
+
+void TradeSavedFiles::releaseCommPassword(MobileAccountList& account)
+{
+    if (account.password.isEmpty())
+        return;
+    const QString key = mobileAccountSecretKey(account.qsname, account.mobile);
+    if (m_storedCommSecrets.value(key) == passwordDigest(account.password))
+        trade::secureWipe(account.password);
 }

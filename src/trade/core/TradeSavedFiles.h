@@ -16,7 +16,10 @@
 // secret store (service kTradeSecretService, one entry per broker and
 // mobile number), not in the file; a file of an earlier version that still
 // holds them is moved there once and blanked. Where no secret store is
-// reachable the passwords last only for the run.
+// reachable the passwords last only for the run. A password the store
+// holds is in memory only while a verification uses it: it is read back
+// for the verification (readCommPassword) and wiped after it
+// (releaseCommPassword).
 //
 // The trading engine owns one (TradeDataEngine::savedFiles()); the market
 // engine loads and saves them with its own files. Main thread only.
@@ -24,6 +27,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+
+#include <functional>
 
 class QObject;
 class TradeDataEngine;
@@ -46,11 +51,23 @@ public:
     void save();
     void saveMobileAccounts();
 
+    // Whether the user has a communication password: in memory, or kept by
+    // the secret store.
+    [[nodiscard]] bool hasCommPassword(const MobileAccountList& account) const;
+    // Brings the communication password of the user into memory, from the
+    // secret store when it is not there: done(true) once it is in the
+    // user's records, done(false) when the store gives none. done may run
+    // before the call returns; it never runs once the engine is gone.
+    void readCommPassword(const MobileAccountList& account, std::function<void(bool found)> done);
+    // Wipes the user's communication password from memory when the secret
+    // store holds that password (else it stays for the run).
+    void releaseCommPassword(MobileAccountList& account);
+
 private:
     void loadMobileAccounts(const QString& brokerName, const QString& appName);
     void loadBrokerFiles();
     void keepCommPassword(const MobileAccountList& account);
-    void fetchCommPassword(const QString& qsname, const QString& mobile);
+    void fetchCommPassword(const QString& qsname, const QString& mobile, std::function<void(bool found)> done = {});
 
     TradeDataEngine& m_trade;
     QObject* m_guard;

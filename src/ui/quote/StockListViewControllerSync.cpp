@@ -8,6 +8,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/NavigationController.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
@@ -130,7 +131,8 @@ void StockListViewController::startSelfSync(int index)
         const MobileAccountList& user = trade->MobileAccountArray.at(trade->entrustIndex);
         mobile = QString::fromUtf8(user.mobile.toUtf8().left(kSlvsMobileBytes));
         // Only whether a communication password is saved matters here.
-        passwordSaved = !user.password.isEmpty() && user.password.at(0) != QChar(0);
+        passwordSaved = (user.password.isEmpty() || user.password.at(0) != QChar(0))
+            && trade->savedFiles().hasCommPassword(user);
     }
     trade->TYPE_Login_90 = 2;
     if (!mobile.isEmpty() && passwordSaved) {

@@ -8,6 +8,7 @@
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
@@ -216,7 +217,7 @@ void CallCentersMenu::startChat()
         const MobileAccountList* user =
             index >= 0 && index < trade->MobileAccountArray.size() ? &trade->MobileAccountArray.at(index) : nullptr;
         trade->TYPE_Login_90 = 1;
-        if (user && !user->mobile.isEmpty() && !user->password.isEmpty()) {
+        if (user && !user->mobile.isEmpty() && trade->savedFiles().hasCommPassword(*user)) {
             WTLoginRoute::sendD();
         } else if (NavigationController* navigation = WTNavigation::navigationController()) {
             if (ViewController* verification = WTViewControllerMgr::Instance()->screenAt(tradeslot::kMobileVerification))

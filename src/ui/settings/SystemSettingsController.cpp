@@ -42,7 +42,7 @@ namespace {
 
 constexpr qreal kSscRowHeight = 44;
 constexpr qreal kSscSubRowHeight = 48;
-// Bytes of the saved mobile user's number and password looked at.
+// Bytes of the saved mobile user's number looked at.
 constexpr int kSscMobileBytes = 100;
 
 using Row = SystemSettingsController::Row;
@@ -353,13 +353,14 @@ void SystemSettingsController::openTradeSelfSync()
 {
     TradeDataEngine* trade = TradeDataEngine::Instance();
     QString mobile;
-    QString password;
+    bool passwordSaved = false;
     if (trade->entrustIndex >= 0 && trade->entrustIndex < trade->MobileAccountArray.size()) {
         const MobileAccountList& user = trade->MobileAccountArray.at(trade->entrustIndex);
         mobile = QString::fromUtf8(user.mobile.toUtf8().left(kSscMobileBytes));
-        password = QString::fromUtf8(user.password.toUtf8().left(kSscMobileBytes));
+        // Only whether a communication password is saved matters here.
+        passwordSaved = trade->savedFiles().hasCommPassword(user);
     }
-    if (!mobile.isEmpty() && !password.isEmpty()) {
+    if (!mobile.isEmpty() && passwordSaved) {
         if (StockListViewController::tradeSynchronisationOpener())
             StockListViewController::tradeSynchronisationOpener()(0);
         else

@@ -4,6 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/trade-framework/WTLoginRoute.h"
@@ -187,7 +188,7 @@ bool WTTradingEntry::hasSavedMobileUser(const TradeDataEngine& engine)
     if (index < 0 || index >= engine.MobileAccountArray.size())
         return false;
     const MobileAccountList& user = engine.MobileAccountArray.at(index);
-    return !user.mobile.isEmpty() && !user.password.isEmpty();
+    return !user.mobile.isEmpty() && engine.savedFiles().hasCommPassword(user);
 }
 
 void WTTradingEntry::jumpToMoney(ViewBaseController& from)

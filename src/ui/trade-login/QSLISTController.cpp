@@ -3,6 +3,7 @@
 #include "market/engine/DataEngine.h"
 #include "trade/core/MobileAccountList.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/HasMobileLogin.h"
@@ -135,7 +136,7 @@ void QSLISTController::JudgeMethod()
             mgr->switchCurView(WTViewControllerMgr::kCCVerifyCommand);
         return;
     }
-    if (user.password.isEmpty()) {
+    if (!engine->savedFiles().hasCommPassword(user)) {
         mgr->switchCurView(tradeslot::kMobileLogin);
         return;
     }

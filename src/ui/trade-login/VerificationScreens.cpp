@@ -87,6 +87,8 @@ void MobileFormScreen::viewWillDisappear(bool animated)
     WTViewBaseController::viewWillDisappear(animated);
     if (m_second)
         tradelogin::clearSecret(*m_second);
+    // The server's note may name the communication password (13029).
+    setInfo(QString());
 }
 
 QString MobileFormScreen::checkedMobile()
@@ -140,8 +142,12 @@ void MobileFormScreen::showMessage(const QString& text)
 
 void MobileFormScreen::setInfo(const QString& text)
 {
-    if (m_info)
-        m_info->setText(text);
+    if (!m_info)
+        return;
+    // The note it replaces goes wiped: it may have named a password.
+    QString previous = m_info->text();
+    m_info->setText(text);
+    trade::secureWipe(previous);
 }
 
 // ----- InitVerifed, MobileLogin, KvxMobileLogin

@@ -16,8 +16,10 @@
 //   CCVerifed       (10)  13064 answers the registered mobile and password
 //   KvxMobileLogin  (100) as InitVerifed, verified with type 4
 //
-// Every password field is cleared once used. One verification at a time:
-// confirming again while one waits does nothing. Main thread only.
+// Every password field is cleared once used, and the note under the form
+// (which may name the communication password) once the screen goes. One
+// verification at a time: confirming again while one waits does nothing.
+// Main thread only.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

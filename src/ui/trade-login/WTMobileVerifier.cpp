@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
 #include "ui/trade-framework/TradeUiLog.h"
@@ -49,18 +50,34 @@ bool WTMobileVerifier::verify(int type)
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->observer.attachObserver(this);
     const MobileAccountList* user = tradelogin::savedMobileUser(*engine);
-    if (!user || user->mobile.isEmpty() || user->password.isEmpty()) {
+    if (!user || user->mobile.isEmpty() || !engine->savedFiles().hasCommPassword(*user)) {
         WTViewControllerMgr::Instance()->switchCurView(kMobileRegistrationCommand);
         return false;
     }
-    cancel();
+    stop();
     engine->requestQueue.clear();
     m_waiting = new AlertView(kTitle, kWaitingText, this, kBackText);
     m_waiting->show();
     m_pending = type;
-    engine->requestD(trade::toGB18030(user->qsname), 0, user->mobile.toLatin1(), type);
     awaitAnswer();
+    // The password may have to come from the secret store first.
+    const quint64 attempt = ++m_attempt;
+    engine->savedFiles().readCommPassword(*user, [this, attempt](bool found) { exchangeKeys(attempt, found); });
     return true;
+}
+
+void WTMobileVerifier::exchangeKeys(quint64 attempt, bool found)
+{
+    if (attempt != m_attempt || m_pending == 0)
+        return;
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    const MobileAccountList* user = tradelogin::savedMobileUser(*engine);
+    if (!found || !user || user->mobile.isEmpty() || user->password.isEmpty()) {
+        cancel();
+        WTViewControllerMgr::Instance()->switchCurView(kMobileRegistrationCommand);
+        return;
+    }
+    engine->requestD(trade::toGB18030(user->qsname), 0, user->mobile.toLatin1(), m_pending);
 }
 
 void WTMobileVerifier::awaitAnswer()
@@ -80,6 +97,12 @@ void WTMobileVerifier::timedOut()
 
 void WTMobileVerifier::cancel()
 {
+    stop();
+    releasePassword();
+}
+
+void WTMobileVerifier::stop()
+{
     m_deadline.cancel();
     m_pending = 0;
     m_typesPending = 0;
@@ -88,6 +111,16 @@ void WTMobileVerifier::cancel()
         m_waiting->dismissWithClickedButtonIndex(0, false);
     }
     m_waiting = nullptr;
+}
+
+void WTMobileVerifier::releasePassword()
+{
+    TradeDataEngine* engine = TradeDataEngine::existingInstance();
+    if (!engine)
+        return;
+    const int index = engine->entrustIndex;
+    if (index >= 0 && index < engine->MobileAccountArray.size())
+        engine->savedFiles().releaseCommPassword(engine->MobileAccountArray[index]);
 }
 
 void WTMobileVerifier::fail(const QString& text)
@@ -182,5 +215,6 @@ void WTMobileVerifier::clickedButtonAtIndex(AlertView& alert, int index)
         m_deadline.cancel();
         m_pending = 0;
         m_waiting = nullptr;
+        releasePassword();
     }
 }

@@ -16,6 +16,10 @@
 //   not accepted  the saved communication password is wrong: an alert, then
 //                 the mobile registration screen to type it again
 //
+// A communication password the secret store holds is read from it for the
+// verification and wiped from memory once the verification is over, however
+// it ended (TradeSavedFiles::releaseCommPassword).
+//
 // A verifier acts only on replies of the key-exchange types it sent. Each
 // step waits kTimeoutSeconds for its answer: a step whose answer the link
 // lost ends the verification, its alert closed, with the time-out notice
@@ -47,13 +51,15 @@ public:
     static WTMobileVerifier* screens();
 
     // Starts the verification with a key exchange of the type. Without a
-    // verified saved user at entrustIndex the mobile registration screen
-    // opens instead (false).
+    // saved user at entrustIndex that has a communication password the
+    // mobile registration screen opens instead (false); so it does when the
+    // secret store cannot give the password.
     bool verify(int type);
     // The exchange in progress (0: none).
     [[nodiscard]] int pendingType() const { return m_pending; }
     [[nodiscard]] AlertView* waitingAlert() const { return m_waiting.data(); }
-    // Forgets the exchange in progress and closes its alert.
+    // Forgets the exchange in progress, closes its alert and lets go of the
+    // communication password.
     void cancel();
 
     void responseD(int number, const QVariant& userobj) override;
@@ -63,6 +69,13 @@ public:
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
 private:
+    // The key exchange of the verification `attempt` once the password is
+    // in memory (found) or could not be read.
+    void exchangeKeys(quint64 attempt, bool found);
+    // Ends the exchange without letting go of the password (a new
+    // verification takes over).
+    void stop();
+    void releasePassword();
     void fail(const QString& text);
     void openLoginForm();
     // A step's request went out: its answer is awaited for kTimeoutSeconds.
@@ -72,5 +85,6 @@ private:
     QPointer<AlertView> m_waiting;
     int m_pending = 0;
     int m_typesPending = 0;  // 12010 sent for this exchange type, 0 none
+    quint64 m_attempt = 0;   // verifications started
     DelayedCall m_deadline;
 };

@@ -11,13 +11,20 @@
 
 #include "TradeLoginTestSupport.h"
 
+#include "MemoryScan.h"
+#include "platform/SecretStore.h"
+#include "trade/core/TradeSessionBuffers.h"
+
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+
 
 namespace {
 
@@ -887,6 +894,120 @@ TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)
     }
     EXPECT_GT(files, 0);
     EXPECT_TRUE(QFile::exists(Documents::filePath(QStringLiteral("UserDefaults.plist"))));
+}
+
+// A secret store that keeps what it is given scrambled: no clear copy of a
+// secret stands in this process because the store holds it.
+class ScramblingStore : public SecretStore::Backend {
+public:
+    // A QStringView or a QLatin1StringView: no clear copy is made.
+    template <class Text>
+    static QByteArray scrambled(const Text& secret)
+    {
+        QByteArray out(secret.size() * 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < secret.size(); ++i) {
+            const char16_t c = QChar(secret[i]).unicode();
+            out[2 * i] = char((c >> 8) ^ 0x5a);
+            out[2 * i + 1] = char((c & 0xff) ^ 0xa5);
+        }
+        return out;
+    }
+    void write(const QString& service, const QString& key, const QString& secret,
+               SecretStore::WriteCallback done) override
+    {
+        m_entries.insert(service + u'\x1f' + key, scrambled(QStringView(secret)));
+        done(true);
+    }
+    void read(const QString& service, const QString& key, SecretStore::ReadCallback done) override
+    {
+        const auto it = m_entries.constFind(service + u'\x1f' + key);
+        if (it == m_entries.constEnd()) {
+            done(std::nullopt);
+            return;
+        }
+        QString secret(it->size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < secret.size(); ++i)
+            secret[i] = QChar(char16_t((uchar(it->at(2 * i) ^ 0x5a) << 8) | uchar(it->at(2 * i + 1) ^ 0xa5)));
+        done(std::move(secret));
+    }
+    void remove(const QString& service, const QString& key, SecretStore::WriteCallback done) override
+    {
+        m_entries.remove(service + u'\x1f' + key);
+        done(true);
+    }
+    [[nodiscard]] bool holds(QLatin1StringView secret) const
+    {
+        const QByteArray wanted = scrambled(secret);
+        return std::find(m_entries.cbegin(), m_entries.cend(), wanted) != m_entries.cend();
+    }
+
+private:
+    QHash<QString, QByteArray> m_entries;
+};
+
+// The communication password of a first registration on 手机注册, made for
+// this run and handed to the peer as JSON escapes; the server names it in
+// its 13029 too, so the screen shows it, the customer asks twice and
+// mistypes once. Once the customer is registered, logged in and out, no
+// copy stands in this process, live or freed, as UTF-16 or as its bytes:
+// the secret store alone keeps it, and the next entry logs in with it.
+TEST_F(TradeLoginPeerTest, RegistrationLeavesNoCommunicationPasswordInMemory)
+{
+    auto store = std::make_shared<ScramblingStore>();
+    SecretStore::setBackendForTesting(store);
+    const auto restoreStore = qScopeGuard([] { SecretStore::setBackendForTesting(nullptr); });
+    QByteArray password = "Cp" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const QByteArray escaped = qnvtest::jsonEscaped(QLatin1StringView(password));
+    const QByteArray command = "{\"cmd\":\"set\",\"mobiles\":{\"" + kMobile.toLatin1() + "\":\"" + escaped
+        + "\"},\"answers\":{\"13028\":\"8=QNV1.0\\u000121004=13029\\u00011208="
+        + qnvtest::jsonEscaped(QStringLiteral("您的通讯密码：")) + escaped + "\\u0001\"}}";
+    ASSERT_TRUE(peer.control(command).value(QStringLiteral("ok")).toBool());
+    const auto copies = [&] {
+        return qnvtest::occurrencesInMemory(password) + qnvtest::utf16OccurrencesInMemory(QLatin1StringView(password));
+    };
+
+    saveUser(QString(), QString());
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    auto* registration = dynamic_cast<MobileLogin*>(mgr()->screenAt(4));
+    ASSERT_TRUE(waitForTop(registration));
+    registration->mobileField()->setText(kMobile);
+    // (The peer's record would bring its answer, password and all, into
+    // this process: the test does not read it.)
+    for (int asked = 1; asked <= 2; ++asked) {
+        trade->NSS13029.clear();
+        registration->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        ASSERT_TRUE(settle([&] { return !trade->NSS13029.isEmpty(); }));
+        EXPECT_TRUE(registration->infoLabel()->text().startsWith(QStringLiteral("您的通讯密码："))) << asked;
+    }
+    saveScreenshot(navigation->view(), QStringLiteral("trade_registration_password_named"));
+    // The scan finds a copy that is there.
+    EXPECT_GT(copies(), 0);
+    // Typed key by key with a slip put right; Return confirms.
+    QLineEdit* field = registration->secondField()->lineEdit();
+    ASSERT_TRUE(registration->secondField()->becomeFirstResponder());
+    for (const char c : std::as_const(password))
+        QTest::keyClick(field, c);
+    QTest::keyClick(field, 'x');
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+    auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));
+    ASSERT_TRUE(waitForTop(menu));
+    menu->jumpHomePage();
+    drain();
+    ASSERT_FALSE(hasTradeSession());
+    EXPECT_EQ(copies(), 0);
+    EXPECT_TRUE(store->holds(QLatin1StringView(password)));
+
+    // The next entry reads it from the store, verifies and lets go of it.
+    navigation->setViewControllers({root}, false);
+    enterTrading();
+    ASSERT_TRUE(waitForTop(loginForm()));
+    trade->logout();
+    EXPECT_EQ(copies(), 0);
+    trade::secureWipe(password);
 }
 
 } // namespace
