@@ -200,6 +200,12 @@ TEST_F(TradeLoginPeerTest, RefusalsOnTheRoadShowTheirTextAndLeaveNoSession)
 
 TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
 {
+    // A machine without a secret service, whatever this one has: the
+    // password then stays with the saved user for the next automatic login.
+    auto store = std::make_shared<SecretStore::MemoryBackend>();
+    store->available = false;
+    SecretStore::setBackendForTesting(store);
+    const auto restoreStore = qScopeGuard([] { SecretStore::setBackendForTesting(nullptr); });
     // The market engine sends 1904 to the market peer.
     PeerProcess marketPeer;
     useMarketPeer(marketPeer);
