@@ -17,6 +17,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -378,6 +379,19 @@ inline bool shown(const View* view)
             return false;
     }
     return view && view->window();
+}
+
+// Whether the keyboard's ring shows over a view (of the screen or of a
+// pop-up over it).
+inline bool ringedOn(const View* view)
+{
+    View* ring = keynav::ring();
+    if (!view || !ring || !shown(ring) || !shown(view) || !keynav::selectedView())
+        return false;
+    const QPointF middle = uitest::screenPoint(ring, rectCenter(ring->bounds()));
+    const QPointF topLeft = uitest::screenPoint(view, PointF(0, 0));
+    const QPointF bottomRight = uitest::screenPoint(view, PointF(view->bounds().width(), view->bounds().height()));
+    return QRectF(topLeft, bottomRight).contains(middle);
 }
 
 // A web view's page drawn in the window: the peer's pages are black, the

@@ -8,12 +8,14 @@
 // the same ports: the user is told, the seats show unreachable, a question
 // typed meanwhile is kept unsent; once the chat is back (told too) a click
 // on it sends it. Then the history, back, and 退出, which also ends the
-// trading login made for it.
+// trading login made for it. And the chat and the market dropping together
+// over the chat page's own alert: one alert at a time.
 
 #include "TradeRoadSupport.h"
 
 #include "chat/ChatEngine.h"
 #include "platform/FixedWallClock.h"
+#include "platform/ui/PopupWindow.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/service/HistoryTalkItem.h"
 #include "ui/service/IMComunicationList.h"
@@ -26,6 +28,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtGui/QInputMethodEvent>
+
+#include <algorithm>
 
 using namespace roadtest;
 
@@ -82,6 +86,63 @@ protected:
         ASSERT_NE(cell, nullptr) << "row " << row << " not shown";
         click(cell);
     }
+    // Every seat's state in, as the peer gives them.
+    static bool seatStatesIn(const IMComunicationList* seats)
+    {
+        const QStringList states{QStringLiteral("总部坐席:在线"), QStringLiteral("营业部坐席:不在线"),
+                                 QStringLiteral("总部专家:在线")};
+        return seats->detailtextarray().mid(0, states.size()) == states;
+    }
+    // From the launch, by clicks and keys, to the chat page of 总部坐席:
+    // 客户服务 → 客服中心 → 互动交流, which starts the trading login first
+    // (mobile verification by SMS code, then the account login) and then
+    // goes on into the chat's seat list, every seat's state in.
+    void enterHeadSeat(IMComunicationList*& seats, IMTalkItem*& page)
+    {
+        Qnv_IphoneAppDelegate* d = start();
+        ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
+        // Short pauses before the chat connection tries again, for the restart.
+        ChatEngine::Instance()->connection().tunables.retryDelayMs = 50;
+        ChatEngine::Instance()->tunables.restartDelayMs = 100;
+        ChatEngine::Instance()->tunables.restartDelayMaxMs = 400;
+        ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
+        clickAlert(d->bulletinAlert(), 0);
+        ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
+        QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+
+        // 客户服务 → 客服中心 → 互动交流: no trading login and no verified
+        // mobile number yet, so the SMS-code verification first.
+        clickHomeIcon(home, kServiceIcon);
+        auto* menu = dynamic_cast<WTTableViewBaseController*>(slot(tradeslot::kCallCenter));
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        shot("service_menu");
+        clickRow(menu->tableView(), 0);
+        auto* verify = dynamic_cast<MobileFormScreen*>(slot(tradeslot::kMobileVerification));
+        ASSERT_TRUE(waitForTop(verify)) << topName();
+        type(verify->mobileField(), QStringLiteral("13800000000"));
+        click(verify->getButton());
+        ASSERT_TRUE(settle([&] { return verify->infoLabel()->text() == QStringLiteral("验证码已发送，请注意查收。"); }));
+        type(verify->secondField(), QStringLiteral("6688"));
+        shot("sms_verification");
+        click(verify->confirmButton());
+
+        auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+        ASSERT_TRUE(waitForTop(login)) << topName();
+        type(login->accountList()->textField(), QStringLiteral("10001000"));
+        type(login->passwordField(), QStringLiteral("111111"));
+        click(login->loginButton());
+        // The road goes on into the chat: the seat list, not the trading menu.
+        seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
+        ASSERT_TRUE(waitForTop(seats)) << topName();
+        EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
+        ASSERT_TRUE(settle([&] { return seatStatesIn(seats); })) << qPrintable(seats->detailtextarray().join(u' '));
+        shot("seat_list");
+
+        // 总部坐席.
+        clickRow(seats->tableView(), 0);
+        page = dynamic_cast<IMTalkItem*>(slot(tradeslot::kHeadSeatTalk));
+        ASSERT_TRUE(waitForTop(page)) << topName();
+    }
     QList<QJsonObject> peerMessages()
     {
         QList<QJsonObject> out;
@@ -96,53 +157,12 @@ protected:
 
 TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
 {
-    Qnv_IphoneAppDelegate* d = start();
-    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
-    // Short pauses before the chat connection tries again, for the restart.
-    ChatEngine::Instance()->connection().tunables.retryDelayMs = 50;
-    ChatEngine::Instance()->tunables.restartDelayMs = 100;
-    ChatEngine::Instance()->tunables.restartDelayMaxMs = 400;
-    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
-    clickAlert(d->bulletinAlert(), 0);
-    ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
+    IMComunicationList* seats = nullptr;
+    IMTalkItem* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(enterHeadSeat(seats, page));
     QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
 
-    // 客户服务 → 客服中心 → 互动交流: no trading login and no verified
-    // mobile number yet, so the SMS-code verification first.
-    clickHomeIcon(home, kServiceIcon);
-    auto* menu = dynamic_cast<WTTableViewBaseController*>(slot(tradeslot::kCallCenter));
-    ASSERT_TRUE(waitForTop(menu)) << topName();
-    shot("service_menu");
-    clickRow(menu->tableView(), 0);
-    auto* verify = dynamic_cast<MobileFormScreen*>(slot(tradeslot::kMobileVerification));
-    ASSERT_TRUE(waitForTop(verify)) << topName();
-    type(verify->mobileField(), QStringLiteral("13800000000"));
-    click(verify->getButton());
-    ASSERT_TRUE(settle([&] { return verify->infoLabel()->text() == QStringLiteral("验证码已发送，请注意查收。"); }));
-    type(verify->secondField(), QStringLiteral("6688"));
-    shot("sms_verification");
-    click(verify->confirmButton());
-
-    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
-    ASSERT_TRUE(waitForTop(login)) << topName();
-    type(login->accountList()->textField(), QStringLiteral("10001000"));
-    type(login->passwordField(), QStringLiteral("111111"));
-    click(login->loginButton());
-    // The road goes on into the chat: the seat list, not the trading menu.
-    auto* seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
-    ASSERT_TRUE(waitForTop(seats)) << topName();
-    EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
-    // Every seat's state in, as the peer gives them.
-    const QStringList states{QStringLiteral("总部坐席:在线"), QStringLiteral("营业部坐席:不在线"),
-                             QStringLiteral("总部专家:在线")};
-    const auto statesIn = [&] { return seats->detailtextarray().mid(0, states.size()) == states; };
-    ASSERT_TRUE(settle(statesIn)) << qPrintable(seats->detailtextarray().join(u' '));
-    shot("seat_list");
-
-    // 总部坐席: a question typed, Return sends it, the seat's answer shows.
-    clickRow(seats->tableView(), 0);
-    auto* page = dynamic_cast<IMTalkItem*>(slot(tradeslot::kHeadSeatTalk));
-    ASSERT_TRUE(waitForTop(page)) << topName();
+    // A question typed, Return sends it, the seat's answer shows.
     typeChinese(page->msginput(), QStringLiteral("今天几点收盘？"));
     pressEnter();
     ASSERT_TRUE(settle([&] {
@@ -211,7 +231,7 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     back();
     ASSERT_TRUE(waitForTop(seats)) << topName();
     // Asked again of the restarted server.
-    ASSERT_TRUE(settle(statesIn)) << qPrintable(seats->detailtextarray().join(u' '));
+    ASSERT_TRUE(settle([&] { return seatStatesIn(seats); })) << qPrintable(seats->detailtextarray().join(u' '));
 
     // 退出 and 确定: the chat ends, and with it the trading login made for it.
     clickRow(seats->tableView(), int(seats->array().indexOf(QStringLiteral("退出"))));
@@ -224,6 +244,98 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     EXPECT_FALSE(trade->LoginOK);
     EXPECT_FALSE(trade->isEnterIm);
     EXPECT_FALSE(hasTradeSession());
+}
+
+} // namespace
+
+namespace {
+
+// The chat page's own refusal is up when the chat and the market drop
+// together: one alert shows at a time (the screen dimmed once), the newest,
+// with the button Return presses ringed. The lost chat's notice is replaced
+// by the one of its return, the market's fault goes once the market answers
+// again unless it is answered first, and the page's own refusal waits its
+// turn to the last: answered by Return one after the other, each alert
+// uncovered takes the keys with its ring.
+TEST_F(ChatRoadTest, TheChatAndTheMarketDroppingTogetherTellOneAlertAtATime)
+{
+    IMComunicationList* seats = nullptr;
+    IMTalkItem* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(enterHeadSeat(seats, page));
+    const QString empty = QStringLiteral("发送的内容不能为空！");
+    const QString lost = QStringLiteral("与客服的连接已中断");
+    const QString back = QStringLiteral("与客服的连接已恢复");
+    // The alert shown, when it is the only pop-up shown, the newest up, key,
+    // and ringed on what Return presses.
+    const auto shownAlone = []() -> AlertView* {
+        const QList<PopupWindow*> popups = PopupWindow::openPopups();
+        const auto shown = std::count_if(popups.cbegin(), popups.cend(), [](const PopupWindow* p) { return !p->isHidden(); });
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        AlertView* newest = alerts.isEmpty() ? nullptr : alerts.last();
+        if (shown != 1 || !newest || !road::shown(newest) || !newest->window()->isKeyWindow()
+            || !ringedOn(newest->buttonAtIndex(newest->defaultButtonIndex())))
+            return nullptr;
+        return newest;
+    };
+
+    // Where the desktop sends Return: the field being edited, which keeps
+    // the focus under the alerts, else the window.
+    const auto pressReturn = [] {
+        QWidget* field = editedField();
+        QTest::keyClick(field ? field : Screen::main().hostWidget(), Qt::Key_Return);
+        uitest::drain();
+    };
+
+    click(page->msginput());
+    pressReturn();
+    ASSERT_NE(waitForAlert(empty), nullptr);
+    const QStringList ports{QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
+                            QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
+                            QStringLiteral("--control-port"),
+                            QString::number(chatPeer.port(QStringLiteral("control")))};
+    chatPeer.stop();
+    marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                   {QStringLiteral("mode"), QStringLiteral("refuse")},
+                                   {QStringLiteral("ports"), QJsonArray{QStringLiteral("market"), QStringLiteral("manage")}},
+                                   {QStringLiteral("drop"), true}});
+    Qnv_IphoneAppDelegate* d = delegate.get();
+    ASSERT_TRUE(settle([&] {
+        return alertStarting(lost) && d->networkAlert() && d->networkAlert()->isAlertVisible()
+            && alertStarting(empty);
+    })) << "up: " << AlertView::visibleAlerts().size();
+    ASSERT_TRUE(settle([&] { return shownAlone() != nullptr; })) << "alerts stacked";
+    shot("chat_and_market_dropped");
+
+    // The chat comes back: its notice takes the lost one's place.
+    ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"), ports)) << qPrintable(chatPeer.errorString());
+    ASSERT_TRUE(settle([&] { return alertStarting(back) != nullptr; }));
+    EXPECT_EQ(alertStarting(lost), nullptr);
+    marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                   {QStringLiteral("mode"), QStringLiteral("none")}});
+
+    // Answered one after the other: each one uncovered is shown alone,
+    // ringed, and takes Return.
+    QStringList answered;
+    while (!AlertView::visibleAlerts().isEmpty()) {
+        SCOPED_TRACE(qPrintable(answered.join(u'|')));
+        AlertView* alert = nullptr;
+        ASSERT_TRUE(settle([&] { return (alert = shownAlone()) != nullptr || AlertView::visibleAlerts().isEmpty(); }))
+            << "shown: " << qPrintable(AlertView::visibleAlerts().last()->message());
+        if (!alert)
+            break;
+        const QPointer<AlertView> pressed = alert;
+        answered << alert->message();
+        pressReturn();
+        ASSERT_TRUE(settle([&] { return !pressed || !pressed->isAlertVisible(); }));
+    }
+    ASSERT_FALSE(answered.isEmpty());
+    EXPECT_TRUE(answered.first().startsWith(back)) << "the newest first";
+    EXPECT_EQ(answered.last(), empty) << "the page's own refusal waits to the last";
+    EXPECT_FALSE(answered.join(u'|').contains(lost));
+    // The keys are the page's again.
+    ASSERT_TRUE(waitForTop(page)) << topName();
+    typeChinese(page->msginput(), QStringLiteral("好了吗"));
+    EXPECT_EQ(page->msginput()->text(), QStringLiteral("好了吗"));
 }
 
 } // namespace

@@ -1045,18 +1045,6 @@ TEST_F(KeyboardRoadTest, AFormThatLeavesWithItsResultGivesTheMenuItsRingBack)
 
 namespace {
 
-// Whether the ring shows over a view (of the screen or of a pop-up over it).
-bool ringedOn(const View* view)
-{
-    View* ring = keynav::ring();
-    if (!view || !ring || !road::shown(ring) || !road::shown(view) || !keynav::selectedView())
-        return false;
-    const QPointF middle = uitest::screenPoint(ring, rectCenter(ring->bounds()));
-    const QPointF topLeft = uitest::screenPoint(view, PointF(0, 0));
-    const QPointF bottomRight = uitest::screenPoint(view, PointF(view->bounds().width(), view->bounds().height()));
-    return QRectF(topLeft, bottomRight).contains(middle);
-}
-
 // The value of a script in the page (waited for).
 QString pageValue(WebView* web, const QString& script)
 {

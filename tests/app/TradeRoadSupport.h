@@ -64,6 +64,7 @@ protected:
     static ViewController* slot(int number) { return WTViewControllerMgr::Instance()->screenAt(number); }
 
     static bool shown(const View* view) { return road::shown(view); }
+    static bool ringedOn(const View* view) { return road::ringedOn(view); }
     // A click at a point of a view (a segment of a control ...).
     void clickAt(View* view, const PointF& local)
     {

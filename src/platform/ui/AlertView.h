@@ -14,7 +14,7 @@
 // willDismissWithButtonIndex, didDismissWithButtonIndex.
 // dismissWithClickedButtonIndex() does the same without clickedButtonAtIndex.
 //
-// The desktop keyboard: while the alert is the topmost pop-up, Return (or
+// The desktop keyboard: while the alert is the pop-up shown, Return (or
 // Enter) taps the default button and Escape the button of the cancel role,
 // whatever has the focus. The cancel role is the cancel button unless the
 // owner names another one (setCancelRoleIndex: an alert whose acting button
@@ -23,6 +23,12 @@
 // default button is the first one that is not the cancel role; the alert
 // shows with the ring on it (unless it has text fields), so the user sees
 // which button Return presses.
+//
+// One alert is shown at a time: an alert shown while another pop-up is up
+// shows in its place, and the other waits, hidden, for its turn (Overlays.h);
+// it shows again, with the ring on its default button, once the one over
+// it goes. A waiting alert is still up (isAlertVisible) and its owner may
+// change or dismiss it.
 //
 // Ownership: an alert that has been shown deletes itself (on a later pass of
 // the event loop) once it is dismissed, unless setDeleteOnDismiss(false);
@@ -85,7 +91,9 @@ public:
     void show();
     [[nodiscard]] bool isAlertVisible() const { return isShowing(); }
 
-    // Alerts on screen now, oldest first.
+    // Alerts up now, oldest first: the one shown over the screen is the
+    // last, unless an action sheet or the application's own alert stands
+    // over it; the others wait their turn.
     [[nodiscard]] static QList<AlertView*> visibleAlerts();
 
 private:

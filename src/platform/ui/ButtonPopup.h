@@ -4,8 +4,9 @@
 // dimmed pop-up window, and its life cycle.
 //
 // present() opens a new window with the view in it, tells the delegate it
-// will present, opens the window and animates in (did present once the
-// animation ends, or at once when animations are off). A button's tap tells
+// will present, opens the window over whatever is up (which waits its turn,
+// Overlays.h) and animates in (did present once the animation ends, or at
+// once when animations are off). A button's tap tells
 // the delegate clickedButtonAtIndex and then dismisses with that index:
 // willDismissWithButtonIndex, the animation out, the window closes,
 // didDismissWithButtonIndex, and the view deletes itself on a later pass of
@@ -116,11 +117,16 @@ protected:
             self->buttonTapped(index);
             return true;
         };
+        // The button Enter presses wears the ring from the start, and again
+        // when the pop-up's turn comes back after one shown over it.
+        m_window->onShownAgain = [self] {
+            if (self)
+                keynav::markDefault(self, self->buttonAtIndex(self->markedButtonIndex()));
+        };
         notifyWillPresent();
         if (!self || !m_window)
             return;
         m_window->open();
-        // The button Enter presses wears the ring from the start.
         keynav::markDefault(this, buttonAtIndex(markedButtonIndex()));
         if (!areAnimationsEnabled()) {
             notifyDidPresent();

@@ -1,6 +1,7 @@
 #include "platform/ui/PopupWindow.h"
 
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 
 #include <QtCore/QCoreApplication>
@@ -17,7 +18,7 @@ QList<QPointer<PopupWindow>>& openList()
 }
 
 // Installed on the application while pop-ups are open: Escape, Return
-// and Enter go to the newest pop-up that takes keys.
+// and Enter go to the pop-up shown (not one waiting its turn under it).
 class PopupKeys : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -30,12 +31,8 @@ protected:
         // A button the arrow keys chose takes Enter itself.
         if (key != Qt::Key_Escape && keynav::hasSelection())
             return false;
-        const QList<QPointer<PopupWindow>> open = openList();
-        for (auto it = open.crbegin(); it != open.crend(); ++it) {
-            if (*it && (*it)->onKey)
-                return (*it)->onKey(key);
-        }
-        return false;
+        auto* shown = dynamic_cast<PopupWindow*>(overlays::shown());
+        return shown && shown->onKey && shown->onKey(key);
     }
 };
 
@@ -73,16 +70,20 @@ PopupWindow::~PopupWindow()
     m_destroying = true;
     openList().removeAll(this);
     watchPopupKeys();
+    overlays::close(this);
     for (View* view : subviews())
         delete view;
 }
 
 void PopupWindow::open()
 {
-    m_previousKey = Window::keyWindow();
     openList().append(this);
     watchPopupKeys();
-    makeKeyAndVisible();
+    const QPointer<PopupWindow> self = this;
+    overlays::open(this, [self] {
+        if (self && self->onShownAgain)
+            self->onShownAgain();
+    });
 }
 
 void PopupWindow::close()
@@ -93,28 +94,7 @@ void PopupWindow::close()
     openList().removeAll(this);
     watchPopupKeys();
     setHidden(true);
-    if (isKeyWindow()) {
-        // The window that was key before, unless it went meanwhile (a pop-up
-        // closed under this one); then the newest pop-up still open, else
-        // the topmost screen window, so that the keys never go nowhere.
-        Window* next = m_previousKey.data();
-        if (next && next->isHidden())
-            next = nullptr;
-        if (!next) {
-            for (const auto& popup : openList()) {
-                if (popup && !popup->isHidden())
-                    next = popup.data();
-            }
-        }
-        if (!next) {
-            for (Window* window : Window::windows()) {
-                if (window != this && !window->isHidden() && window->windowLevel() < Window::kLevelKeyboard)
-                    next = window;
-            }
-        }
-        if (next)
-            next->makeKeyWindow();
-    }
+    overlays::close(this);
     deleteLater();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
@@ -71,8 +72,12 @@ CustomeAlertView::~CustomeAlertView()
     NotificationCenter::defaultCenter().removeObservers(this);
     if (animation)
         animation->setDelegate(nullptr);
-    if (isKeyWindow() && m_previousKey && m_previousKey != this)
+    if (overlays::isOpen(this)) {
+        setHidden(true);
+        overlays::close(this);
+    } else if (isKeyWindow() && m_previousKey && m_previousKey != this) {
         m_previousKey->makeKeyAndVisible();
+    }
 }
 
 void CustomeAlertView::setBtnView(const QStringList& titles, const QList<qreal>& widths)
@@ -134,7 +139,8 @@ Button* CustomeAlertView::buttonWithTag(int tag) const
 
 void CustomeAlertView::show()
 {
-    if (!isHidden())
+    // Shown, or up and waiting for its turn under another.
+    if (m_showing)
         return;
     m_showing = true;
     // The delegate may resize the panel; the fade of an earlier dismissal
@@ -142,10 +148,11 @@ void CustomeAlertView::show()
     myView->setAlpha(1);
     if (delegate)
         delegate->CustomeAlertViewOnshow(*this);
-    m_previousKey = Window::keyWindow();
-    makeKeyAndVisible();
+    // Back from its wait, it takes the keys again with its first button
+    // ringed, as when it first showed.
+    overlays::open(this, [this] { openKeyScope(); });
     animation->showAlertAnimation();
-    keynav::openScope(this, {.close = [this] { dismissWithIndex(0); }, .first = [this] { return buttonWithTag(1); }});
+    openKeyScope();
     if (!m_observingKeyboard) {
         auto& center = NotificationCenter::defaultCenter();
         center.addObserver(Keyboard::kWillShowNotification, [this](const Notification&) { keyboardWillShow(); }, this);
@@ -154,17 +161,20 @@ void CustomeAlertView::show()
     }
 }
 
+void CustomeAlertView::openKeyScope()
+{
+    keynav::openScope(this, {.close = [this] { dismissWithIndex(0); }, .first = [this] { return buttonWithTag(1); }});
+}
+
 void CustomeAlertView::dismissWithIndex(int index)
 {
     cancelBtnIndex = index;
     NotificationCenter::defaultCenter().removeObservers(this);
     m_observingKeyboard = false;
     keynav::closeScope(this);
-    const bool wasKey = isKeyWindow();
     setHidden(true);
     m_showing = false;
-    if (wasKey && m_previousKey && m_previousKey != this)
-        m_previousKey->makeKeyWindow();
+    overlays::close(this);
     keynav::overlayGone(this);
 }
 

@@ -10,7 +10,9 @@
 // dismissWithIndex() hides it again. The owner owns the alert (delete it, or
 // keep it for the next show); hiding never destroys it, so a second
 // dismissal without a new show() only hides a hidden window. While shown
-// the panel moves up for the keyboard.
+// the panel moves up for the keyboard. It stands over the screens as the
+// other alerts do (Overlays.h): one shown while it is up takes its place,
+// and it waits, hidden but still showing (isShowing), for its turn.
 //
 // The desktop keyboard: while shown the alert is the shared key
 // navigation's top scope (keynav::openScope): Tab, Shift+Tab and the arrows
@@ -114,6 +116,9 @@ private:
     void build(const QStringList* titles, const QList<qreal>* widths);
     // Builds the button row into the panel; nothing when the lists differ.
     void setBtnView(const QStringList& titles, const QList<qreal>& widths);
+    // The keys are the alert's, its first button ringed (unless a text
+    // field shows).
+    void openKeyScope();
     void keyboardWillShow();
     void keyboardWillHide();
     [[nodiscard]] PointF restingCenter() const;

@@ -5,6 +5,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
@@ -20,7 +21,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
-#include <QtTest/QTest>
+#include <algorithm>
 
 namespace {
 
@@ -253,6 +254,92 @@ TEST_F(AlertTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
     drain();
     finger.tap(QPointF(160, 40));
     EXPECT_EQ(sheetRecorder.calls, (QStringList{QStringLiteral("clicked 1"), QStringLiteral("didDismiss 1")}));
+}
+
+// Alerts and a sheet coming up while another is up (a state told over the
+// answer to the user's own action, a fault over both): one shows at a
+// time, the newest, and the screen is dimmed once; the others wait hidden
+// and come back in turn, newest first, each taking the keys with the button
+// Return presses ringed. One whose owner closes it while it waits (its
+// state is over) never comes back.
+TEST_F(AlertTest, OneAlertShowsAtATimeAndTheOthersWaitTheirTurnRinged)
+{
+    window->setBackgroundColor(Qt::white);
+    const auto popupShown = [](const View* popup) {
+        return popup && popup->window() && !popup->window()->isHidden();
+    };
+    const auto shownCount = [] {
+        const QList<PopupWindow*> open = PopupWindow::openPopups();
+        return std::count_if(open.cbegin(), open.cend(), [](const PopupWindow* p) { return !p->isHidden(); });
+    };
+    // The ring around the button, and the button's window the key one.
+    const auto ringedAndKey = [](const Button* button) {
+        const View* ring = keynav::ring();
+        if (!button || !ring || ring->isHidden() || !button->window() || !button->window()->isKeyWindow())
+            return false;
+        const QPointF middle = screenPoint(ring, rectCenter(ring->bounds()));
+        return QRectF(screenPoint(button, PointF(0, 0)),
+                      screenPoint(button, PointF(button->bounds().width(), button->bounds().height())))
+            .contains(middle);
+    };
+    // A corner of the white screen, under the dimming only.
+    const auto corner = [] {
+        const QImage image = Screen::main().hostWidget()->grab().toImage();
+        return image.pixelColor((QPointF(5, 100) * image.devicePixelRatio()).toPoint());
+    };
+
+    AlertRecorder answer;
+    AlertRecorder state;
+    AlertRecorder fault;
+    SheetRecorder choice;
+    QPointer<AlertView> first = new AlertView(QStringLiteral("发送失败！"), QStringLiteral("发送的内容不能为空！"),
+                                              &answer, QStringLiteral("取消"), {QStringLiteral("确定")});
+    first->show();
+    QPointer<AlertView> chat = new AlertView(QStringLiteral("提示信息"), QStringLiteral("与客服的连接已中断"), &state,
+                                             QStringLiteral("确定"));
+    chat->show();
+    QPointer<AlertView> network = new AlertView(QStringLiteral("提示"), QStringLiteral("连接错误"), &fault,
+                                                QStringLiteral("返回"), {QStringLiteral("重试")});
+    network->show();
+    QPointer<ActionSheet> sheet = new ActionSheet(QStringLiteral("选择"), &choice, QStringLiteral("取消"), QString(),
+                                                  {QStringLiteral("拍照")});
+    sheet->showInView(window);
+    drain();
+    EXPECT_EQ(shownCount(), 1);
+    EXPECT_TRUE(popupShown(sheet));
+    EXPECT_FALSE(popupShown(first) || popupShown(chat) || popupShown(network));
+    EXPECT_EQ(AlertView::visibleAlerts(), (QList<AlertView*>{first.data(), chat.data(), network.data()}))
+        << "the waiting ones are still up";
+    const QColor dimmed = corner();
+    EXPECT_NEAR(dimmed.red(), 255 * 0.6, 3) << "dimmed once";
+
+    // The chat's state is over while it waits: its owner closes it.
+    chat->dismissWithClickedButtonIndex(0, false);
+    EXPECT_FALSE(chat && chat->isAlertVisible());
+    EXPECT_TRUE(popupShown(sheet));
+
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(choice.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 1")});
+    ASSERT_TRUE(popupShown(network)) << "the newest waiting shows again";
+    EXPECT_EQ(shownCount(), 1);
+    EXPECT_TRUE(ringedAndKey(network->buttonAtIndex(1)));
+    EXPECT_EQ(corner(), dimmed);
+
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_EQ(fault.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 1 tag 0")});
+    ASSERT_TRUE(popupShown(first)) << "the one closed while waiting does not come back";
+    EXPECT_EQ(shownCount(), 1);
+    EXPECT_TRUE(ringedAndKey(first->buttonAtIndex(1)));
+    EXPECT_TRUE(state.calls.filter(QStringLiteral("clicked")).isEmpty());
+
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_EQ(answer.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 1 tag 0")});
+    EXPECT_TRUE(PopupWindow::openPopups().isEmpty());
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(corner(), QColor(Qt::white));
 }
 
 TEST_F(AlertTest, AlertControllerActionsDismissAndThenRunTheirHandler)

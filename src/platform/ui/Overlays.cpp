@@ -1,0 +1,123 @@
+#include "platform/ui/Overlays.h"
+
+#include "platform/ui/Window.h"
+
+#include <QtCore/QPointer>
+
+namespace overlays {
+
+namespace {
+
+struct Entry {
+    QPointer<Window> window;
+    std::function<void()> shownAgain;
+};
+
+struct Stack {
+    QList<Entry> entries;  // oldest first
+    // The window that was key when the first of them came up.
+    QPointer<Window> base;
+};
+
+Stack& stack()
+{
+    static Stack s;
+    return s;
+}
+
+void prune()
+{
+    stack().entries.removeIf([](const Entry& e) { return !e.window; });
+}
+
+qsizetype indexOf(const Window* window)
+{
+    const QList<Entry>& entries = stack().entries;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).window == window)
+            return i;
+    }
+    return -1;
+}
+
+// The keys go back to the screens: to the window that had them before,
+// unless it went meanwhile; else to the topmost screen window shown.
+void keyBackToScreens(Window* leaving)
+{
+    Window* next = stack().base.data();
+    if (next && (next == leaving || next->isHidden()))
+        next = nullptr;
+    if (!next) {
+        for (Window* window : Window::windows()) {
+            if (window != leaving && !window->isHidden() && window->windowLevel() < Window::kLevelKeyboard)
+                next = window;
+        }
+    }
+    if (next)
+        next->makeKeyWindow();
+}
+
+} // namespace
+
+void open(Window* window, std::function<void()> shownAgain)
+{
+    if (!window)
+        return;
+    Stack& s = stack();
+    prune();
+    s.entries.removeIf([window](const Entry& e) { return e.window == window; });
+    if (s.entries.isEmpty()) {
+        s.base = Window::keyWindow() != window ? Window::keyWindow() : nullptr;
+    } else {
+        // Waits for its turn, out of sight: one dimming at a time.
+        s.entries.last().window->setHidden(true);
+    }
+    s.entries.append({window, std::move(shownAgain)});
+    window->makeKeyAndVisible();
+}
+
+void close(Window* window)
+{
+    Stack& s = stack();
+    const qsizetype at = indexOf(window);
+    if (!window || at < 0)
+        return;
+    const bool wasShown = at == s.entries.size() - 1;
+    s.entries.removeAt(at);
+    prune();
+    if (!wasShown)
+        return;
+    if (s.entries.isEmpty()) {
+        if (window->isKeyWindow())
+            keyBackToScreens(window);
+        s.base = nullptr;
+        return;
+    }
+    const Entry next = s.entries.last();
+    next.window->setHidden(false);
+    next.window->makeKeyWindow();
+    if (next.shownAgain)
+        next.shownAgain();
+}
+
+bool isOpen(const Window* window)
+{
+    return window && indexOf(window) >= 0;
+}
+
+Window* shown()
+{
+    prune();
+    return stack().entries.isEmpty() ? nullptr : stack().entries.last().window.data();
+}
+
+QList<Window*> windows()
+{
+    prune();
+    QList<Window*> list;
+    for (const Entry& e : stack().entries)
+        list.append(e.window.data());
+    return list;
+}
+
+} // namespace overlays

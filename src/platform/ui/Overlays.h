@@ -1,0 +1,36 @@
+#pragma once
+// What stands over the screens: the alerts and action sheets (each in a
+// pop-up window) and the application's own alerts, each a window at alert
+// level that dims the screen and keeps every key and click while it is up.
+//
+// One is shown at a time, the newest. A window opened while another is up
+// shows in its place, and the other waits, hidden (the screen is dimmed
+// once), for its turn: when the one shown goes, the newest of those
+// waiting shows again and takes the keys, with the button Return presses
+// ringed again (its `shownAgain`). An owner may close its window shown or
+// waiting, as it does when the state its alert told is over.
+//
+// Main thread only.
+
+#include <QtCore/QList>
+
+#include <functional>
+
+class Window;
+
+namespace overlays {
+
+// `window` comes up over everything: it is shown and made key; the one
+// shown until now waits.
+void open(Window* window, std::function<void()> shownAgain = {});
+// `window` goes, shown or waiting (its owner hides it). When it was the one
+// shown, the newest one waiting shows again; when none waits, the window
+// that was key before the first came up takes the keys back.
+void close(Window* window);
+[[nodiscard]] bool isOpen(const Window* window);
+// The window shown; nullptr when none is up.
+[[nodiscard]] Window* shown();
+// The windows up, oldest first: the one shown is the last.
+[[nodiscard]] QList<Window*> windows();
+
+} // namespace overlays
