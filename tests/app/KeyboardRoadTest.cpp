@@ -45,6 +45,7 @@
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
+#include "ui/trade-stock/EntrustBuy.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-wealth/HKEntrustBuyAndSell.h"
 #include "ui/browser/BroPageController.h"
@@ -55,9 +56,11 @@
 #include "ui/widgets/ScrollViewToolBar.h"
 #include "platform/ui/web/WebView.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <typeinfo>
@@ -1841,4 +1844,146 @@ TEST_F(KeyboardRoadTest, ReturnAnswersTheAnnouncementOverTheLaunchScreen)
     press(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty() && d->welcomeV == nullptr; }));
     ASSERT_TRUE(waitForTop(home())) << topName();
+}
+
+namespace {
+
+// The window's menu opened by Shift+F10 as the desktop opens it; `inMenu`
+// runs from the menu's own loop, with the menu, which is closed after it
+// unless it closed itself. False when no menu came.
+bool withWindowMenu(const std::function<void(QMenu*)>& inMenu, QWidget* target)
+{
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || opened)
+            return;
+        opened = true;
+        poll.stop();
+        const QPointer<QMenu> shown = menu;
+        inMenu(menu);
+        if (shown && shown->isVisible())
+            shown->close();
+    });
+    poll.start(0);
+    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    poll.stop();
+    uitest::drain();
+    return opened;
+}
+
+} // namespace
+
+// While an alert or a menu is up no key reaches what lies under it. The
+// launch notice under the window's menu: Return is the menu's (its entry
+// turns the window), the notice stays. The stock order form under its
+// confirmation, its quantity still being edited (the field keeps the
+// desktop's focus): what is typed, the arrows and Return are the
+// confirmation's; the field takes the typing again once it goes. The same
+// form under the window's menu: Return is the menu's, no confirmation
+// comes up under it.
+TEST_F(KeyboardRoadTest, NoKeyReachesWhatLiesUnderAnAlertOrAMenu)
+{
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
+    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr && d->welcomeV != nullptr; }));
+    const QPointer<AlertView> notice = d->bulletinAlert();
+    // Down chooses the menu's first entry (横屏/竖屏), Return takes it.
+    const auto menuTurn = [] {
+        EXPECT_TRUE(withWindowMenu(
+            [](QMenu* menu) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            },
+            keyTarget()))
+            << "no window menu";
+    };
+    const auto turnBack = [] {
+        QTest::keyClick(keyTarget(), Qt::Key_L, Qt::ControlModifier);
+        uitest::drain();
+    };
+    const QList<Step> launchRoad = {
+        {"the window's menu over the notice takes Return: the window turns, the notice stays ringed",
+         {},
+         {},
+         [&] {
+             return Screen::main().isLandscapeWindow() && notice && notice->isAlertVisible()
+                 && ringedOn(notice->buttonAtIndex(0));
+         },
+         menuTurn},
+        {"Ctrl+L turns it back", {}, {}, [] { return !Screen::main().isLandscapeWindow(); }, turnBack},
+        {"Return answers the notice",
+         {Qt::Key_Return},
+         {},
+         [&] { return AlertView::visibleAlerts().isEmpty() && d->welcomeV == nullptr; }},
+    };
+    ASSERT_NO_FATAL_FAILURE(walk(launchRoad));
+    ASSERT_TRUE(waitForTop(home())) << topName();
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(tradeslot::kTradeMenu)));
+    setPeer("fill_rule", QStringLiteral("none"));
+
+    auto* order = dynamic_cast<EntrustBuy*>(slot(tradeslot::kStockOrder));
+    ASSERT_NE(order, nullptr);
+    WTViewControllerMgr::Instance()->switchCurView(tradeslot::kStockOrder, 0);
+    ASSERT_TRUE(waitForTop(order)) << topName();
+    TextField* quantity = order->tfNumber()->textField();
+    const auto ordersBooked = [&] { return bookedOrders(QStringLiteral("10001000")).size(); };
+    const qsizetype booked = ordersBooked();
+    const auto tabTo = [](TextField* field) {
+        for (int i = 0; i < 12 && Responder::firstResponder() != field; ++i)
+            press(Qt::Key_Tab);
+    };
+    const auto confirmation = [&] {
+        AlertView* alert = order->alertMsg();
+        return alert && alert->isAlertVisible() ? alert : nullptr;
+    };
+    const QList<Step> orderRoad = {
+        {"the code typed, the quote fills the price",
+         {},
+         QStringLiteral("600000"),
+         [&] {
+             return order->lbStockName()->text() == QStringLiteral("浦发银行")
+                 && !order->tfPrice()->textField()->text().isEmpty();
+         },
+         [&] { tabTo(order->tfStockCode()); }},
+        {"the quantity typed", {}, QStringLiteral("100"), [&] { return quantity->text() == QStringLiteral("100"); },
+         [&] { tabTo(quantity); }},
+        {"a click on 买入 while it is edited: the confirmation, 确定 ringed",
+         {},
+         {},
+         [&] {
+             return confirmation() && ringedOn(confirmation()->buttonAtIndex(1))
+                 && Responder::firstResponder() == quantity;
+         },
+         [&] { click(order->entrustBtn()); }},
+        {"typed under it: the quantity stays, the confirmation and its ring too",
+         {Qt::Key_Backspace, Qt::Key_Up},
+         QStringLiteral("600000"),
+         [&] {
+             return quantity->text() == QStringLiteral("100") && confirmation()
+                 && ringedOn(confirmation()->buttonAtIndex(1));
+         },
+         {},
+         "keys_typed_under_confirmation"},
+        {"Left walks its buttons: 取消",
+         {Qt::Key_Left},
+         {},
+         [&] { return confirmation() && ringedOn(confirmation()->buttonAtIndex(0)); }},
+        {"Return presses 取消: the order is kept back, the field takes the typing again",
+         {Qt::Key_Return},
+         QStringLiteral("0"),
+         [&] { return !confirmation() && quantity->text() == QStringLiteral("1000") && ordersBooked() == booked; }},
+        {"the window's menu over the form takes Return: no confirmation under it",
+         {},
+         {},
+         [&] {
+             return Screen::main().isLandscapeWindow() && !QApplication::activePopupWidget()
+                 && AlertView::visibleAlerts().isEmpty() && Responder::firstResponder() == quantity;
+         },
+         menuTurn},
+        {"Ctrl+L turns it back", {}, {}, [] { return !Screen::main().isLandscapeWindow(); }, turnBack},
+    };
+    ASSERT_NO_FATAL_FAILURE(walk(orderRoad));
+    EXPECT_EQ(ordersBooked(), booked);
 }

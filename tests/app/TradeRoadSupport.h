@@ -383,6 +383,16 @@ protected:
     }
 
     void setPeer(const char* key, const QJsonValue& value) { tradePeer.set(QJsonObject{{QLatin1String(key), value}}); }
+    // The orders the trading peer has booked for an account.
+    QJsonArray bookedOrders(const QString& account)
+    {
+        return tradePeer
+            .control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("book")}, {QStringLiteral("account"), account}})
+            .value(QStringLiteral("book"))
+            .toObject()
+            .value(QStringLiteral("orders"))
+            .toArray();
+    }
 };
 
 } // namespace roadtest

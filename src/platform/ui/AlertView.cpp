@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenChange.h"
@@ -46,7 +47,8 @@ protected:
         const int code = key->key();
         if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape)
             return false;
-        if (!m_alert || !m_alert->isTopmost())
+        // The desktop's menu open over the window has the keys.
+        if (!m_alert || !m_alert->isTopmost() || overlays::menuOpen())
             return false;
         // A button the arrow keys chose takes Enter itself.
         if (code != Qt::Key_Escape && keynav::hasSelection())

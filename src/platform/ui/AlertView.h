@@ -16,7 +16,8 @@
 //
 // The desktop keyboard: while the alert is the pop-up shown, Return (or
 // Enter) taps the default button and Escape the button of the cancel role,
-// whatever has the focus. The cancel role is the cancel button unless the
+// whatever has the focus (not while the desktop's menu is open over the
+// window: the menu has the keys). The cancel role is the cancel button unless the
 // owner names another one (setCancelRoleIndex: an alert whose acting button
 // stands in the cancel position, so that Escape never acts); an alert of one
 // button gives both keys to it; an alert without buttons takes no keys. The

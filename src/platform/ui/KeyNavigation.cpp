@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
@@ -1476,9 +1477,11 @@ bool handleKey(const QKeyEvent* key)
             return activateChoice();
         return typeIntoInput(window, key);
     case Qt::Key_Backspace:
-        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()))
+        // In the input being edited on the window that takes the keys, not
+        // in one under the alert shown over it.
+        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()); field && field->window() == window)
             return field->deleteBackward() || true;
-        if (auto* text = dynamic_cast<TextView*>(Responder::firstResponder()))
+        if (auto* text = dynamic_cast<TextView*>(Responder::firstResponder()); text && text->window() == window)
             return text->deleteBackward() || true;
         return false;
     case Qt::Key_Tab:
@@ -1620,7 +1623,7 @@ class ScopeKeys : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || overlays::menuOpen())
             return QObject::eventFilter(watched, event);
         const auto* top = activeScope();
         if (!top)
@@ -1653,6 +1656,16 @@ public:
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // The field edited before an alert came up keeps the desktop's
+            // focus under it: its keys go to the window, where what is up
+            // takes them, as if nothing under it had the focus.
+            if (overlays::covers(watched)) {
+                if (QWidget* host = s.host.data()) {
+                    const std::unique_ptr<QEvent> toWindow(key->clone());
+                    QCoreApplication::sendEvent(host, toWindow.get());
+                }
+                return true;
+            }
             if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
                 rememberInput(input);
             if (watched == s.host.data())
@@ -1664,6 +1677,11 @@ public:
                 return activateChoice();
             break;
         }
+        case QEvent::InputMethod:
+            // Text composed by an input method types nothing under an alert.
+            if (overlays::covers(watched))
+                return true;
+            break;
         default:
             break;
         }

@@ -45,7 +45,9 @@
 //   inputs the application may open a screen that takes it
 //   (setTypingTarget: the market screens open the code search). Not while
 //   a pop-up is up: the alert keeps the keys (Enter and Escape act on it)
-//   and nothing opens under it.
+//   and nothing opens under it. A key sent to a widget under what is up
+//   (the field edited before the alert came keeps the desktop's focus)
+//   goes to the window instead: nothing under it takes it (Overlays.h).
 //
 // The chosen item is marked by a ring around it; a click, typing or a new
 // screen takes the ring away (also from a view the screens share, such as the

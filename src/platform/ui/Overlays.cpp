@@ -3,6 +3,7 @@
 #include "platform/ui/Window.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 
 namespace overlays {
 
@@ -118,6 +119,28 @@ QList<Window*> windows()
     for (const Entry& e : stack().entries)
         list.append(e.window.data());
     return list;
+}
+
+bool menuOpen()
+{
+    return QApplication::activePopupWidget() != nullptr;
+}
+
+bool up()
+{
+    return shown() || menuOpen();
+}
+
+bool covers(const QObject* receiver)
+{
+    const Window* top = shown();
+    if (!top)
+        return false;
+    for (auto* widget = qobject_cast<const QWidget*>(receiver); widget; widget = widget->parentWidget()) {
+        if (const auto* window = dynamic_cast<const Window*>(widget))
+            return window != top;
+    }
+    return false;
 }
 
 } // namespace overlays

@@ -10,12 +10,21 @@
 // ringed again (its `shownAgain`). An owner may close its window shown or
 // waiting, as it does when the state its alert told is over.
 //
+// While a window is up, or a menu of the desktop is open over the window
+// (the window's own menu, a calendar's pop-up), no key reaches what lies
+// under it: whatever takes keys for a screen, a form, a list or a keypad
+// asks `up()` first, whatever takes them for an alert asks `menuOpen()`,
+// and a key sent to a widget under the window shown (the field edited
+// before the alert came keeps the desktop's focus) goes to the desktop
+// window instead (`covers`, keynav).
+//
 // Main thread only.
 
 #include <QtCore/QList>
 
 #include <functional>
 
+class QObject;
 class Window;
 
 namespace overlays {
@@ -32,5 +41,14 @@ void close(Window* window);
 [[nodiscard]] Window* shown();
 // The windows up, oldest first: the one shown is the last.
 [[nodiscard]] QList<Window*> windows();
+
+// Whether a menu of the desktop is open over the window: it has the keys.
+[[nodiscard]] bool menuOpen();
+// Whether anything is up: a window, or a menu of the desktop.
+[[nodiscard]] bool up();
+// Whether a key sent to `receiver` would reach a widget that lies under
+// the window shown (in a screen's window, the keyboard area, a window
+// waiting its turn).
+[[nodiscard]] bool covers(const QObject* receiver);
 
 } // namespace overlays

@@ -18,12 +18,13 @@ QList<QPointer<PopupWindow>>& openList()
 }
 
 // Installed on the application while pop-ups are open: Escape, Return
-// and Enter go to the pop-up shown (not one waiting its turn under it).
+// and Enter go to the pop-up shown (not one waiting its turn under it,
+// nor while the desktop's menu is open over the window: the menu has them).
 class PopupKeys : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || overlays::menuOpen())
             return QObject::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)

@@ -1,3 +1,4 @@
+#include "platform/ui/Overlays.h"
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Fonts.h"
@@ -840,7 +841,7 @@ bool TableView::handleMoveKey(int key, bool alt)
 bool TableView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && m_editing && isVisible() && window() && window()->isActiveWindow()
-        && QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr) {
+        && !overlays::up() && QApplication::activeModalWidget() == nullptr) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods == Qt::NoModifier && handleDeleteKey(key->key()))

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/AccountSupport.h"
@@ -44,7 +45,7 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != Screen::main().hostWidget()
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            || !AlertView::visibleAlerts().isEmpty() || Responder::firstResponder())
+            || overlays::up() || Responder::firstResponder())
             return QObject::eventFilter(watched, event);
         NavigationController* navigation = m_screen->navigationController();
         if (!navigation || navigation->topViewController() != m_screen)

@@ -1,6 +1,6 @@
 #include "ui/detail/DetailPagesView.h"
 
-#include "platform/ui/AlertView.h"
+#include "platform/ui/Overlays.h"
 #include "ui/charts/KLineView.h"
 
 #include <QtGui/QKeyEvent>
@@ -78,7 +78,7 @@ bool DetailPageKeys::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const int step = stepOf(key->key(), key->modifiers());
-    if (step == 0 || !AlertView::visibleAlerts().isEmpty())
+    if (step == 0 || overlays::up())
         return false;
     // Keys typed into a field move its cursor.
     QWidget* focus = QApplication::focusWidget();

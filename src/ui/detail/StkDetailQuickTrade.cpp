@@ -9,6 +9,7 @@
 #include "platform/ui/AppEventWatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/shell/CustomMenuView.h"
@@ -163,7 +164,7 @@ void StkDetailInfoViewController::watchEscape(bool on)
 bool StkDetailInfoViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && isWTMenuShown()) {
+        && isWTMenuShown() && !overlays::up()) {
         WTremoveMenuViewAnimate();
         return true;
     }

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
@@ -61,7 +62,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-            && window() && m_escape) {
+            && window() && m_escape && !overlays::up()) {
             m_escape();
             return true;
         }

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
@@ -433,7 +434,7 @@ bool StkAddBatController::eventFilter(QObject* watched, QEvent* event)
 {
     // Ctrl+Up / Ctrl+Down move the selected row too (Alt and a drag of the
     // grip are the table's own).
-    if (event->type() == QEvent::KeyPress && isviewupdate() && m_table) {
+    if (event->type() == QEvent::KeyPress && isviewupdate() && m_table && !overlays::up()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const IndexPath selected = m_table->indexPathForSelectedRow();
         if (key->modifiers() & Qt::ControlModifier && selected.isValid()

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
 #include "ui/shell/Gdip.h"
@@ -148,7 +149,7 @@ bool CustomMenuView::dropDownKey(const QKeyEvent& key)
 
 bool CustomMenuView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
+    if (event->type() == QEvent::KeyPress && isVisible() && !overlays::up()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (m_dropDownOpen)
             return dropDownKey(*key);

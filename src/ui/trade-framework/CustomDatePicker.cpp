@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "ui/shell/Palette.h"
@@ -10,7 +11,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <limits>
@@ -101,8 +101,9 @@ void CustomDatePicker::frameDidChange(const RectF& oldFrame)
 
 bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    // The picker's own calendar pop-up, while open, keeps its keys.
-    if (event->type() == QEvent::KeyPress && isShown() && window() && !QApplication::activePopupWidget()) {
+    // The picker's own calendar pop-up, while open, keeps its keys, as an
+    // alert over the picker does.
+    if (event->type() == QEvent::KeyPress && isShown() && window() && !overlays::up()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
             hidePickView(key == Qt::Key_Escape ? *m_cancel : *m_confirm);

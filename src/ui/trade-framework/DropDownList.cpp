@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
@@ -169,7 +170,7 @@ void DropDownListBase::touchesEnded(const TouchSet& touches, const TouchEvent& e
 
 bool DropDownListBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_showList
+    if (event->type() == QEvent::KeyPress && m_showList && !overlays::up()
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         // As a tap on the arrow closes it: the arrow turns back down.
         m_dropDownBtn->setSelected(false);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/AppEventWatch.h"
 #include "platform/ui/KeyNavigation.h"
-#include "platform/ui/PopupWindow.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 
@@ -28,7 +28,7 @@ void FormKeys::setActive(bool active)
 
 bool FormKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !PopupWindow::openPopups().isEmpty())
+    if (event->type() != QEvent::KeyPress || overlays::up())
         return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit || (m_shown && !m_shown()))

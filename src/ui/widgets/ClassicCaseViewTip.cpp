@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
@@ -132,9 +133,9 @@ ClassicCaseViewTip::~ClassicCaseViewTip()
 
 bool ClassicCaseViewTip::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only a shown overlay takes the keys; Ctrl and Alt chords stay the
-    // window's (Ctrl+L turns it).
-    if (event->type() == QEvent::KeyPress && window() && !isHidden()) {
+    // Only a shown overlay takes the keys, and not under an alert or menu
+    // up over it; Ctrl and Alt chords stay the window's (Ctrl+L turns it).
+    if (event->type() == QEvent::KeyPress && window() && !isHidden() && !overlays::up()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return handleKey(key->key());

@@ -6,6 +6,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextInputChain.h"
 #include "platform/ui/UiColor.h"
@@ -104,7 +105,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !m_keypad->isVisible())
+        // Nothing up over the screens has the keys (an alert over the form).
+        if (event->type() != QEvent::KeyPress || !m_keypad->isVisible() || overlays::up())
             return false;
         // Widgets only: the window object sees the same key first and hands
         // it on to its focus widget.

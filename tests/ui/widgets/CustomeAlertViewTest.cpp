@@ -1,9 +1,11 @@
 // The alert window: its button row, the tags it reports, showing and
 // dismissing, the panel's frame rules, the keyboard lift, its keys (the
-// shared navigation's top scope), and a screenshot.
+// shared navigation's top scope, nothing under it typed into), its turn
+// under another alert, and a screenshot.
 
 #include "ui/widgets/CustomeAlertView.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNavigation.h"
@@ -16,7 +18,9 @@
 
 #include "WidgetTestSupport.h"
 
+#include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <cmath>
@@ -224,6 +228,62 @@ TEST_F(CustomeAlertViewTest, TheKeysWalkThePanelWithTheOneRing)
     // Hidden, the alert takes no keys: Tab walks the screen under it.
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), below);
+}
+
+// Over a form whose field is being edited: the field keeps the desktop's
+// focus, yet what is typed goes to the alert, not into the field. An
+// alert shown over it (a fault) takes its place: it waits, hidden, the
+// screen dimmed once, and comes back with the keys and its first button
+// ringed once that alert is answered; then the field takes the typing
+// again.
+TEST_F(CustomeAlertViewTest, AnAlertOverItTakesItsPlaceAndTheKeysComeBackInTurn)
+{
+    Window* form = makeWindow();
+    auto* field = new TextField(RectF(20, 80, 200, 30));
+    form->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("100"));
+
+    alert = new CustomeAlertView({QStringLiteral("确定"), QStringLiteral("取消")}, {100, 100});
+    alert->delegate = &delegate;
+    alert->show();
+    drain();
+    // Where the desktop delivers the keys: to the field with the focus.
+    const auto type = [&](Qt::Key key) {
+        QTest::keyClick(field->lineEdit(), key);
+        drain();
+    };
+    for (Qt::Key key : {Qt::Key_6, Qt::Key_0, Qt::Key_Backspace, Qt::Key_Tab})
+        type(key);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("六"));
+    QApplication::sendEvent(field->lineEdit(), &composed);
+    EXPECT_EQ(field->text(), QStringLiteral("100")) << "typed under the alert";
+    EXPECT_EQ(alert->chosenStop(), alert->buttonWithTag(2)) << "Tab walked the alert's buttons";
+
+    QPointer<AlertView> fault = new AlertView(QStringLiteral("提示"), QStringLiteral("连接错误"), nullptr,
+                                              QStringLiteral("关闭"));
+    fault->show();
+    drain();
+    EXPECT_TRUE(alert->isHidden()) << "waits for its turn";
+    EXPECT_TRUE(alert->isShowing());
+    EXPECT_FALSE(fault->window()->isHidden());
+    alert->show();
+    EXPECT_EQ(delegate.shows, 1) << "shown again while it waits";
+    EXPECT_TRUE(alert->isHidden());
+    type(Qt::Key_Return);
+    EXPECT_FALSE(fault && fault->isAlertVisible());
+    ASSERT_FALSE(alert->isHidden()) << "its turn again";
+    EXPECT_TRUE(alert->isKeyWindow());
+    EXPECT_EQ(alert->chosenStop(), alert->buttonWithTag(1)) << "ringed again, as it first showed";
+    ASSERT_TRUE(alert->ring() && !alert->ring()->isHidden());
+    type(Qt::Key_Return);
+    EXPECT_EQ(delegate.indexes, QList<int>{1});
+    EXPECT_TRUE(alert->isHidden());
+    EXPECT_TRUE(form->isKeyWindow());
+
+    type(Qt::Key_0);
+    EXPECT_EQ(field->text(), QStringLiteral("1000")) << "the field takes the keys again";
 }
 
 TEST_F(CustomeAlertViewTest, ShowOnAVisibleAlertDoesNothing)
