@@ -4,11 +4,13 @@
 // click while the replacement it set off is under way (the animations keep
 // still on the test's clock until then). The second click goes nowhere: it
 // sends nothing again, opens nothing over the new screen and answers no
-// alert that came up meanwhile.
+// alert that came up meanwhile, risen or rising, nor takes the ring off its
+// button.
 
 #include "TradeRoadSupport.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ui/ScreenChange.h"
 #include "ui/account/SubscriberLoginC.h"
 #include "ui/trade-stock/EntrustBuy.h"
 
@@ -68,17 +70,7 @@ protected:
     {
         return tradePeer.stats().value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
     }
-    int ordersBooked()
-    {
-        return int(tradePeer
-                       .control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("book")},
-                                            {QStringLiteral("account"), QStringLiteral("10001000")}})
-                       .value(QStringLiteral("book"))
-                       .toObject()
-                       .value(QStringLiteral("orders"))
-                       .toArray()
-                       .size());
-    }
+    int ordersBooked() { return int(bookedOrders(QStringLiteral("10001000")).size()); }
 
     int m_ms = 1000000;
 };
@@ -149,10 +141,30 @@ TEST_F(DoubleClickRoadTest, TheSecondClickOfAButtonThatReplacesItsScreenGoesNowh
         ASSERT_TRUE(settle([&] { return order->lbStockName()->text() == QStringLiteral("浦发银行"); }));
         awaitNewMaximum(order->tfAvailbaleAmount(), [&] { takePanelPrice(order->fiveBuySell(), order->tfPrice()); });
         type(order->tfNumber()->textField(), QStringLiteral("100"));
-        click(order->entrustBtn());
+        const int orders = ordersBooked();
+        // The order's 买入: the second click lands where the confirmation
+        // the first brought up is rising, or has risen; it answers nothing
+        // and leaves the ring on 确定, what Return presses.
+        struct Second {
+            const char* when;
+            bool risen;
+        };
+        for (const Second second : {Second{"while it rises", false}, Second{"once it is up", true}}) {
+            SCOPED_TRACE(second.when);
+            ASSERT_NO_FATAL_FAILURE(doubleClick(order->entrustBtn(), [&] {
+                const AlertView* shown = order->alertMsg();
+                return shown && shown->isAlertVisible() && (!second.risen || !ScreenChange::isUnderWay());
+            }));
+            AlertView* shown = order->alertMsg();
+            ASSERT_TRUE(shown && shown->isAlertVisible()) << "the second click answered the confirmation";
+            EXPECT_EQ(alertsShown().size(), 1);
+            EXPECT_TRUE(ringedOn(shown->buttonAtIndex(1))) << "the ring left 确定";
+            EXPECT_EQ(ordersBooked(), orders);
+            if (!second.risen)
+                clickAlert(shown, 0);
+        }
         AlertView* confirm = order->alertMsg();
         ASSERT_NE(confirm, nullptr);
-        const int orders = ordersBooked();
         ASSERT_NO_FATAL_FAILURE(
             doubleClick(confirm->buttonAtIndex(1), [&] { return alertStarting(kContractShown) != nullptr; }));
         EXPECT_EQ(top(), order) << topName();

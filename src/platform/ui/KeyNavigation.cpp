@@ -31,6 +31,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTextEdit>
@@ -1647,6 +1648,12 @@ public:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
+            // The second press of a double click does no more than the
+            // first click did: the ring stays where that click left it (on
+            // the 确定 of the confirmation it brought up).
+            if (event->type() == QEvent::MouseButtonPress
+                && static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
+                break;
             if (s.ring && !s.ring->isHidden())
                 clearSelection();
             forgetKeptChoiceOfTop();

@@ -49,9 +49,10 @@
 //   (the field edited before the alert came keeps the desktop's focus)
 //   goes to the window instead: nothing under it takes it (Overlays.h).
 //
-// The chosen item is marked by a ring around it; a click, typing or a new
-// screen takes the ring away (also from a view the screens share, such as the
-// navigation bar, once another screen is on top). A screen covered by
+// The chosen item is marked by a ring around it; a click (not the second
+// press of a double click, which does no more than its first), typing or a
+// new screen takes the ring away (also from a view the screens share, such
+// as the navigation bar, once another screen is on top). A screen covered by
 // another keeps its choice: back on top, the ring is where it was (a click
 // on the screen makes it start afresh). Views are told apart by
 // their role: tables are lists, segmented controls and tab bars are tab

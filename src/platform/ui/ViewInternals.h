@@ -35,6 +35,8 @@ public:
     // lies under it as a click's touches would be; it counts as a single
     // tap and leaves the multi-tap count of the clicks alone.
     static void tap(View* view, const PointF& point);
+    // The view the last tap of the pointer ended on (not one of the keys').
+    [[nodiscard]] static View* lastTappedView();
 
 };
 

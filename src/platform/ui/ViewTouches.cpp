@@ -247,6 +247,11 @@ void TouchTracker::cancelled(int id)
         target->touchesCancelled({t.touch}, eventFor(t.touch.m_timestamp));
 }
 
+View* TouchTracker::lastTappedView()
+{
+    return s_lastTap.view.data();
+}
+
 void TouchTracker::tap(View* view, const PointF& point)
 {
     Window* window = view ? view->window() : nullptr;
@@ -359,13 +364,16 @@ void View::mouseReleaseEvent(QMouseEvent* event)
 void View::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click may come as this event alone; the
-    // tap count is worked out from the timing either way.
+    // tap count is worked out from the timing either way. It begins a touch
+    // only on the view the first click tapped: elsewhere the first click
+    // changed what lies under the pointer (a confirmation came up over its
+    // button), and a double click does no more than one click.
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     event->accept();
-    if (!TouchTracker::isTracking(kMouseId) && !ScreenChange::isUnderWay())
+    if (!TouchTracker::isTracking(kMouseId) && !ScreenChange::isUnderWay() && TouchTracker::lastTappedView() == this)
         TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 

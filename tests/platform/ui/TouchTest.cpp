@@ -184,6 +184,45 @@ TEST_F(ButtonTest, AnActionMayDeleteItsButton)
     EXPECT_EQ(later, 0);  // the remaining actions are skipped
 }
 
+// A double click through the window on a button whose tap brings another
+// up in its place (a confirmation over a form's submit): the second click
+// does no more than the first, it taps nothing the first brought up. On a
+// button that stays, the second click is its second tap, as before.
+TEST_F(ButtonTest, TheSecondClickOfADoubleClickTapsNothingTheFirstBroughtUp)
+{
+    auto* over = new Button(Button::Type::Custom, RectF(90, 90, 80, 50));
+    over->setHidden(true);
+    window->addSubview(over);
+    int overTaps = 0;
+    over->addTarget(Control::TouchUpInside, [&overTaps](Control&) { ++overTaps; });
+    struct Case {
+        const char* what;
+        bool bringsUp;
+        int buttonTaps;
+    };
+    // Event times far from every other test's: the application keeps the
+    // last press for the next double click.
+    int ms = 7000000;
+    for (const Case c : {Case{"a button that brings another up", true, 1}, Case{"a button that stays", false, 2}}) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        overTaps = 0;
+        over->setHidden(true);
+        button->removeAllTargets();
+        button->addTarget(Control::TouchUpInside, [&, c](Control&) {
+            events.append(QStringLiteral("upInside"));
+            if (c.bringsUp)
+                over->setHidden(false);
+        });
+        const QPointF at = screenPoint(button, {30, 15});
+        uitest::windowClick(at, ms += 10000);
+        uitest::windowClick(at, ms + 120);
+        drain();
+        EXPECT_EQ(events.count(QStringLiteral("upInside")), c.buttonTaps);
+        EXPECT_EQ(overTaps, 0);
+    }
+}
+
 TEST_F(ButtonTest, StatesWithoutTheirOwnValuesShowTheNormalOne)
 {
     button->setTitle(QStringLiteral("买入"));
