@@ -2,21 +2,26 @@
 // each road into 我的自选 by clicks (the bottom bar's 自选 on the home
 // screen and on a detail screen opened from the list, back from 编辑自选)
 // asks for the self-selected list (2955, list 107) once, and the detail
-// left for 自选 asks for its order book (2204) once. The requests are
-// counted as the engine hands them to the market connection, before the
-// connection queues or drops any, so a duplicate counts whatever the link
-// was doing.
+// left for 自选 asks for its order book (2204) once; back from the column
+// editor (字段设置) each quote list asks for its rows once, with the
+// columns just chosen.
+// The requests are counted as the engine hands them to the market
+// connection, before the connection queues or drops any, so a duplicate
+// counts whatever the link was doing.
 
 #include "AppTestSupport.h"
 
 #include "market/engine/RequestProbe.h"
 #include "platform/RunLoop.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/lists/StockListView.h"
 #include "ui/quote/StkAddBatController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/settings/FieldsSettingController.h"
+#include "ui/shell/hasDetailLabelCell.h"
 #include "util/WireCodec.h"
 
 using namespace apptest;
@@ -46,17 +51,19 @@ protected:
         RoadFixture::TearDown();
     }
 
-    // The self-selected list requests handed over since the last act().
-    int selfSelectedAsked() const
+    // The column masks of the requests for a list handed over since the
+    // last act(), in the order they went.
+    QList<int> listAsked(int kind) const
     {
-        int n = 0;
+        QList<int> masks;
         for (const Sent& s : sent) {
-            if (s.type == kStockList && s.body.size() >= 2
-                && wire::u16At(reinterpret_cast<const uchar*>(s.body.constData())) == kSelfSelected)
-                ++n;
+            const auto* body = reinterpret_cast<const uchar*>(s.body.constData());
+            if (s.type == kStockList && s.body.size() >= 4 && wire::u16At(body) == kind)
+                masks.append(wire::u16At(body + 2));
         }
-        return n;
+        return masks;
     }
+    int selfSelectedAsked() const { return int(listAsked(kSelfSelected).size()); }
     // The order-book requests for a code handed over since the last act().
     int booksAsked(const QString& code) const
     {
@@ -98,6 +105,23 @@ protected:
         ASSERT_TRUE(settle([&] { return !list->listRowView()->lTableV()->visibleCells().isEmpty(); }));
     }
 
+    // A quote list of the home screen's icon.
+    StockListViewController* openListByIcon(int icon)
+    {
+        ViewController* home = manager()->homeScreen();
+        EXPECT_TRUE(settle([&] { return top() == home; }));
+        Button* button = nullptr;
+        for (Button* b : manager()->homeScreen()->iconButtons()) {
+            if (b->tag() == icon)
+                button = b;
+        }
+        EXPECT_NE(button, nullptr) << icon;
+        if (!button)
+            return nullptr;
+        act([&] { click(button); });
+        return dynamic_cast<StockListViewController*>(top());
+    }
+
     QList<Sent> sent;
 };
 
@@ -136,3 +160,62 @@ TEST_F(OneRequestRoadTest, EachRoadInto_MyList_AsksForItOnceAndTheDetailLeftAsks
 }
 
 } // namespace
+
+// 字段设置 from each quote list's strip: one column switched off, then back.
+// The list comes back asking once for its rows, with the mask of the
+// columns now chosen (a second request, or one with the mask from before,
+// would bring rows the list then shows with columns of another set).
+TEST_F(OneRequestRoadTest, BackFromTheColumnEditorEachListAsksOnceWithTheNewColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    ASSERT_TRUE(settle(qnvtest::marketIdle));
+    DataEngine* engine = DataEngine::Instance();
+    const struct {
+        const char* name;
+        int icon;  // 0: the bottom bar's 自选
+        int menuType;
+        int kind;  // -1: the list's own kind
+        const qint16* mask;
+    } roads[] = {
+        {"我的自选", 0, 1025, kSelfSelected, &engine->nSelfSelField},
+        {"涨跌排行", 1001, 1001, -1, &engine->nRankField},
+        {"最新浏览", 1026, 1026, 106, &engine->nHistoryField},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        StockListViewController* list = nullptr;
+        if (road.icon == 0) {
+            ASSERT_NO_FATAL_FAILURE(openSelfSelected());
+            list = selfSelectedList();
+        } else {
+            list = openListByIcon(road.icon);
+        }
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->menuTypeValue(), road.menuType);
+        const int kind = road.kind >= 0 ? road.kind : list->listTypeValue();
+
+        act([&] { click(list->editBtn()); });
+        auto* editor = dynamic_cast<FieldsSettingController*>(top());
+        ASSERT_NE(editor, nullptr);
+        // 换手: a column whose field group the mask leaves out once hidden.
+        const int row = int(editor->arrayName().indexOf(QStringLiteral("换手")));
+        ASSERT_GE(row, 0);
+        ASSERT_NE(editor->arrayType().at(row).toInt(), 0);
+        editor->listRowView()->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false);
+        uitest::drain();
+        auto* cell = dynamic_cast<hasDetailLabelCellEx*>(editor->listRowView()->cellForRowAtIndexPath(IndexPath{0, row}));
+        ASSERT_NE(cell, nullptr);
+        const qint16 before = *road.mask;
+        click(cell->switchView());
+        ASSERT_EQ(editor->arrayType().at(row).toInt(), 0);
+
+        act([&] { back(); });
+        ASSERT_EQ(top(), list);
+        ASSERT_NE(*road.mask, before);
+        EXPECT_EQ(listAsked(kind), QList<int>{quint16(*road.mask)}) << "list " << kind;
+
+        act([&] { back(); });
+        ASSERT_EQ(top(), manager()->homeScreen());
+    }
+}
+

@@ -22,6 +22,7 @@
 #include "ui/widgets/ScrollViewToolBar.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -258,7 +259,7 @@ void StockListViewController::recalcListViewSize(int orientation)
 void StockListViewController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
-    m_askedOnAppear = false;
+    m_askedOnAppear = std::exchange(m_askedBeforeShowing, false);
     const int orientation = Application::shared().statusBarOrientation();
     m_bReload = m_orientation != orientation;
     m_orientation = orientation;
@@ -281,7 +282,8 @@ void StockListViewController::viewWillAppear(bool animated)
         }
     } else if (menuTypeValue() == 1025) {
         if (!DataEngine::Instance()->selfselstocklist.isEmpty()) {
-            processRefresh();
+            if (!m_askedOnAppear)
+                processRefresh();
         } else if (m_listRowView) {
             m_listRowView->setStockCount(0);
             m_listRowView->clearViewData();
@@ -398,6 +400,13 @@ void StockListViewController::requestListOf(int row, int field, int typeId, int 
     m_askedOnAppear = true;
     DataEngine::Instance()->requestStockList(quint16(row), quint16(field), quint16(typeId), char(direction),
                                              quint16(pos), quint16(num));
+}
+
+void StockListViewController::requestListBeforeShowingAgain(int row, int field, int typeId, int direction, int pos,
+                                                            int num)
+{
+    requestListOf(row, field, typeId, direction, pos, num);
+    m_askedBeforeShowing = true;
 }
 
 void StockListViewController::processRefresh()

@@ -108,6 +108,11 @@ public:
     void switchToViewData(int menuType, int listType);
     void loadMenuItem(int menuType, int listType);
     void processRefresh();
+    // For a screen above this one that goes back to it having changed what
+    // the list shows (the column editor): asks for the list now, and the
+    // screen, shown again, takes this for the request it sends as it
+    // shows, instead of asking a second time.
+    void requestListBeforeShowingAgain(int row, int field, int typeId, int direction, int pos, int num);
     void refreshData() override;
     // The title of a menu type (and list id for the plain variants).
     [[nodiscard]] static QString titleOfMenuType(int menuType, int listType);
@@ -232,6 +237,9 @@ private:
     // The list was asked for since the screen began to appear: the
     // appearance's deferred refresh is not sent on top of it.
     bool m_askedOnAppear = false;
+    // Asked for by the screen going back to this one: the coming appearance
+    // starts as one that has asked.
+    bool m_askedBeforeShowing = false;
 };
 
 // Registers the quote list screen (table entry 1), the search screen and the

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableSetup.h"
@@ -150,6 +151,22 @@ void FieldsSettingController::writeSettingsFile(const QVariantMap& settings)
         qCWarning(lcSettings) << "FieldSettings.plist could not be written";
 }
 
+void FieldsSettingController::askForList(int kind, int mask, int typeId, int num)
+{
+    // Gone back to the list the set belongs to (the stack has changed
+    // already): it asks as it shows again, so the request is the list's own,
+    // or the rows would be asked for twice, the second time with the columns
+    // from before.
+    NavigationController* navigation = navigationController();
+    auto* list = navigation && !navigation->viewControllers().contains(this)
+                     ? dynamic_cast<StockListViewController*>(navigation->topViewController())
+                     : nullptr;
+    if (list && list->listTypeValue() == kind)
+        list->requestListBeforeShowingAgain(kind, mask, typeId, 0, 0, num);
+    else
+        DataEngine::Instance()->requestStockList(quint16(kind), quint16(mask), quint16(typeId), 0, 0, quint16(num));
+}
+
 void FieldsSettingController::saveDataToFile()
 {
     DataEngine* engine = DataEngine::Instance();
@@ -163,15 +180,14 @@ void FieldsSettingController::saveDataToFile()
         if (auto* list = manager ? dynamic_cast<StockListViewController*>(
                                        manager->screenAt(QnvViewControllerMgr::kStockListScreen))
                                  : nullptr) {
-            engine->requestStockList((unsigned short)list->listTypeValue(), (unsigned short)engine->nRankField, 1, 0, 0,
-                                     10);
+            askForList(list->listTypeValue(), engine->nRankField, 1, 10);
         }
     } else if (m_settingType == 1) {
         engine->setSelfSelField(settings);
-        engine->requestStockList(kFscSelfSelList, (unsigned short)engine->nSelfSelField, 0, 0, 0, 100);
+        askForList(kFscSelfSelList, engine->nSelfSelField, 0, 100);
     } else {
         engine->setHistoryField(settings);
-        engine->requestStockList(kFscHistoryList, (unsigned short)engine->nHistoryField, 0, 0, 0, 100);
+        askForList(kFscHistoryList, engine->nHistoryField, 0, 100);
     }
     writeSettingsFile(settings);
 }

@@ -8,7 +8,8 @@
 //
 // Leaving the screen stores the set in the engine's field settings and in
 // FieldSettings.plist, recomputes the engine's column mask of the list and
-// asks for the list again with the new columns. There is no cancel: each
+// asks for the list again with the new columns: once, through the list
+// screen when the editor goes back to it. There is no cancel: each
 // change is also written to FieldSettings.plist within a second, so that a
 // crash on this screen loses none.
 //
@@ -69,6 +70,8 @@ public:
 
 private:
     void switchAction(Switch& control);
+    // Asks for list `kind` with the set's new mask from position 0.
+    void askForList(int kind, int mask, int typeId, int num);
     // The engine's field settings with this set as edited; empty when the
     // engine has none.
     [[nodiscard]] QVariantMap editedSettings() const;
