@@ -4,7 +4,8 @@
 // asks for the self-selected list (2955, list 107) once, and the detail
 // left for 自选 asks for its order book (2204) once; back from the column
 // editor (字段设置) each quote list asks for its rows once, with the
-// columns just chosen.
+// columns just chosen, and the more-menu's 最新浏览 asks for the recently
+// viewed list once.
 // The requests are counted as the engine hands them to the market
 // connection, before the connection queues or drops any, so a duplicate
 // counts whatever the link was doing.
@@ -219,3 +220,29 @@ TEST_F(OneRequestRoadTest, BackFromTheColumnEditorEachListAsksOnceWithTheNewColu
     }
 }
 
+// 更多 → 最新浏览 turns the list screen into the recently viewed list in
+// place: the set-up of the variant and the menu item asked for it each.
+TEST_F(OneRequestRoadTest, TheMoreMenusRecentlyViewedAsksForItOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    ASSERT_TRUE(settle(qnvtest::marketIdle));
+    // The recently viewed columns as 字段设置 leaves them with 换手 hidden:
+    // unlike the list shown before, so that the request shows which list's
+    // columns it asked for.
+    DataEngine::Instance()->nHistoryField = 493;
+    for (const int icon : {1001, 1025}) {
+        SCOPED_TRACE(icon);
+        StockListViewController* list = openListByIcon(icon);
+        ASSERT_NE(list, nullptr);
+        click(barItem(QStringLiteral("更多")));
+        ASSERT_TRUE(settle([&] {
+            View* entry = menuEntry(QStringLiteral("最新浏览"));
+            return entry && road::reachable(entry);
+        }));
+        act([&] { click(menuEntry(QStringLiteral("最新浏览"))); });
+        ASSERT_EQ(list->menuTypeValue(), 1026);
+        EXPECT_EQ(listAsked(106), QList<int>{quint16(DataEngine::Instance()->nHistoryField)});
+        act([&] { back(); });
+        ASSERT_EQ(top(), manager()->homeScreen());
+    }
+}

@@ -21,6 +21,8 @@
 #include "ui/shell/Palette.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 
+#include <QtCore/QScopedValueRollback>
+
 #include <algorithm>
 #include <utility>
 
@@ -331,7 +333,8 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
     if (menuType == 1025) {
         if (m_isRequestData) {
             m_isRequestData = false;
-            requestListOf(StockListView::kListSelfSel, engine->nSelfSelField, 0, 0, 0, 100);
+            if (!m_callerAsks)
+                requestListOf(StockListView::kListSelfSel, engine->nSelfSelField, 0, 0, 0, 100);
         }
     } else if (menuType == 1026) {
         engine->list_wRow = StockListView::kListHistory;
@@ -341,7 +344,8 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
         if (reset == 1) {
             engine->list_wPos = 0;
             engine->list_wNum = 50;
-            processRefresh();
+            if (!m_callerAsks)
+                processRefresh();
         }
         setIsNeedRequest(true);
     } else if (!hasCategoryBar(menuType)) {
@@ -386,7 +390,10 @@ void StockListViewController::switchToViewData(int menuType, int listType)
         m_listRowView->clearViewData();
         m_listRowView->setViewType(menuType);
     }
-    loadMenuItem(menuType, listType);
+    {
+        const QScopedValueRollback<bool> callerAsks(m_callerAsks, true);
+        loadMenuItem(menuType, listType);
+    }
     if (m_listRowView) {
         m_listRowView->setViewType(menuType);
         m_listRowView->setListKind(listType);

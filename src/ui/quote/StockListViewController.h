@@ -105,7 +105,12 @@ public:
     [[nodiscard]] int mCurSelBarIndex() const { return m_curSelBarIndex; }
 
     // ----- the variant
+    // Sets the variant up in place; the caller then asks for its list (the
+    // set-up asks for none).
     void switchToViewData(int menuType, int listType);
+    // Builds the variant (menu, bar, header) when a rebuild is due; the
+    // self-selected list the search added to and the history list ask for
+    // their rows here unless switchToViewData() runs it.
     void loadMenuItem(int menuType, int listType);
     void processRefresh();
     // For a screen above this one that goes back to it having changed what
@@ -240,6 +245,9 @@ private:
     // Asked for by the screen going back to this one: the coming appearance
     // starts as one that has asked.
     bool m_askedBeforeShowing = false;
+    // Set while switchToViewData() sets a variant up: its caller asks for
+    // the list right after, so the set-up asks for nothing itself.
+    bool m_callerAsks = false;
 };
 
 // Registers the quote list screen (table entry 1), the search screen and the
