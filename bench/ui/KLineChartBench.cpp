@@ -6,6 +6,9 @@
 // BM_KLineFullDraw/1 and /2: the chart drawn from scratch (its kept layer
 // dropped) with the VOL or the MACD pane; the moving averages are on the
 // price area in both.
+// BM_KLineFullDrawSeries/n: /2 over a series of n day bars, the newest
+// shown, after a first paint: the drawing costs the same whatever the
+// length of the series behind the bars it shows.
 // BM_KLineFullDrawVolAndMacd: both of those in one iteration, the figure
 // scripts/bench-klinecharts.sh sets beside a reference library that draws
 // the same bars with MA, VOL and MACD at once.
@@ -44,7 +47,7 @@ constexpr int kBars = 150;
 
 // The same series the reference side draws (scripts/bench-klinecharts.sh
 // generates it with the same formula).
-void loadBars()
+void loadBars(int count = kBars)
 {
     DataEngine* e = DataEngine::Instance();
     auto stat = std::make_unique<SecurityStatic>();
@@ -58,7 +61,7 @@ void loadBars()
     e->stk_type = 1;
     e->stk_code = QStringLiteral("SH600000");
     QList<KLineItem> bars;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int mid = 1000 + int(120 * std::sin(i / 9.0) + 40 * std::sin(i / 2.3));
         KLineItem bar;
         bar.ktype = 7;
@@ -121,6 +124,22 @@ void BM_KLineFullDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KLineFullDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_KLineFullDrawSeries(benchmark::State& state)
+{
+    DataEngine::resetInstance();
+    loadBars(int(state.range(0)));
+    Page page;
+    page.chart.switchKtech(2);
+    // The first paint writes into bars the indicators share and so copies
+    // the series once; the figure is that of the paints after it.
+    page.paint();
+    for (auto _ : state) {
+        page.chart.invalidateLayers();
+        page.paint();
+    }
+}
+BENCHMARK(BM_KLineFullDrawSeries)->Arg(kBars)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_KLineFullDrawVolAndMacd(benchmark::State& state)
 {
