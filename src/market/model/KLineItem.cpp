@@ -462,8 +462,14 @@ void linkKLines(QList<KLineItem>& bars)
 
 KLineItem* writableKLines(QList<KLineItem>& bars)
 {
-    linkKLines(bars);
-    return bars.data();
+    // data() copies the bars only when the list shares them; a list held
+    // alone keeps the links its owner set, and the draw path, which takes
+    // its bars here, stays clear of a walk over the whole series.
+    const KLineItem* shared = bars.constData();
+    KLineItem* own = bars.data();
+    if (own != shared)
+        linkKLines(bars);
+    return own;
 }
 
 KLineItem& writableKLine(QList<KLineItem>& bars, qsizetype index)

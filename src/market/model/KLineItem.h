@@ -168,9 +168,10 @@ void linkKLines(QList<KLineItem>& bars);
 // The bars of the list for writing (a text getter writes into its bar too).
 // Writing detaches a list that shares its bars with a copy (the indicators
 // keep one of the engine's series), and the detached bars carry no links, so
-// the bars are linked again here. Reading goes through at() and the const
-// operator[], which never detach; a pointer taken here holds until the list
-// changes.
+// the bars are linked again here, then only: a list held alone is handed out
+// as it is (its owner links it after each change), without a walk over it.
+// Reading goes through at() and the const operator[], which never detach; a
+// pointer taken here holds until the list changes.
 KLineItem* writableKLines(QList<KLineItem>& bars);
 KLineItem& writableKLine(QList<KLineItem>& bars, qsizetype index);
 

@@ -187,6 +187,29 @@ TEST(KLineItemLinks, CopiesAndMovesNeverCarryALinkIntoAnotherList)
     EXPECT_EQ(bars[1].preKItem, &bars[0]);
 }
 
+// Writers take the bars through writableKLines(): a list that shares its
+// bars with a copy (the indicators keep one) is detached and linked there;
+// a list held alone comes back as it is, its links untouched, so that a
+// paint taking its bars this way walks no series of 100,000 bars.
+TEST(KLineItemLinks, WritableBarsAreLinkedOnlyWhenTheWriteDetachesThem)
+{
+    QList<KLineItem> bars{bar(1, 0, 0, 0, 1), bar(2, 0, 0, 0, 2), bar(3, 0, 0, 0, 3)};
+    linkKLines(bars);
+    const QList<KLineItem> kept = bars;
+
+    KLineItem& written = writableKLine(bars, 2);
+    ASSERT_NE(bars.constData(), kept.constData());
+    EXPECT_EQ(&written, &bars[2]);
+    EXPECT_EQ(written.preKItem, &bars[1]);
+    EXPECT_EQ(bars[1].preKItem, &bars[0]);
+    EXPECT_EQ(kept[2].preKItem, &kept[1]);
+
+    const KLineItem stranger;
+    bars[1].preKItem = &stranger;
+    EXPECT_EQ(writableKLines(bars), bars.constData());
+    EXPECT_EQ(bars[1].preKItem, &stranger);
+}
+
 // --- Buy/sell points -----------------------------------------------------------------
 
 TEST(BSItemText, FlagsSplitAndDescribeTheSignal)

@@ -173,8 +173,8 @@ TEST_F(KLineViewTest, AdjustedCopiesWrittenForDayBarsOnly)
         {0, kERForward, 7, false}, {8, kERForward, 7, false}, {1, kERForward, 8, false},
     };
     for (const auto& c : cases) {
-        for (KLineItem& b : *engine()->stk_kline)
-            b.eropen = b.erclose = 0;
+        for (int i = 0; i < 20; ++i)
+            bar(i).eropen = bar(i).erclose = 0;
         engine()->stk_type = c.type;
         engine()->stockERType = c.mode;
         chart.switchCycle(c.cycle);
@@ -196,8 +196,9 @@ TEST_F(KLineViewTest, AdjustedCopiesWrittenForDayBarsOnly)
     engine()->stk_type = 1;
     engine()->stockERType = kERForward;
     chart.switchCycle(7);
-    for (KLineItem& b : *engine()->stk_kline)
-        b.erclose = 0;
+    for (int i = 0; i < 20; ++i)
+        bar(i).erclose = 0;
+    engine()->_calcKTech(7);  // the indicators share the bars again
     chart.adjustBars(8, 12, 8);
     EXPECT_EQ(bar(7).erclose, 900);
     EXPECT_EQ(bar(6).erclose, 0);
