@@ -96,8 +96,11 @@ enum class PageStep { Past = 0, Moved = 1, InFrame = 2 };
 // Moves the page's focus one stop along its Tab order (forward or back),
 // or to its first (last) stop when `fresh`, and answers a PageStep: Moved,
 // Past its last (first) stop (the screen's next stop takes the keys), or
-// InFrame while a frame of another site holds the focus (the engine walks
-// that frame's own stops). Done by the page's script rather than by the
+// InFrame while a frame of another site holds the focus or is the next stop
+// (the engine walks that frame's own stops; it enters the frame itself from
+// the stop before, since a frame the script focuses has not always heard of
+// it by the time the engine's Tab reaches it, and the Tab comes back unused).
+// Done by the page's script rather than by the
 // engine's Tab, which a busy engine now and then leaves unused with links
 // still ahead. A stop counts as reached only once it holds the focus: a
 // link the page hides (a closed drop-down's) or a field of a disabled group
@@ -126,6 +129,7 @@ QString stepFocusScript(bool forward, bool fresh)
             "if(!fresh&&a&&framed(a))return 2;"
             "var s=stops(document,[]);var i=fresh?-1:s.indexOf(a);var step=forward?1:-1;"
             "for(var n=i<0?(forward?0:s.length-1):i+step;n>=0&&n<s.length;n+=step){var e=s[n];"
+            "if(i>=0&&framed(e))return 2;"
             "ring(e.ownerDocument);e.focus();if(e.ownerDocument.activeElement===e)return framed(e)?2:1;}"
             "return 0;})")
             .arg(focusring::kWidth)
