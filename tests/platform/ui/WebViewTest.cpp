@@ -24,6 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <utility>
+
 namespace {
 
 using qnvtest::waitUntil;
@@ -48,11 +55,71 @@ public:
     void didFailLoad(WebView&, const QString& error) override { failures.append(error); }
 };
 
+// A loopback port nobody listens on, kept ours: bound but not listening, it
+// refuses every connection, and no other process (tests run side by side)
+// can take it before a LoopbackSite opens it.
+class ClosedPort {
+public:
+    ClosedPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "no loopback port to reserve";
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    ~ClosedPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    [[nodiscard]] quint16 port() const { return m_port; }
+    // Hands the socket over, listening (-1 if it cannot listen).
+    int openListening()
+    {
+        if (m_fd < 0 || ::listen(m_fd, SOMAXCONN) != 0)
+            return -1;
+        return std::exchange(m_fd, -1);
+    }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
+
 // A loopback HTTP server on a port: with a page, it answers every request
 // with it; without one it takes the connection and never answers.
 class LoopbackSite {
 public:
     bool listen(quint16 port, const QByteArray& page)
+    {
+        serve(page);
+        return m_server.listen(QHostAddress::LocalHost, port);
+    }
+    // Opens the port kept closed until now.
+    bool listen(ClosedPort& closed, const QByteArray& page)
+    {
+        serve(page);
+        const int fd = closed.openListening();
+        if (fd >= 0 && m_server.setSocketDescriptor(fd))
+            return true;
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    int connections = 0;
+
+private:
+    void serve(const QByteArray& page)
     {
         m_page = page;
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -69,24 +136,12 @@ public:
                 });
             }
         });
-        return m_server.listen(QHostAddress::LocalHost, port);
     }
-    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
-    int connections = 0;
-
-private:
     QTcpServer m_server;
     QByteArray m_page;
     QList<QTcpSocket*> m_open;
 };
 
-// A loopback port nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 bool showsText(View* root, const QString& text)
 {
@@ -181,8 +236,8 @@ TEST_F(WebViewTest, HostsOffTheListAreRefused)
 
 TEST_F(WebViewTest, AnAddressThatRefusesGetsTheViewsOwnPageAndRetryLoadsIt)
 {
-    const quint16 port = closedPort();
-    const QUrl address(QStringLiteral("http://127.0.0.1:%1/news/today.html").arg(port));
+    ClosedPort closed;
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/news/today.html").arg(closed.port()));
     web->loadRequest(address);
     ASSERT_TRUE(waitUntil([&] { return web->isShowingFailure(); }));
     EXPECT_FALSE(recorder.failures.isEmpty());
@@ -195,7 +250,7 @@ TEST_F(WebViewTest, AnAddressThatRefusesGetsTheViewsOwnPageAndRetryLoadsIt)
 
     // The site is back: a click on 重试 loads the same address.
     LoopbackSite site;
-    ASSERT_TRUE(site.listen(port, "<html><head><title>today</title></head><body>news</body></html>"));
+    ASSERT_TRUE(site.listen(closed, "<html><head><title>today</title></head><body>news</body></html>"));
     const int finished = recorder.finished;
     uitest::Finger finger;
     Button* retry = web->retryButton();
@@ -322,14 +377,14 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
     EXPECT_TRUE(waitUntil([&] { return keynav::selectedView() == other; }));
     EXPECT_EQ(QApplication::focusWidget(), host);
 
-    const quint16 port = closedPort();
-    web->loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/news/today.html").arg(port)));
+    ClosedPort closed;
+    web->loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/news/today.html").arg(closed.port())));
     ASSERT_TRUE(waitUntil([&] { return web->isShowingFailure(); }));
     keynav::clearSelection();
     QTest::keyClick(host, Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), web->retryButton());
     LoopbackSite site;
-    ASSERT_TRUE(site.listen(port, "<html><body>news</body></html>"));
+    ASSERT_TRUE(site.listen(closed, "<html><body>news</body></html>"));
     const int finished = recorder.finished;
     QTest::keyClick(host, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return recorder.finished > finished; }));
