@@ -729,12 +729,15 @@ class CatalogueTestBase(SharedPeer, unittest.TestCase):
         self.session, self.account = reply[21010], account
 
     def call(self, function, fields, layout="before", head=None):
+        self.send_call(function, fields, layout, head)
+        return self.c.read_text()
+
+    def send_call(self, function, fields, layout="before", head=None):
         fn = table.FUNCTIONS[function]
         before, after = catalogue.LAYOUTS.get(fn.layout if layout == "table" else layout, (True, False))
         parts = ([None] if before else []) + (head or head_fields(self.session, self.account)) + \
             ([None] if after else []) + list(fields)
         self.c.send(self.c.encrypted(text_of(function, parts)))
-        return self.c.read_text()
 
     def failure_of(self, reply):
         fields = reply_fields(reply)
@@ -819,6 +822,23 @@ class CatalogueOverPeerTest(CatalogueTestBase):
         self.assertEqual(count, 1)
         self.assertEqual([dict(r)[1028] for r in rows], ["0"])          # the currency asked for only
         self.assertEqual(dict(rows[0])[1078], "482960.00")             # three open buys freeze their money
+
+    def test_late_answers_come_in_order_when_let_go(self):
+        quote = [(1003, "0"), (1036, "600000")]
+        self.control(cmd="set", answers={"11102": "late"})
+        try:
+            self.send_call(11102, quote)
+            self.send_call(11102, [(1003, "0"), (1036, "999999")])
+            # Another function's reply is not kept back behind them.
+            self.assertEqual(reply_fields(self.call(11104, [(1028, "0"), (1234, "1")]))[0], (21004, "11105"))
+            self.assertEqual(self.control(cmd="stats")["requests"]["11102"]["answer"], "late")
+        finally:
+            self.control(cmd="set", answers={"11102": "default"})
+        first, second = self.c.read_text(), self.c.read_text()
+        self.assertEqual(dict(records_of(first)[2][0])[1036], "600000")
+        self.assertEqual(self.failure_of(second), ("-51", "证券代码不存在"))
+        self.assertEqual(reply_fields(self.call(11102, quote))[0], (21004, "11103"))
+        self.assert_clean()
 
     def test_column_configuration_of_every_list(self):
         reply = reply_fields(self.c.request(12064, head_fields(self.session) + [(1325, "3,11137,12377,12569")]))

@@ -206,7 +206,7 @@ class DataSet:
         self.text_nul = False
         self.assign_branch = True
         self.fail = {}                          # function -> {"code", "text", "count"}
-        self.answers = {}                       # function -> text bytes or None (no answer)
+        self.answers = {}                       # function -> text bytes, None (no answer) or LATE
 
 
 # --- sessions and statistics ----------------------------------------------
@@ -315,6 +315,12 @@ class Connection:
     def __init__(self, role):
         self.role = role
         self.session = None
+        self.late = False                   # the text handled last is answered late
+
+
+# An "answers" value: the function is answered as usual, but each reply is
+# kept back until the function's answers are set to anything else.
+LATE = "late"
 
 
 # --- request decoding helpers ---------------------------------------------
@@ -385,6 +391,8 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         self.sessions = OrderedDict()           # cookie -> Session
         self.exchanges = 0                      # key exchanges since start: cookies never repeat
         self.open = {}                          # socket -> Connection (TCP)
+        self.late = []                          # replies kept back: (Connection, function, frame)
+        self.late_function = None
 
         self.listen(args.control_port, {TRADE: (args.trade_port, self.serve_trade),
                                         HTTP: (args.http_port, self.serve_http)})
@@ -500,7 +508,13 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         reply = self.handle_text(envelope.text, frame, envelope.sequence, conn, session)
         if reply is None:
             return []
-        return [self.seal_frame(session, reply, envelope.sequence)]
+        sealed = self.seal_frame(session, reply, envelope.sequence)
+        if conn.late:
+            # Over HTTP the reply has nowhere to go later: it is lost.
+            if conn.role == TRADE:
+                self.late.append((conn, self.late_function, sealed))
+            return []
+        return [sealed]
 
     def seal_frame(self, session, text, sequence):
         if self.data.text_nul:
@@ -519,6 +533,8 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             return None
         redacted = _decode(tw.redact_text(text), parsed.function)
         req = Req(parsed, redacted)
+        conn.late = self.data.answers.get(parsed.function, "") is LATE
+        self.late_function = parsed.function
         entry = {"transport": conn.role, "packtype": frame.packtype, "cookie": frame.cookie,
                  "sequence": sequence, "function": parsed.function,
                  "head": parsed.head.decode("ascii", errors="replace"), "text": redacted, "length": len(text),
@@ -535,6 +551,8 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             self.stats.error("bad_text", "head %r" % parsed.head)
             return None
         reply, entry["answer"] = self.answer(req, conn, session, entry)
+        if conn.late:
+            entry["answer"] = "late"
         if reply is not None:
             entry["reply"] = tw.redact_text(reply).decode("utf-8", errors="replace")
         self.stats.request(entry)
@@ -543,7 +561,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
     def answer(self, req, conn, session, entry):
         """(reply bytes or None, "reply" | "failure" | "canned" | "none"), by the table."""
         number = req.function
-        if number in self.data.answers:
+        if number in self.data.answers and self.data.answers[number] is not LATE:
             canned = self.data.answers[number]
             return (None, "none") if canned is None else (canned, "canned")
         fail = self.data.fail.get(number)
@@ -871,6 +889,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             self.data = DataSet()
             self.data.document_site = self.document_site
             self.sessions.clear()
+            self.late.clear()
             for conn, _ in self.open.values():
                 conn.session = None
 
@@ -878,7 +897,26 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         with self.lock:
             for apply in _stage_set(self.data, command):
                 apply()
+            self.send_late()
         return {}
+
+    def send_late(self):
+        """Writes the replies kept back for functions no longer answered late, in their order, on the
+        connections their requests came over (those still open), before any later reply."""
+        writers = {id(conn): writer for conn, writer in self.open.values()}
+        kept = []
+        for conn, function, frame in self.late:
+            if self.data.answers.get(function, "") is LATE:
+                kept.append((conn, function, frame))
+                continue
+            writer = writers.get(id(conn))
+            if writer is None:
+                continue
+            try:
+                writer.send_raw(frame)
+            except OSError:
+                pass
+        self.late = kept
 
     def dispatch_control(self, command):
         name = command.get("cmd")
@@ -1102,13 +1140,13 @@ def _parse_foreign_funds(value):
 
 def _parse_answers(value):
     if not isinstance(value, dict):
-        raise ValueError('answers maps function numbers to reply texts, null or "default"')
+        raise ValueError('answers maps function numbers to reply texts, null, "late" or "default"')
     out = {}
     for key, text in value.items():
         number = _function_key(key, "answers")
         if text is not None and not isinstance(text, str):
-            raise ValueError("answers of %d must be a text, null or \"default\"" % number)
-        out[number] = text if text in (None, "default") else text.encode("utf-8")
+            raise ValueError("answers of %d must be a text, null, \"late\" or \"default\"" % number)
+        out[number] = LATE if text == LATE else text if text in (None, "default") else text.encode("utf-8")
     return out
 
 
