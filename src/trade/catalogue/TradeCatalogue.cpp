@@ -245,15 +245,19 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
     const auto arg = [&args](int k) { return args.begin()[k - 1]; };
 
     int kept = type.value_or(0);
-    bool firstKeep = true;
+    int C::*keptIn = nullptr;
     for (const Keep& keep : form.keeps) {
         if (!keep.field)
             continue;
         const int value = keep.arg == 0 ? type.value_or(0) : leadingNumber(arg(keep.arg));
         this->*keep.field = value;
-        if (firstKeep)
+        if (!keptIn) {
             kept = value;
-        firstKeep = false;
+            keptIn = keep.field;
+        }
+        // Sent while an answer is handled: the field is this request's now.
+        if (m_restore && m_restore->field == keep.field)
+            m_restore.reset();
     }
 
     bool collateral = false;
@@ -312,9 +316,10 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
         return m_engine.refuse(compiled.function, built.error, built.tag);
     const bool sent = m_engine.requestCBase(built.text);
     secureWipe(built.text);
+    m_lastTicket = sent ? m_engine.lastQueuedSerial() : 0;
     if (sent) {
         std::deque<Pending>& pending = m_pending[compiled.function];
-        pending.push_back(Pending{kept, pageSize});
+        pending.push_back(Pending{kept, pageSize, m_lastTicket, keptIn});
         if (pending.size() > kMaxPending)
             pending.pop_front();
     }
@@ -330,6 +335,29 @@ void TradeCatalogue::replyArriving(int number)
         return;
     m_answering = it->front();
     it->pop_front();
+    if (m_answering->field) {
+        m_restore = Restore{m_answering->field, this->*m_answering->field};
+        this->*m_answering->field = m_answering->kept;
+    }
+}
+
+void TradeCatalogue::replyHandled()
+{
+    // Unless a screen set the field itself meanwhile (a request sent then
+    // drops m_restore).
+    if (m_restore && m_answering && this->*m_restore->field == m_answering->kept)
+        this->*m_restore->field = m_restore->value;
+    m_restore.reset();
+    m_answeringFunction = 0;
+    m_answering.reset();
+}
+
+void TradeCatalogue::answersEnded(quint64 serial)
+{
+    for (std::deque<Pending>& pending : m_pending) {
+        while (!pending.empty() && pending.front().ticket <= serial)
+            pending.pop_front();
+    }
 }
 
 int TradeCatalogue::answeringKept(int function, int current) const

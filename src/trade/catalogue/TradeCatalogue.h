@@ -38,6 +38,17 @@
 // type (the one-security selectors, 11917, 11925, 12605) uses the value
 // sent with the request being answered.
 //
+// Tickets: each request sent has one (lastTicket, read right after the
+// builder), and while a reply or failure is handled answeringTicket names
+// the request it answers, so a screen takes only the answers of its own
+// requests; meanwhile the field a request keeps its type in (SearchHQType
+// of 11102 ...) holds the type of the request answered, not of the one
+// sent last, which it holds again afterwards unless a screen set it while
+// handling the answer. The server answers the requests of one function in the order
+// they came, each exactly once, on the link they came over: a request
+// whose screen stopped waiting still owns its late answer, and one whose
+// link broke (or whose HTTP reply came without it) gets none.
+//
 // The catalogue is an extension of the engine (TradeEngineExtension): the
 // engine owns it and destroys it with itself. Main thread only.
 
@@ -116,8 +127,16 @@ public:
     // The most rows a short reply of this function is padded to.
     [[nodiscard]] int answeringPageSize(int function) const;
 
+    // The ticket of the request send() sent last; 0 when it refused.
+    [[nodiscard]] quint64 lastTicket() const { return m_lastTicket; }
+    // While a reply or failure is handled: the ticket of the request it
+    // answers; 0 otherwise, and for an answer to none of ours.
+    [[nodiscard]] quint64 answeringTicket() const { return m_answering ? m_answering->ticket : 0; }
+
     // TradeEngineExtension
     void replyArriving(int number) override;
+    void replyHandled() override;
+    void answersEnded(quint64 serial) override;
 
     // Rows a short list reply is padded to when its request named no page.
     static constexpr int kDefaultPadRows = 20;
@@ -127,6 +146,13 @@ private:
     struct Pending {
         int kept = 0;
         int pageSize = -1;  // its 1277, -1 without one
+        quint64 ticket = 0;  // the engine's serial of its frame
+        int TradeCatalogue::*field = nullptr;  // where kept was kept
+    };
+    // The type field an answer set, and the value it held before.
+    struct Restore {
+        int TradeCatalogue::*field = nullptr;
+        int value = 0;
     };
     // Requests of one function never pile up unanswered past this.
     static constexpr size_t kMaxPending = 16;
@@ -138,4 +164,6 @@ private:
     QHash<int, std::deque<Pending>> m_pending;  // by function number
     int m_answeringFunction = 0;                // the function whose reply is being parsed
     std::optional<Pending> m_answering;
+    std::optional<Restore> m_restore;
+    quint64 m_lastTicket = 0;
 };

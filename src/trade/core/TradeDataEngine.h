@@ -91,6 +91,12 @@ public:
     // table, parser and callbacks, for failure replies (the request's own
     // even number) too.
     virtual void replyArriving(int number) { Q_UNUSED(number); }
+    // The reply announced last has been through its callbacks.
+    virtual void replyHandled() {}
+    // No answer comes any more to a request whose frame serial is at most
+    // `serial` (TradeDataEngine::lastQueuedSerial): its link broke after it
+    // was written, it was dropped unsent, or its HTTP reply has been read.
+    virtual void answersEnded(quint64 serial) { Q_UNUSED(serial); }
 };
 
 namespace trade {
@@ -204,11 +210,13 @@ public:
     struct DataBlock {
         QByteArray data;   // the whole frame
         QVariant userdata;
-        quint64 serial = 0;  // tells blocks apart while one waits for its HTTP reply
+        quint64 serial = 0;  // counts up from 1 in the order frames are queued
         double queuedAt = 0;  // Clock time
         int length() const { return int(data.size()); }
     };
     QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)
+    // The serial of the frame queued last (0 before any).
+    [[nodiscard]] quint64 lastQueuedSerial() const { return m_nextSerial - 1; }
 
     int nNetWorkStatus = 0;       // last connection status, 0 after a good reply
     int requestFailureCount = 0;  // status events since the last good reply

@@ -136,6 +136,8 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
     secureWipe(whole);
     secureWipe(text);
     observer.fireC(number);
+    if (m_extension)
+        m_extension->replyHandled();
 }
 
 void TradeDataEngine::wipeKeptPasswords(int number)

@@ -201,12 +201,17 @@ void TradeDataEngine::takeBackUnwritten()
                                  << "longer than" << tunables.resendWindow << "s";
         m_handedOver.remove(0, stale);
     }
-    if (m_handedOver.isEmpty())
-        return;
-    // Sealed with sequence numbers older than anything still queued.
-    qCInfo(lcTradeEngine) << m_handedOver.size() << "frames the previous connection did not write go again";
-    requestQueue = m_handedOver + requestQueue;
-    m_handedOver.clear();
+    if (!m_handedOver.isEmpty()) {
+        // Sealed with sequence numbers older than anything still queued.
+        qCInfo(lcTradeEngine) << m_handedOver.size() << "frames the previous connection did not write go again";
+        requestQueue = m_handedOver + requestQueue;
+        m_handedOver.clear();
+    }
+    // Every frame before the first one still to go was written to a link
+    // that is gone (the server answers on the link it read from) or dropped.
+    const quint64 firstToGo = requestQueue.isEmpty() ? m_nextSerial : requestQueue.first().serial;
+    if (m_extension)
+        m_extension->answersEnded(firstToGo - 1);
 }
 
 void TradeDataEngine::dropHandedOver()
@@ -499,5 +504,8 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
         secureWipe(body);
         SecureMemory::scrubStack();
     }
+    // An HTTP reply holds every answer its request gets.
+    if (m_extension)
+        m_extension->answersEnded(m_httpSerial);
     doSendRequest();
 }

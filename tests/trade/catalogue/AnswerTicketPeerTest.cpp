@@ -1,0 +1,136 @@
+// Which request an answer answers, against the loopback trading peer: each
+// reply and failure names the ticket of its own request, in the order the
+// requests of its function went out, also when it comes late (and the
+// request's type field holds that request's type meanwhile); a request
+// whose link broke after it was written, or whose HTTP reply came without
+// its answer, owns no later answer.
+
+#include "CataloguePeerSupport.h"
+
+#include "net/AysncSock.h"
+
+using namespace peertest;
+
+namespace {
+
+// Every answer handled, with the ticket the catalogue named for it, and
+// the quote's type field.
+struct TicketLog : WTDataEngineOberverInterface {
+    void responseC(int number, const QVariant&) override
+    {
+        answers.append({number, TradeCatalogue::Instance()->answeringTicket()});
+        if (number == 11102 || number == 11103)
+            quoteTypes.append(TradeCatalogue::Instance()->SearchHQType);
+    }
+    QList<std::pair<int, quint64>> answers;
+    QList<int> quoteTypes;
+};
+
+class AnswerTicketPeerTest : public CataloguePeerTest {
+protected:
+    void SetUp() override
+    {
+        CataloguePeerTest::SetUp();
+        // A socket thread whose link is cut gives up soon.
+        engine->aysncSock->m_nNetConnRepCount = 2;
+        engine->aysncSock->m_fBackoffFirst = 0.05;
+        engine->aysncSock->m_fBackoffCap = 0.2;
+        login("10001000");
+        engine->observer.attachObserver(&tickets);
+    }
+
+    // A quote request of the code; its ticket.
+    quint64 askQuote(const QByteArray& code, int type = 3)
+    {
+        if (!catalogue->request11102("0", code, type))
+            return 0;
+        return catalogue->lastTicket();
+    }
+    // Waits for this many more answers of the quote (replies and refusals).
+    bool waitForQuotes(qsizetype count)
+    {
+        const qsizetype before = quotes().size();
+        return qnvtest::waitUntil([&] { return quotes().size() >= before + count; }, kWaitMs);
+    }
+    QList<std::pair<int, quint64>> quotes() const
+    {
+        QList<std::pair<int, quint64>> out;
+        for (const auto& answer : tickets.answers) {
+            if (answer.first == 11102 || answer.first == 11103)
+                out.append(answer);
+        }
+        return out;
+    }
+    bool setAnswers(const QJsonValue& value)
+    {
+        return set(QJsonObject{{QStringLiteral("answers"), QJsonObject{{QStringLiteral("11102"), value}}}});
+    }
+    bool fault(const char* mode, QJsonObject args = {})
+    {
+        args.insert(QStringLiteral("mode"), QString::fromUtf8(mode));
+        args.insert(QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")});
+        return command("fault", args).value(QStringLiteral("ok")).toBool();
+    }
+
+    TicketLog tickets;
+};
+
+TEST_F(AnswerTicketPeerTest, RepliesAndRefusalsNameTheirOwnRequestsAlsoWhenLate)
+{
+    ASSERT_TRUE(setAnswers(QStringLiteral("late")));
+    const quint64 known = askQuote("600000", 3);
+    const quint64 unknown = askQuote("999999", 5);
+    ASSERT_NE(known, 0u);
+    ASSERT_GT(unknown, known);
+    // Another function's answer, come meanwhile, names its own request.
+    ASSERT_TRUE(catalogue->request11104("0", "1", 4));
+    const quint64 funds = catalogue->lastTicket();
+    ASSERT_TRUE(waitFor(QStringLiteral("C:11105")));
+    EXPECT_EQ(tickets.answers.last(), std::make_pair(11105, funds));
+    EXPECT_TRUE(quotes().isEmpty());
+
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+    ASSERT_TRUE(waitForQuotes(2));
+    EXPECT_EQ(catalogue->SearchHQType, 5);  // the type sent last, again
+    const quint64 again = askQuote("000001", 6);
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, known}, {11102, unknown}, {11103, again}}));
+    EXPECT_EQ(tickets.quoteTypes, (QList<int>{3, 5, 6}));
+    // Outside an answer no request is being answered.
+    EXPECT_EQ(catalogue->answeringTicket(), 0u);
+}
+
+TEST_F(AnswerTicketPeerTest, ARequestWhoseLinkBrokeOwnsNoLaterAnswer)
+{
+    ASSERT_TRUE(fault("silent"));
+    const int handled = stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11102")).toInt();
+    ASSERT_NE(askQuote("600000"), 0u);
+    ASSERT_TRUE(qnvtest::waitUntil([&] {
+        return stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11102")).toInt() > handled;
+    }, kWaitMs));
+    ASSERT_TRUE(fault("refuse", QJsonObject{{QStringLiteral("drop"), true}}));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+
+    ASSERT_TRUE(fault("none"));
+    const quint64 next = askQuote("000001");
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+}
+
+TEST_F(AnswerTicketPeerTest, AnHttpReplyWithoutItsAnswerLeavesItsRequestNone)
+{
+    engine->isSocket = false;
+    engine->wtserverAddr = QStringLiteral("127.0.0.1");
+    engine->wtserverPort = peer.port(QStringLiteral("http"));
+    ASSERT_TRUE(setAnswers(QJsonValue()));
+    ASSERT_NE(askQuote("600000"), 0u);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return engine->requestQueue.isEmpty() && !engine->hasHttpRequestInFlight(); },
+                                   kWaitMs));
+
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+    const quint64 next = askQuote("000001");
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+}
+
+} // namespace
