@@ -1,5 +1,6 @@
 #include "ui/trade-kit/LookUpWait.h"
 
+#include "trade/catalogue/TradeCatalogue.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
 namespace tradekit {
@@ -11,17 +12,26 @@ LookUpWait::LookUpWait(const QObject* guard, std::function<View*()> shownOver)
 
 void LookUpWait::asked(const QString& code)
 {
+    // Another code: the answers out are the old one's.
+    if (code != m_code)
+        forget();
     m_code = code;
     m_lost = false;
-    m_out.append(code);
     m_wait.await();
+    m_out.append({TradeCatalogue::Instance()->lastTicket(), code});
 }
 
 bool LookUpWait::take()
 {
     if (!m_wait.take())
         return false;
-    m_answered = m_out.isEmpty() ? QString() : m_out.takeFirst();
+    m_answered.clear();
+    const quint64 ticket = m_wait.takenTicket();
+    while (!m_out.isEmpty() && m_out.first().ticket <= ticket) {
+        if (m_out.first().ticket == ticket)
+            m_answered = m_out.first().code;
+        m_out.removeFirst();
+    }
     return true;
 }
 
@@ -42,7 +52,7 @@ void LookUpWait::forget()
 
 void LookUpWait::timedOut()
 {
-    // Every answer out is taken as lost with the link.
+    // No answer out is awaited any more.
     m_out.clear();
     // Left meanwhile: nobody waits for it.
     View* over = m_shownOver();

@@ -3,25 +3,27 @@
 // quote or the information the name beside the code comes from), kept as
 // an order form keeps its maximum (MaximumWait).
 //
-// The form sends the look-up and says so (asked); each answer of it (the
-// record found or a refusal) is shown only when take() allows, so one come
-// after the time-out, or after the code changed or the form was cleared
-// (forget), is not shown. No answer within MaximumWait::kSeconds while the
-// form shows: the time-out notice over the form, the name left as it is,
-// and the order button looks the same code up again (wasLost).
+// The form sends the look-up and says so (asked, right after the request's
+// builder); each answer of it (the record found or a refusal) is shown
+// only when take() allows, so one come after the time-out, or after the
+// code changed or the form was cleared (forget), is not shown. No answer
+// within MaximumWait::kSeconds while the form shows: the time-out notice
+// over the form, the name left as it is, and the order button looks the
+// same code up again (wasLost).
 //
-// The answers come in the order of the look-ups, so each answer taken is
-// the one of the oldest code still out. When it found what it looked up
-// (the form says so: found), that code is the one the order may go on
-// with (hasFound); a code typed over it, or over one whose answer is still
-// out, has found nothing until its own answer does.
+// Each answer taken is matched to its own look-up by the request's ticket
+// (MaximumWait), so it belongs to the code that look-up asked for, never
+// to one typed since. When it found what it looked up (the form says so:
+// found), that code is the one the order may go on with (hasFound); a
+// code typed over it, or over one whose answer is still out, has found
+// nothing until its own answer does.
 //
 // Main thread only.
 
 #include "ui/trade-kit/MaximumWait.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <functional>
 
@@ -41,7 +43,8 @@ public:
     // shownOver: the view the notice goes over, null when nobody waits.
     LookUpWait(const QObject* guard, std::function<View*()> shownOver);
 
-    // The look-up of code went out.
+    // The look-up of code just went out; a code other than the one asked
+    // last forgets what was out or found before.
     void asked(const QString& code);
     // An answer of the look-up came: whether to show it.
     [[nodiscard]] bool take();
@@ -62,9 +65,15 @@ private:
 
     std::function<View*()> m_shownOver;
     MaximumWait m_wait;
-    QString m_code;      // the code last looked up
-    QStringList m_out;   // the codes whose answers are out, oldest first
-    QString m_answered;  // the code of the answer taken last
+    // A look-up out: its request's ticket and its code.
+    struct Asked {
+        quint64 ticket = 0;
+        QString code;
+    };
+
+    QString m_code;       // the code last looked up
+    QList<Asked> m_out;   // the look-ups whose answers are out, oldest first
+    QString m_answered;   // the code of the answer taken last
     QString m_found;     // the code a look-up found; empty: none
     bool m_lost = false;
 };

@@ -1,6 +1,8 @@
 #include "ui/trade-kit/MaximumWait.h"
 
 #include "platform/RunLoop.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
 namespace tradekit {
@@ -28,32 +30,33 @@ void MaximumWait::cancelTimeOut()
 void MaximumWait::await()
 {
     cancelTimeOut();
-    ++m_out;
+    m_out.append(TradeCatalogue::Instance()->lastTicket());
+    // Listed on the engine of the moment (tests make new ones).
+    TradeDataEngine::Instance()->observer.attachObserver(this);
     runAfterDelay(kSeconds, [this] { timeOut(); }, m_guard, m_key);
 }
 
 void MaximumWait::forget()
 {
-    m_stale += m_out;
-    m_out = 0;
+    m_out.clear();
     cancelTimeOut();
 }
 
 bool MaximumWait::accept()
 {
-    if (m_stale > 0) {
-        --m_stale;
+    const quint64 ticket = TradeCatalogue::Instance()->answeringTicket();
+    const qsizetype at = ticket == 0 ? -1 : m_out.indexOf(ticket);
+    if (at < 0)
         return false;
-    }
-    if (m_out == 0)
-        return false;
-    --m_out;
+    // An answer to a newer request stands for the older ones still out.
+    m_out.remove(0, at + 1);
+    m_taken = ticket;
     return true;
 }
 
 void MaximumWait::answered()
 {
-    if (m_out == 0)
+    if (m_out.isEmpty())
         cancelTimeOut();
 }
 
@@ -65,15 +68,21 @@ bool MaximumWait::take()
     return true;
 }
 
+void MaximumWait::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    // A failure reply carries the request's own (even) number.
+    if (number % 2 == 0)
+        (void)take();
+}
+
 void MaximumWait::timeOut()
 {
     // Every answer came (one taken but not shown, the screen gone): none
     // was lost.
-    if (m_out == 0)
+    if (m_out.isEmpty())
         return;
-    // Every answer still out is taken as lost with the link.
-    m_out = 0;
-    m_stale = 0;
+    m_out.clear();
     if (m_timedOut)
         m_timedOut();
 }

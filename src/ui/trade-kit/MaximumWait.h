@@ -2,18 +2,26 @@
 // MaximumWait: an order form's wait for the answers to its maximum
 // requests (how much may be bought or sold).
 //
-// Each request sent is counted (await). The server answers in order, so
-// the answers to the requests out when the form was cleared (forget) are
-// the old code's and are dropped by accept(); so is an answer come after
-// the wait ended. When no answer came within kSeconds (the link lost it)
-// every request out is taken as lost and the owner hears of it (its
-// time-out handler, which usually shows kNoMaximum with the time-out
-// notice through showLost); the owner's next request waits again.
+// Each request sent is awaited by its ticket (await, right after the
+// request's builder: TradeCatalogue::lastTicket), and an answer is taken
+// only when the catalogue names an awaited ticket as the one it answers
+// (accept), so an answer belongs to its own request whatever else was sent
+// or answered meanwhile: one to a request out when the form was cleared
+// (forget), or come after the wait ended, is dropped. Taking an answer
+// ends the wait for the requests sent before it too. A refusal (the
+// failure reply of an awaited request) ends its wait as an answer does,
+// without the time-out notice, whether or not the owner looks at it. When
+// no answer came within kSeconds every request out is no longer awaited,
+// though each still owns its answer, should it come late; the owner hears
+// of it (its time-out handler, which usually shows kNoMaximum with the
+// time-out notice through showLost); the owner's next request waits again.
 //
 // Main thread only.
 
+#include "trade/core/WTDataEngineObserver.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -24,29 +32,33 @@ class View;
 
 namespace tradekit {
 
-class MaximumWait {
+class MaximumWait : private WTDataEngineOberverInterface {
 public:
     static constexpr double kSeconds = ViewControllerHUD::kTimeoutSeconds;
     static const QString kNoMaximum;  // "-": the maximum's answer did not come
 
     // The time-out runs among the guard's delayed calls.
     MaximumWait(const QObject* guard, std::function<void()> timedOut);
-    ~MaximumWait();
+    ~MaximumWait() override;
     MaximumWait(const MaximumWait&) = delete;
     MaximumWait& operator=(const MaximumWait&) = delete;
 
-    // A maximum request went out: its answer is awaited for kSeconds.
+    // The request just sent went out: its answer is awaited for kSeconds.
     void await();
     // The requests out are no longer awaited; their answers are dropped.
     void forget();
-    // An answer came: whether it answers a request still awaited.
+    // An answer (or refusal) is being handled: whether it answers a request
+    // still awaited. That request and those sent before it are no longer
+    // awaited.
     [[nodiscard]] bool accept();
     // An accepted answer was shown: the time-out goes once no newer
     // request is out.
     void answered();
     // Both at once, for an answer shown as soon as it is accepted.
     [[nodiscard]] bool take();
-    [[nodiscard]] bool isAwaiting() const { return m_out > 0; }
+    [[nodiscard]] bool isAwaiting() const { return !m_out.isEmpty(); }
+    // The ticket of the request whose answer accept() took last.
+    [[nodiscard]] quint64 takenTicket() const { return m_taken; }
 
     // The maximum shown in the field (a label or a read-only text field),
     // and in the fields filled from the same answer, is "-" with the
@@ -73,14 +85,16 @@ public:
     }
 
 private:
+    // A refusal of an awaited request nobody took ends its wait.
+    void responseC(int number, const QVariant& userobj) override;
     void timeOut();
     void cancelTimeOut();
 
     const QObject* m_guard;
     std::function<void()> m_timedOut;
     QVariant m_key;
-    int m_out = 0;    // requests awaited
-    int m_stale = 0;  // requests out when the form was cleared
+    QList<quint64> m_out;  // the tickets awaited, oldest first (0: a request refused unsent)
+    quint64 m_taken = 0;
 };
 
 } // namespace tradekit

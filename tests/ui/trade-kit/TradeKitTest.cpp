@@ -12,7 +12,6 @@
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
-#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/StockListScreen.h"
@@ -401,40 +400,6 @@ TEST(TradeKit, FormChecksShowTheFirstRowThatFails)
     EXPECT_TRUE(tradekit::firstFailure({{false, missing(u"数量")}}).isEmpty());
     EXPECT_EQ(fullLength(u"基金代码", 6), QStringLiteral("  基金代码必须为完整的6位。"));
     EXPECT_EQ(missing(u"还款金额"), QStringLiteral("  还款金额必须填写。"));
-}
-
-// The answers come in the order of the look-ups: each one found belongs to
-// the oldest code still out, never to the code typed since.
-TEST(TradeKit, ALookUpFindsOnlyTheCodeItsAnswerBelongsTo)
-{
-    const QObject guard;
-    tradekit::LookUpWait wait(&guard, [] { return nullptr; });
-    const QString a = QStringLiteral("510050"), b = QStringLiteral("999999"), c = QStringLiteral("161725");
-    wait.asked(a);
-    wait.asked(b);  // typed over a before its answer came
-    ASSERT_TRUE(wait.take());
-    wait.found(a);
-    EXPECT_TRUE(wait.hasFound(a));
-    EXPECT_FALSE(wait.hasFound(b));
-    ASSERT_TRUE(wait.take());  // b refused: nothing found
-    EXPECT_FALSE(wait.hasFound(b));
-    EXPECT_FALSE(wait.take());  // none out
-    // A record naming another code finds nothing; one naming none finds
-    // the code asked.
-    wait.asked(c);
-    ASSERT_TRUE(wait.take());
-    wait.found(a);
-    EXPECT_FALSE(wait.hasFound(c));
-    wait.asked(c);
-    ASSERT_TRUE(wait.take());
-    wait.found();
-    EXPECT_TRUE(wait.hasFound(c));
-    EXPECT_FALSE(wait.hasFound(QString()));
-    // The code changed: what was found and what is out are dropped.
-    wait.asked(a);
-    wait.forget();
-    EXPECT_FALSE(wait.hasFound(c));
-    EXPECT_FALSE(wait.take());
 }
 
 // A list of which only type 2 has a kind, on a screen opened as type 2.

@@ -164,7 +164,7 @@ TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
     auto* form = screen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
     mgr()->switchCurView(IntentionEntrustBuy::kSlot, 1);
     ASSERT_TRUE(waitForTop(form));
-    holdAnswer(kQuote, true);
+    loseAnswers(kQuote);
     int asked = requestCount(kQuote);
     form->tfStockCode()->becomeFirstResponder();
     form->tfStockCode()->insertText(QStringLiteral("600000"));
@@ -382,7 +382,7 @@ TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
     ASSERT_NE(list, nullptr);
     ASSERT_FALSE(list->rows().isEmpty());
     startFakeClock();
-    holdAnswer(kCancel, true);
+    loseAnswers(kCancel);
     int asked = requestCount(kCancel);
     tapRow(list, 0);
     ASSERT_NE(list->canclemsg(), nullptr);

@@ -363,11 +363,19 @@ protected:
         ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
         EXPECT_EQ(shown(), lost);
     }
-    // The peer answers nothing to the function (held), or answers again.
+    // The peer keeps its answers to the function back (held: a server too
+    // slow for the client's wait), or writes those it kept, in order, and
+    // answers again.
     void holdAnswer(int function, bool held)
     {
         set(QStringLiteral("answers"),
-            QJsonObject{{QString::number(function), held ? QJsonValue() : QJsonValue(QStringLiteral("default"))}});
+            QJsonObject{{QString::number(function), held ? QStringLiteral("late") : QStringLiteral("default")}});
+    }
+    // The peer answers nothing to the function (as if the link lost its
+    // answers) until holdAnswer lets it answer again.
+    void loseAnswers(int function)
+    {
+        set(QStringLiteral("answers"), QJsonObject{{QString::number(function), QJsonValue()}});
     }
     void stopHolding()
     {

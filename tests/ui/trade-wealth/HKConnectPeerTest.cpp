@@ -471,7 +471,7 @@ TEST_F(HKConnectPeerTest, ALostMaximumOrLookUpEndsItsWaitAndIsAskedAgain)
 
     // The look-up lost: its refresh 5 s on does what it would have done.
     form->clearBtn()->sendActionsForControlEvents(Control::TouchUpInside);
-    holdAnswer(kQuote, true);
+    loseAnswers(kQuote);
     const int lookUps = requestCount(kQuote);
     asked = requestCount(kMaximum);
     form->tfStockCode()->becomeFirstResponder();
