@@ -150,6 +150,7 @@ void CustomerVote::viewDidDisappear(bool animated)
         return;
     m_selectrow = 0;
     m_tsname->setText(QString());
+    m_quotedCode.clear();
     for (TextField* field : {m_tx0.data(), m_tx1.data(), m_tx2.data(), m_tx3.data()})
         field->setText(QString());
 }
@@ -176,6 +177,7 @@ void CustomerVote::stopEditing()
         m_tsname->setText(QString());
         m_tx2->setText(QString());
         m_tx3->setText(QString());
+        m_quotedCode.clear();
     }
     if (code.size() < kCodeLength || !m_tx1->isEditing())
         return;
@@ -183,12 +185,25 @@ void CustomerVote::stopEditing()
     lift().drop();
     m_str1036 = code.left(kCodeLength);
     m_tx1->setText(m_str1036);
+    // Nothing of the old code's security goes with another.
+    m_tsname->setText(QString());
+    m_quotedCode.clear();
+    lookUp();
+}
+
+void CustomerVote::lookUp()
+{
     if (!TradeCatalogue::Instance()->request11102("0", econtract::wire(m_str1036), replytype::kQuoteVote))
         econtract::showNotSent();
 }
 
 void CustomerVote::showSecurity()
 {
+    // Only a record of the code shown is its security: none (a code the
+    // server does not know), or one of a code typed over since, is not.
+    if (!tradekit::quoteIsOf(m_tx1->text()))
+        return;
+    m_quotedCode = m_tx1->text();
     m_tsname->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
@@ -274,6 +289,7 @@ void CustomerVote::clearForm(bool fromButton)
     if (fromButton)
         m_tx3->resignFirstResponder();
     m_tsname->setText(QString());
+    m_quotedCode.clear();
     for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data()})
         field->setText(QString());
     lift().drop();

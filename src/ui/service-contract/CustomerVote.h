@@ -83,6 +83,8 @@ protected:
 private:
     void clearForm(bool fromButton);
     PickerView* makePicker();
+    // Asks the security (11102) of the code m_str1036.
+    void lookUp();
 
     QPointer<ScrollView> m_mainView;
     QPointer<LoginBG> m_loginBG1;
@@ -97,6 +99,7 @@ private:
     QPointer<PickerView> m_pickerView;
     QPointer<AlertController> m_sheet;
     QString m_str1036;
+    QString m_quotedCode;  // the code whose security came; empty: none
     bool m_watchingCode = false;
     // The account sheet covers the screen: its coming and going is no
     // leaving and no fresh showing of the form.

@@ -100,6 +100,8 @@ PriceTextField::PriceTextField(const RectF& frame)
     addSubview(m_downButton);
     drawView();
     m_textField->lineEdit()->installEventFilter(this);
+    // Only the customer's edits announce a change; the form's setText does not.
+    m_textField->addTarget(Control::EditingChanged, [this](Control&) { m_chosen = m_textField->text(); });
     // The arrows step the price while the field is edited, so the buttons
     // are no Tab stops of their own: Tab goes from field to field and on to
     // the form's buttons.
@@ -209,8 +211,22 @@ void PriceTextField::step(bool up, bool keepEditing)
     m_ticks = next;
     m_heldAtLargest = false;
     showValue();
+    m_chosen = m_textField->text();
     if (m_delegate)
         m_delegate->priceTextField(*this, up ? 0 : 1);
+}
+
+bool PriceTextField::isChosen() const
+{
+    const QString shown = m_textField->text();
+    return !shown.isEmpty() && shown == m_chosen;
+}
+
+void PriceTextField::choose(const QString& price)
+{
+    setCurValue(price.toFloat());
+    m_textField->setText(price);
+    m_chosen = price;
 }
 
 void PriceTextField::clickUP()

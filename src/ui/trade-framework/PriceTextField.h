@@ -18,6 +18,10 @@
 // and down arrows press the up and down buttons, stepping from the number
 // typed so far.
 //
+// The price shown is the customer's own (isChosen) when he typed it,
+// stepped to it or picked it (choose), until anything else is shown: an
+// answer that proposes a price leaves such a price as it stands.
+//
 // Main thread only; the delegate is not owned.
 
 #include "platform/ui/TextField.h"
@@ -65,6 +69,12 @@ public:
     [[nodiscard]] qint64 ticks() const { return m_ticks; }
 
     [[nodiscard]] QString getValueStr() const;
+    // Whether the price shown is one the customer typed, stepped to or
+    // picked, rather than one the form set.
+    [[nodiscard]] bool isChosen() const;
+    // The customer picked this price (a level of a quote panel): shown as
+    // it reads.
+    void choose(const QString& price);
     // Enables or disables stepping.
     void setBtnStatus(bool enabled);
     // Lays the field and buttons out for the current frame.
@@ -106,4 +116,5 @@ private:
     bool m_heldAtLargest = false;  // the number typed was larger
     float m_increment = 0;
     int m_digit = 2;
+    QString m_chosen;  // the text the customer made last
 };

@@ -579,12 +579,12 @@ void EtfFundAtone::stopEditing()
     const QString text = m_tfStockCode->text();
     if (text.isEmpty())
         return;
-    if (text.size() != kCodeLength) {
+    const entrust::CodeEdit edit = entrust::codeEdit(text, m_tfStockCode->isEditing(), kCodeLength, kCodeLength);
+    if (text.size() != kCodeLength || edit.lookUp) {
         m_lbStockName->setText(QString());
         clearFields({m_tfAtoneFunds, m_tfAtonelimit, m_tfAvailbaleFunds});
         m_maximumWait.forget();
     }
-    const entrust::CodeEdit edit = entrust::codeEdit(text, m_tfStockCode->isEditing(), kCodeLength, kCodeLength);
     if (!edit.lookUp)
         return;
     m_tfStockCode->resignFirstResponder();
@@ -732,6 +732,11 @@ void FundMergedSplits::viewDidDisappear(bool animated)
 void FundMergedSplits::stopEditing()
 {
     const entrust::CodeEdit edit = entrust::codeEdit(m_jjdm->text(), m_jjdm->isEditing(), kCodeLength, kCodeLength);
+    if (edit.clear || edit.lookUp) {
+        // Nothing of the old code's quote or units goes with another.
+        clearFields({m_jjmc, m_kyfe});
+        m_maximumWait.forget();
+    }
     if (!edit.lookUp)
         return;
     m_jjdm->resignFirstResponder();

@@ -47,9 +47,9 @@ bool completeAmount(const QString& text)
 QString codeEdited(TextField* field, const std::function<void()>& clear)
 {
     const QString text = field->text();
-    if (text.size() != kCodeLength)
-        clear();
     const entrust::CodeEdit edit = entrust::codeEdit(text, field->isEditing(), kCodeLength, kCodeLength);
+    if (text.size() != kCodeLength || edit.lookUp)
+        clear();
     if (!edit.lookUp)
         return QString();
     field->resignFirstResponder();

@@ -43,9 +43,10 @@ inline constexpr double kResultSeconds = 15.0;
 [[nodiscard]] bool completeAmount(const QString& text);
 
 // The code rule of the fund forms on a change of the code field: a text
-// of other than six characters clears what depends on the code (clear);
-// six or more while editing close the keyboard and keep the first six,
-// which are returned to be looked up (a null text otherwise).
+// of other than six characters, or a code to look up, clears what depends
+// on the code (clear); six or more while editing close the keyboard and
+// keep the first six, which are returned to be looked up (a null text
+// otherwise).
 QString codeEdited(TextField* field, const std::function<void()>& clear);
 
 // The check of a code and its amount (or shares) before an order: the

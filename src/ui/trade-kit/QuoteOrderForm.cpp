@@ -160,10 +160,13 @@ void QuoteOrderForm::stopEditing()
         clearEntries();
     }
     if (edit.clear || edit.lookUp) {
-        // Another code: nothing of the old one's quote may go with it.
+        // Another code: nothing of the old one's quote or maximum may go
+        // with it.
         forgetQuote();
         m_lbStockName->setText(QString());
         m_accountDownList->textField()->setText(QString());
+        m_tfAvailbaleAmount->setText(QString());
+        m_maximumWait.forget();
     }
     if (!edit.lookUp)
         return;
@@ -221,10 +224,13 @@ void QuoteOrderForm::onQuote()
     const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
     m_tfPrice->setDigit(format.digits);
     m_tfPrice->setIncrement(format.step);
-    m_tfPrice->textField()->setText(proposed);
-    m_tfPrice->setCurValue(proposed.toFloat());
-    if (!format.keepText)
-        m_tfPrice->setcurValue(proposed.toFloat());
+    // A price the customer typed before the quote came stays.
+    if (!m_tfPrice->isChosen()) {
+        m_tfPrice->textField()->setText(proposed);
+        m_tfPrice->setCurValue(proposed.toFloat());
+        if (!format.keepText)
+            m_tfPrice->setcurValue(proposed.toFloat());
+    }
 
     m_tfNewPrice->setText(latest);
     m_tfNewPrice->setTextColor(m_setcolor);
@@ -344,8 +350,7 @@ void QuoteOrderForm::priceTextField(PriceTextField& field, int updown)
 void QuoteOrderForm::setValue(FiveBuySellPanel& panel, const QString& price)
 {
     Q_UNUSED(panel);
-    m_tfPrice->textField()->setText(price);
-    m_tfPrice->setcurValue(price.toFloat());
+    m_tfPrice->choose(price);
     if (!isSell())
         requestAvailaleAmount();
     else

@@ -15,9 +15,10 @@
 // and empties the form.
 //
 // A quote belongs to one code: a changed code takes the market, the
-// account shown and the name of the old one away at once, a late answer
-// for an earlier code is not taken, and the order button refuses until the
-// current code's quote is in. The order confirmed is kept whole (account,
+// account shown, the name and the maximum of the old one away at once, a
+// late answer for an earlier code is not taken, and the order button
+// refuses until the current code's quote is in. A price the customer typed
+// before the quote came stays (the quote proposes one only in its place). The order confirmed is kept whole (account,
 // market and every field, m_order) and is what goes out, also when it is
 // sent again after the server's message: replies reaching the form in
 // between (another screen's quote, a holdings answer) do not change it.
@@ -128,10 +129,10 @@ protected:
     void awaitMaximum();
     // The maximum's answer: shown; the wait ends once no newer one is out.
     void showMaximum(const QString& text);
-    // An answer to a maximum request came; whether it is for the code shown.
-    // The server answers in order: answers to the requests out when the
-    // form was cleared are the old code's, and go; so does one come after
-    // the wait ended, or while the form is off screen or without a code.
+    // An answer to a maximum request came; whether it is for the code shown:
+    // one answering a request out when the form was cleared or the code
+    // changed is the old code's, and goes; so does one come after the wait
+    // ended, or while the form is off screen or without a code.
     [[nodiscard]] bool acceptMaximumAnswer();
     // No maximum is shown: none asked yet, or its answer did not come.
     [[nodiscard]] bool lacksMaximum() const;

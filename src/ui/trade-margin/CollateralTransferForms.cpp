@@ -416,6 +416,7 @@ void NewCollateralTransfer::viewDidDisappear(bool animated)
 void NewCollateralTransfer::setClear()
 {
     m_str1036.clear();
+    m_quotedCode.clear();
     m_nameLabel->setText(QString());
     m_codeTextField->setText(QString());
     m_amountTextField->setText(QString());
@@ -437,11 +438,14 @@ void NewCollateralTransfer::codeChanged()
 {
     const entrust::CodeEdit edit = entrust::codeEdit(m_codeTextField->text(), m_codeTextField->isEditing(),
                                                      kTransferCodeLength, kTransferCodeLength);
-    if (edit.clear) {
+    if (edit.clear)
+        m_amountTextField->setText(QString());
+    if (edit.clear || edit.lookUp) {
+        // Nothing of the old code's quote or quantity goes with another.
         m_nameLabel->setText(QString());
         m_availableLabel->setText(QString());
-        m_amountTextField->setText(QString());
         m_maximumWait.forget();
+        m_quotedCode.clear();
     }
     if (!edit.lookUp)
         return;
@@ -453,9 +457,11 @@ void NewCollateralTransfer::codeChanged()
 
 void NewCollateralTransfer::onQuote()
 {
-    // A quote of another code (typed over since) is not this form's.
-    if (tradekit::quoteText(1036) != m_str1036)
+    // Only a record of the code looked up is its quote: none (a code the
+    // server does not know), or one of a code typed over since, is not.
+    if (!tradekit::quoteIsOf(m_str1036) || m_codeTextField->text() != m_str1036)
         return;
+    m_quotedCode = m_str1036;
     m_availableLabel->setText(QString());
     const std::optional<QString> quoted = showQuote(m_nameLabel);
     if (!quoted)
@@ -666,8 +672,10 @@ void CollateralEntrustController::stopEditing()
 {
     const entrust::CodeEdit edit =
         entrust::codeEdit(m_tx3->text(), m_tx3->isEditing(), kTransferCodeLength, kTransferCodeLength);
-    if (edit.clear) {
+    if (edit.clear || edit.lookUp) {
+        // Nothing of the old code's quote or maximum goes with another.
         m_lbStockName->setText(QString());
+        m_tx4->setText(QString());
         m_quotedCode.clear();
         m_maximumWait.forget();
     }
@@ -679,8 +687,10 @@ void CollateralEntrustController::stopEditing()
 
 void CollateralEntrustController::onQuote()
 {
-    const QString code = tradekit::quoteText(1036);
-    if (code != m_tx3->text())
+    // Only a record of the code shown is its quote: none (a code the
+    // server does not know), or one of a code typed over since, is not.
+    const QString code = m_tx3->text();
+    if (!tradekit::quoteIsOf(code))
         return;
     m_quotedCode = code;
     const std::optional<QString> quoted = showQuote(m_lbStockName);

@@ -27,7 +27,8 @@
 // Both forms (CollateralTransferForm) take the form's characters in every
 // field, quote a whole code before they ask its quantity, check a transfer
 // and confirm it alike, and send it (12150) through the credit shareholder
-// account chosen in their list; without one the confirmation sends nothing.
+// account chosen in their list; without one the confirmation sends
+// nothing.
 //
 // What the second login leaves (LIST12234 with the password typed) belongs
 // to the trading login and goes at logout. One transfer at a time; its
@@ -191,6 +192,7 @@ private:
     QPointer<View> m_moveView;
     QPointer<View> m_loginBG;
     QString m_str1036;
+    QString m_quotedCode;  // the code whose quote came; empty: none
     QStringList m_accountArray;
     int m_direction = 1;
     int m_selectRowCommonUser = 0;

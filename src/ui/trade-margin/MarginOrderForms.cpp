@@ -391,8 +391,7 @@ void MarginTransaction::priceEdited()
 void MarginTransaction::setValue(FiveBuySellPanel& panel, const QString& price)
 {
     Q_UNUSED(panel);
-    m_tfPrice->textField()->setText(price);
-    m_tfPrice->setcurValue(price.toFloat());
+    m_tfPrice->choose(price);
     if (m_listType == 0 || m_listType == 3)
         requestAvailaleAmount();
 }

@@ -267,6 +267,11 @@ void Coupons::setCode(const QString& code)
     m_tx1->setAlpha(0.6);
     m_tx1->setText(code);
     m_presetCode = tradekit::fitGB18030(code, 9);
+    lookUp(code);
+}
+
+void Coupons::lookUp(const QString& code)
+{
     TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9),
                                              replytype::kQuoteSecuritiesRepay);
 }
@@ -276,18 +281,21 @@ void Coupons::stopEditing()
     const entrust::CodeEdit edit = entrust::codeEdit(m_tx1->text(), m_tx1->isEditing(), kRepayCodeLength,
                                                      kRepayCodeLength);
     if (edit.clear) {
-        m_tsname->setText(QString());
         m_tx5->setText(QString());
         if (!m_NoNormalEnter)
             m_tx6->setText(QString());
         m_maximumWait.forget();
     }
+    if (edit.clear || edit.lookUp) {
+        // Nothing of the old code's quote goes with another.
+        m_tsname->setText(QString());
+        m_quotedCode.clear();
+    }
     if (!edit.lookUp)
         return;
     m_tx1->resignFirstResponder();
     m_tx1->setText(edit.code);
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9),
-                                             replytype::kQuoteSecuritiesRepay);
+    lookUp(edit.code);
 }
 
 void Coupons::setClear()
@@ -298,6 +306,7 @@ void Coupons::setClear()
     m_tx1->setText(QString());
     m_tx3->setText(QString());
     m_maximumWait.forget();
+    m_quotedCode.clear();
 }
 
 void Coupons::waitGivenUp()
@@ -360,8 +369,11 @@ int Coupons::quoteType() const
 
 void Coupons::quoteArrived()
 {
-    if (!isviewupdate())
+    // Only a record of the code shown is its quote: none (a code the
+    // server does not know), or one of a code typed over since, is not.
+    if (!isviewupdate() || !tradekit::quoteIsOf(m_tx1->text()))
         return;
+    m_quotedCode = m_tx1->text();
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     m_tsname->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
     if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())

@@ -125,6 +125,8 @@ protected:
 private:
     // The quantity available and owed of the code (12124, business 6).
     void requestAmounts();
+    // Asks the quote (11102) of a whole code.
+    void lookUp(const QString& code);
     void setCode(const QString& code);
     void stopEditing();
     void setClear();
@@ -137,4 +139,5 @@ private:
     QPointer<Label> m_tx5;
     QPointer<Label> m_tx6;
     QString m_presetCode;
+    QString m_quotedCode;  // the code whose quote came; empty: none
 };

@@ -106,14 +106,15 @@ void PurchaseNewStock::setNewstockCode(const QString& code)
 void PurchaseNewStock::stopEditing()
 {
     const QString code = m_tx1->text();
-    if (code.size() <= 5) {
+    if (code.size() <= 5 || m_tx1->isEditing()) {
+        // Nothing of the old code's quote or quota goes with another.
         m_lbStockName->setText(QString());
         m_tx4->setText(QString());
         m_tx5->setText(QString());
         m_maximumWait.forget();
-        return;
+        m_quotedCode.clear();
     }
-    if (!m_tx1->isEditing())
+    if (code.size() <= 5 || !m_tx1->isEditing())
         return;
     m_tx1->resignFirstResponder();
     TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
@@ -132,11 +133,14 @@ void PurchaseNewStock::onQuote()
     const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
     m_tx2->setDigit(format.digits);
     m_tx2->setIncrement(format.step);
-    m_tx2->setCurValue(price.toFloat());
-    if (format.keepText)
-        m_tx2->textField()->setText(price);
-    else
-        m_tx2->setcurValue(price.toFloat());
+    // A price the customer typed before the quote came stays.
+    if (!m_tx2->isChosen()) {
+        m_tx2->setCurValue(price.toFloat());
+        if (format.keepText)
+            m_tx2->textField()->setText(price);
+        else
+            m_tx2->setcurValue(price.toFloat());
+    }
 
     requestQuota(market, price);
 }
@@ -216,9 +220,8 @@ bool PurchaseNewStock::sendOrder()
 
 void PurchaseNewStock::quoteArrived()
 {
-    if (!isviewupdate())
+    if (!isviewupdate() || !noteQuote(m_tx1->text()))
         return;
-    noteQuote(m_tx1->text());
     onQuote();
 }
 

@@ -59,10 +59,12 @@ void ShareholderAccountForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDown
         table->reloadData();
 }
 
-void ShareholderAccountForm::noteQuote(const QString& code)
+bool ShareholderAccountForm::noteQuote(const QString& code)
 {
-    if (tradekit::quoteIsOf(code))
-        m_quotedCode = code;
+    if (!tradekit::quoteIsOf(code))
+        return false;
+    m_quotedCode = code;
+    return true;
 }
 
 tradekit::FormCheck ShareholderAccountForm::quoteCheck(const QString& code) const

@@ -40,9 +40,10 @@ protected:
     // (empty when the row indexes no account).
     [[nodiscard]] QString chosenAccount() const;
     [[nodiscard]] QString chosenMarket() const;
-    // The order-form quote arrived while the code field held `code`: the
-    // code's quote came when the record is that security's.
-    void noteQuote(const QString& code);
+    // The order-form quote arrived while the code field held `code`:
+    // whether it is that security's quote (then noted as come); one of
+    // another code (typed over since) or without a security is not.
+    [[nodiscard]] bool noteQuote(const QString& code);
     // The order's check that the quote of the code came.
     [[nodiscard]] tradekit::FormCheck quoteCheck(const QString& code) const;
 

@@ -107,6 +107,13 @@ bool Warrant::shouldChangeCharacters(TextField& field, int location, int length,
 void Warrant::stopEditing()
 {
     const QString code = m_tx1->text();
+    if (code.size() <= 5 || m_tx1->isEditing()) {
+        // Nothing of the old code's quote or maximum goes with another.
+        for (TextField* field : {m_tx2.data(), m_tx4.data(), m_tx5.data()})
+            field->setText(QString());
+        m_maximumWait.forget();
+        m_quotedCode.clear();
+    }
     if (code.size() <= 5 || !m_tx1->isEditing())
         return;
     m_tx1->resignFirstResponder();
@@ -127,7 +134,6 @@ void Warrant::onQuote()
     // The name in a field's text colour: no move colour reads on the light
     // grey of a read-only field.
     m_tx4->setTextColor(palette::kFieldText);
-    m_tx2->setText(QString());
     m_tx4->setText(tradekit::quoteText(1037));
     const QString price = entrust::isZeroPrice(latest) ? previousClose : latest;
     if (chooseQuoteAccount(market))
@@ -193,9 +199,8 @@ bool Warrant::sendOrder()
 
 void Warrant::quoteArrived()
 {
-    if (!m_visible)
+    if (!m_visible || !noteQuote(m_tx1->text()))
         return;
-    noteQuote(m_tx1->text());
     onQuote();
 }
 

@@ -167,6 +167,8 @@ void DJRProductSubscribeViewController::codeChanged()
     if (code.size() != kSubscribeCodeLength)
         clearFields(false);
     if (code.size() >= kSubscribeCodeLength && m_productCode->isFirstResponder()) {
+        // Nothing of the product shown goes with another code.
+        clearFields(false);
         m_productCode->resignFirstResponder();
         m_productCode->setText(code.left(kSubscribeCodeLength));
         requestProduct(code.left(kSubscribeCodeLength));
@@ -212,6 +214,16 @@ void DJRProductSubscribeViewController::showProduct()
         return;
     const bool institution = TradeDataEngine::Instance()->Fun11101No1350 == u"1";
     const ListNormal& record = catalogue->DRC12604_single.first();
+    // Only the product of the code shown: an answer come late for a code
+    // typed over since is not.
+    bool another = false;
+    tradekit::visitColumnValues(record, *pair.fields, *pair.headers,
+                                [&](const QString& tag, const QString& title, const QString& value) {
+        if (tag == u"6002" || title == u"产品代码")
+            another = !m_productCode->text().isEmpty() && value != m_productCode->text();
+    });
+    if (another)
+        return;
     tradekit::visitColumnValues(record, *pair.fields, *pair.headers,
                                 [&](const QString& tag, const QString& title, const QString& value) {
         if (tag == u"6002" || title == u"产品代码") {

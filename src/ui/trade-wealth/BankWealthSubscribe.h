@@ -9,7 +9,9 @@
 // Below, the subscribable products (the bank-wealth list type 7).
 //
 // Replies count only while the screen shows; a refusal of its own requests
-// (12604, 12606, 12612) shows the server's text under "详细信息".
+// (12604, 12606, 12612) shows the server's text under "详细信息". A code
+// typed empties what the form showed of the product before, and only an
+// answer of that code's product shows.
 //
 // Main thread only.
 

@@ -299,6 +299,7 @@ void HKDeclarationForm::setClear()
 {
     m_tfStockCode->setText(QString());
     m_stockName->setText(QString());
+    m_quotedCode.clear();
     clearRows();
     for (TextField* field : fields())
         field->resignFirstResponder();
@@ -323,10 +324,14 @@ void HKDeclarationForm::codeChanged()
         return;
     if (text.size() != kCodeLength) {
         m_stockName->setText(QString());
+        m_quotedCode.clear();
         codeIncomplete();
     }
     if (text.size() < kCodeLength || !m_tfStockCode->isEditing())
         return;
+    // Nothing of the old code's security goes with another.
+    m_stockName->setText(QString());
+    m_quotedCode.clear();
     m_tfStockCode->resignFirstResponder();
     if (text.size() > kCodeLength)
         m_tfStockCode->setText(text.left(kCodeLength));
@@ -341,10 +346,18 @@ void HKDeclarationForm::sendLookUp(const QString& code)
 void HKDeclarationForm::onLookUp()
 {
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const QString code = m_tfStockCode->text();
+    QMap<QString, QString> record = catalogue->NSMU12670.isEmpty()
+                                        ? QMap<QString, QString>()
+                                        : TradeHelper::Instance()->getRowDict(&catalogue->NSMU12670.first());
+    // A record of another code (typed over since) is not this code's.
+    const QString named = record.value(QStringLiteral("1036")).trimmed();
+    if (!named.isEmpty() && named != code)
+        return;
     // A lookup without rows names no security: its name and market go.
-    m_HKdataDic = catalogue->NSMU12670.isEmpty() ? QMap<QString, QString>()
-                                                 : TradeHelper::Instance()->getRowDict(&catalogue->NSMU12670.first());
+    m_HKdataDic = std::move(record);
     m_stockName->setText(m_HKdataDic.value(QStringLiteral("1037")));
+    m_quotedCode = m_stockName->text().isEmpty() ? QString() : code;
     if (!m_HKdataDic.isEmpty())
         showAccounts(true, m_HKdataDic.value(QStringLiteral("1021")));
 }

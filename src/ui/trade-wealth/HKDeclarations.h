@@ -13,7 +13,8 @@
 // Both send the shareholder account chosen in their list (the first of
 // market 17 when none is chosen), clear themselves after sending and when
 // they disappear, and show the answer's number (tag 1208) or the refusal.
-// A lookup without rows clears the name and the market it chose. The
+// A lookup without rows clears the name and the market it chose; a record
+// of another code than the one shown is not taken. The
 // "查询" button beside the code opens the information list of the form
 // (WTHKCompnayBehaviorInfoController: 12816 takeovers and offers, 12818
 // rights and dividends; WTHKVoteInfoController: 12814), searched by a
@@ -165,6 +166,7 @@ protected:
     QPointer<Button> m_clearButton;
     QList<QPointer<TextField>> m_ownFields;
     QMap<QString, QString> m_HKdataDic;
+    QString m_quotedCode;  // the code whose look-up named a security; empty: none
     QList<int> m_accountRows;
     int m_selectrow = 0;
     const HKDeclarationKind& m_kind;

@@ -308,6 +308,8 @@ void HKEntrustBuyAndSell::codeChanged()
     }
     if (!edit.lookUp)
         return;
+    // Another code: nothing of the old one's quote or maximum goes with it.
+    clearQuoteFields();
     m_tfStockCode->resignFirstResponder();
     if (m_tfStockCode->text() != edit.code)
         m_tfStockCode->setText(edit.code);
@@ -372,7 +374,9 @@ void HKEntrustBuyAndSell::onQuote(int type)
         m_quotedCode = code;
         const QString level = buy ? value("1167") : value("1156");
         const QString proposed = !entrust::isZeroPrice(level) ? level : value("1181");
-        if (!proposed.isEmpty() && (type == kLookUp || m_tfPrice->textField()->text().isEmpty())) {
+        // A price the customer typed before the quote came stays.
+        if (!proposed.isEmpty() && !m_tfPrice->isChosen()
+            && (type == kLookUp || m_tfPrice->textField()->text().isEmpty())) {
             m_tfPrice->setcurValue(proposed.toFloat());
             m_tfPrice->textField()->setText(PriceTextField::formatTicks(entrust::decimalMicros(proposed) / 1000, 3));
         }

@@ -108,7 +108,10 @@ QString StockOptionPlainForm::codeEdited()
     const QString text = m_codeField->text();
     if (!m_codeField->isEditing())
         return QString();
+    // Nothing of the old code's look-up or quantity goes with another.
     m_lookUpWait.forget();
+    m_maximumWait.forget();
+    m_availableLabel->setText(QString());
     if (text.size() < m_codeLength)
         return QString();
     m_codeField->resignFirstResponder();

@@ -345,8 +345,11 @@ void StockOptionPositionViewController::quoteArrived()
         entrust::proposedPrice(!isOpeningKind(), quoteField(1167), quoteField(1156), last, previous);
     m_tfPrice->setDigit(4);
     m_tfPrice->setIncrement(0.0001f);
-    m_tfPrice->setCurValue(proposed.toFloat());
-    m_tfPrice->textField()->setText(proposed);
+    // A price the customer typed before the quote came stays.
+    if (!m_tfPrice->isChosen()) {
+        m_tfPrice->setCurValue(proposed.toFloat());
+        m_tfPrice->textField()->setText(proposed);
+    }
     for (int i = 0; i < 5; ++i) {
         m_fiveBuySell->setBuyPrice(i + 1, quoteField(kOptionOrderFormBidPrices[i]));
         m_fiveBuySell->setBuyVolume(i + 1, quoteField(kOptionOrderFormBidVolumes[i]));
@@ -393,8 +396,7 @@ void StockOptionPositionViewController::priceTextField(PriceTextField& field, in
 void StockOptionPositionViewController::setValue(FiveBuySellPanel& panel, const QString& price)
 {
     Q_UNUSED(panel);
-    m_tfPrice->setCurValue(price.toFloat());
-    m_tfPrice->textField()->setText(price);
+    m_tfPrice->choose(price);
     if (isOpeningKind() && m_tfContractCode->text().size() == kCodeLength)
         requestNum12570();
 }
