@@ -14,6 +14,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -259,6 +260,8 @@ void CustomerVote::iconAction(int tag)
         failure = QStringLiteral("  数量必须填写。");
     else if (code.size() != kCodeLength)
         failure = QStringLiteral("  股票代码须为完整 6 位。");
+    else if (m_quotedCode.isEmpty() || m_quotedCode != code)
+        failure = tradekit::checktext::unquoted();
     if (!failure.isEmpty()) {
         tradekit::showNotice(failure);
         return;

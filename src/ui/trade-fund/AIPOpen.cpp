@@ -204,6 +204,9 @@ void AIPOpen::stopEditing()
         return;
     m_fundCode->resignFirstResponder();
     m_fundCode->setText(edit.code);
+    // The fund shown is the old code's until the new one's look-up finds it.
+    m_fundName->setText(QString());
+    m_btnDetail->setHidden(true);
     m_infoWait.forget();
     m_infoByCompany = false;
     askFundInfo(m_infoWait, edit.code, replytype::kFundInfoPlanCode);

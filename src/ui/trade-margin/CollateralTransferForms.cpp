@@ -538,7 +538,7 @@ void NewCollateralTransfer::iconAction()
     if (!m_str1036.isEmpty() && tradekit::MaximumWait::wasLost(*m_availableLabel))
         askTransferable();
     confirmTransfer(m_direction == 1, m_nameLabel->text(), m_codeTextField->text(), m_amountTextField->text(),
-                    u"买入数量", false);
+                    u"买入数量", m_quotedCode.isEmpty() || m_codeTextField->text() != m_quotedCode);
 }
 
 bool NewCollateralTransfer::sendOrder()

@@ -337,6 +337,7 @@ void Coupons::iconAction()
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
                                {m_tx3->text().isEmpty(), missing(u"数量")},
                                {code.size() != kRepayCodeLength, wholeCode(u"股票代码", kRepayCodeLength)},
+                               {m_quotedCode.isEmpty() || m_quotedCode != code, unquoted()},
                                {accountRow() < 0, noAccount()}}))
         return;
     m_tx3->resignFirstResponder();

@@ -15,6 +15,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -382,7 +383,9 @@ void HKDeclarationForm::searchAction()
 void HKDeclarationForm::iconAction()
 {
     TextField* focus = nullptr;
-    const QString failed = checkEntries(focus);
+    QString failed = checkEntries(focus);
+    if (failed.isEmpty() && (m_quotedCode.isEmpty() || m_quotedCode != m_tfStockCode->text()))
+        failed = tradekit::checktext::unquoted();
     if (!failed.isEmpty()) {
         if (focus)
             focus->becomeFirstResponder();

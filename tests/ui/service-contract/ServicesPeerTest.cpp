@@ -628,7 +628,9 @@ TEST_F(VotePeerTest, OneVoteWaitsForItsAnswerAtATime)
     ASSERT_TRUE(typeCode(vote, QStringLiteral("738000"), QStringLiteral("浦发投票")));
     ASSERT_TRUE(waitForAlert(QStringLiteral("投票已提交：万科投票 议案1.01 表决2")));
     EXPECT_EQ(requestCount(12246), 1);
-    fill();
+    // The code looked up last is the one a vote goes with.
+    vote->tx2()->setText(QStringLiteral("1.01"));
+    vote->tx3()->setText(QStringLiteral("2"));
     press(vote->okButton());
     EXPECT_NE(alertWithTitle(QStringLiteral("网上投票确认信息")), nullptr);
 }

@@ -378,7 +378,8 @@ inline QList<OrderRoad> OrderRoadTest::ordinaryRoads()
          {{11916, [](ViewController* f) { return as<FundTransfer>(f)->inNameField()->text(); }}}},
         {"fund_dividend", [this] { return openSlot(FundDividend::kSlot); },
          [](ViewController* f) { return as<FundDividend>(f)->codeField(); }, QStringLiteral("110001"),
-         QStringLiteral("999999"), [](ViewController*) {}, 11916, {11914}, kFundRefusal, QStringLiteral("110008"),
+         QStringLiteral("999999"), [](ViewController*) {}, 11916, {11914}, QStringLiteral("  基金名称没有填写！"),
+         QStringLiteral("110008"),
          {{11916, [](ViewController* f) { return as<FundDividend>(f)->nameField()->text(); }}}},
         {"fund_plan", [this] { return openSlot(AIPOpen::kSlot); },
          [](ViewController* f) { return as<AIPOpen>(f)->fundCode(); }, QStringLiteral("110001"),
@@ -387,7 +388,7 @@ inline QList<OrderRoad> OrderRoadTest::ordinaryRoads()
              setText(as<AIPOpen>(f)->aipAmount(), QStringLiteral("1000"));
              setText(as<AIPOpen>(f)->cycleDay(), QStringLiteral("8"));
          },
-         11916, {12082}, kFundRefusal, QStringLiteral("110008"),
+         11916, {12082}, QStringLiteral("  基金名称必须填写。"), QStringLiteral("110008"),
          {{11916, [](ViewController* f) { return as<AIPOpen>(f)->fundName()->text(); }}}},
         {"hk_buy", [this] { return openSlot(tradeslot::kHKConnectOrder, 0); }, hkCode, QStringLiteral("00700"),
          QStringLiteral("99999"), hkFill, 12670, {12650}, kQuoteRefusal, QStringLiteral("00941"),
