@@ -75,6 +75,27 @@ protected:
         EXPECT_FALSE(after.seen.contains(first)) << after.seen.join(u" | ").toStdString();
         trade->observer.deatchObserver(&after);
         dismissAll();
+        if (shown.function == road.lookUp)
+            expectConfirmationOf(road, form, road.other, first);
+    }
+    // The order's confirmation names the code shown, and nothing the
+    // answers of another code showed.
+    void expectConfirmationOf(const OrderRoad& road, ViewController* form, const QString& code,
+                              const QString& notShown)
+    {
+        if (road.ready) {
+            ASSERT_TRUE(settle([&] { return road.ready(form); }));
+        }
+        road.fill(form);
+        press(form);
+        const QList<AlertView*> confirmation = AlertView::visibleAlerts();
+        ASSERT_EQ(confirmation.size(), 1);
+        const QString text = confirmation.first()->message();
+        EXPECT_TRUE(text.contains(code)) << text.toStdString();
+        EXPECT_FALSE(text.contains(notShown)) << text.toStdString();
+        tap(confirmation.first(), 0);
+        drain();
+        dismissAll();
     }
     // The request refused: no time-out notice when its wait would have
     // timed out, nor a "-" the refusal did not show, and the next code's
