@@ -7,9 +7,11 @@ drops the lines that tell which test failed and why. This reads the run's
 Testing/Temporary/LastTest.log and prints, for each test that did not pass,
 GoogleTest's failure blocks (from "file:line: Failure" to the next
 "[ ... ]" line), its "[  FAILED  ]" lines and its last lines, so that the
-end of the run's log says it.
+end of the run's log says it. With --names it prints only what failed, one
+line each: the GoogleTest cases a failed test reported, or the test itself
+and how it ended where it reported none (a crash, a time-out).
 
-    scripts/failure_digest.py BUILD_DIR
+    scripts/failure_digest.py [--names] BUILD_DIR
 """
 
 import re
@@ -67,11 +69,29 @@ def digest(lines):
     return out
 
 
+FAILED_CASE = re.compile(r"^\[  FAILED  \] (\w+(?:/\w+)*\.\w+(?:/\w+)*)")
+
+
+def failed_names(name, lines):
+    """The cases a failed test reported as failed, each once; else the test
+    with its last line (how it ended)."""
+    cases = []
+    for line in lines:
+        m = FAILED_CASE.match(line)
+        if m and m.group(1) not in cases:
+            cases.append(m.group(1))
+    return cases or [f"{name} ({lines[-1]})"]
+
+
 def main() -> int:
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    names_only = args[:1] == ["--names"]
+    if names_only:
+        args = args[1:]
+    if len(args) != 1:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    path = Path(sys.argv[1]) / "Testing" / "Temporary" / "LastTest.log"
+    path = Path(args[0]) / "Testing" / "Temporary" / "LastTest.log"
     try:
         log = path.read_text(errors="replace")
     except OSError as error:
@@ -81,6 +101,9 @@ def main() -> int:
     for name, lines, passed in sections(log):
         if passed:
             continue
+        if names_only:
+            print("\n".join(failed_names(name, lines)))
+            continue
         failed += 1
         print(f"\n#### {name}")
         for line in digest(lines) or ["(no GoogleTest failure lines)"]:
@@ -88,7 +111,7 @@ def main() -> int:
         print("  last lines:")
         for line in lines[-TAIL_LINES:]:
             print("  " + line)
-    if failed == 0:
+    if failed == 0 and not names_only:
         print("no failed test in the log")
     return 0
 

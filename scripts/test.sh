@@ -8,11 +8,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-export CTEST_OUTPUT_ON_FAILURE=1
-export QT_QPA_PLATFORM=offscreen
+# The builds and the test runs, shared with scripts/test-repeat.sh.
+. scripts/ci-steps.sh
 status=0
 
 # Each step's heading also says what the step before it cost: the user and
@@ -40,19 +37,8 @@ step() {
 step "packages"
 bash scripts/install-deps.sh || exit 1
 
-# The test builds are unity builds without full debug information: each
-# library and each test executable is one batch, which spares loading the
-# precompiled header, parsing our own headers and instantiating the same
-# templates once per source (or per batch of eight), and debug information
-# was a third of the compile time and most of the link time. The code is
-# the same -O2 code.
-# scripts/run.sh configures build/release the same way (QNV_GROUP_TESTS
-# only changes how the tests are registered), so neither rebuilds the
-# other's work.
 step "build (-O2 unity, no debug information)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON -DQNV_GROUP_TESTS=ON \
-      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
-cmake --build build/release -j "$jobs" || exit 1
+build_release || exit 1
 
 # The unity batches hide a source that uses a header only an earlier source
 # of its batch includes; the default (non-unity) build then stops there.
@@ -61,24 +47,15 @@ cmake --build build/release -j "$jobs" || exit 1
 step "plain build check (changed files compiled alone)"
 python3 scripts/check_plain_build.py build/release --jobs "$jobs" || status=1
 
-# Each test executable runs as a few shards (QNV_GROUP_TESTS), most of whose
-# time is spent waiting for the loopback peers: run more of them than cores.
-# The time limits only bound a hang: a loaded machine runs a shard many
-# times slower than an idle one.
-tests_jobs=$((jobs * 2 + 2))
-
 step "tests"
 failed_runs=()
-ctest --test-dir build/release -j "$tests_jobs" --timeout 900 || { status=1; failed_runs+=(build/release); }
+test_release || { status=1; failed_runs+=(build/release); }
 
 step "build (ASan + UBSan, non-UI libraries)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DQNV_SANITIZE=ON -DQNV_UNITY=ON -DQNV_GROUP_TESTS=ON \
-      -DQNV_BUILD_UI=OFF -DQNV_BUILD_BENCH=OFF >/dev/null || exit 1
-cmake --build build/asan -j "$jobs" || exit 1
+build_asan || exit 1
 
 step "tests under ASan + UBSan"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -L nonui -j "$tests_jobs" --timeout 1800 || { status=1; failed_runs+=(build/asan); }
+test_asan || { status=1; failed_runs+=(build/asan); }
 
 step
 # A failed shard's own output is long; what failed is said again at the end.

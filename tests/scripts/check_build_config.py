@@ -3,9 +3,9 @@
 scripts/test.sh must configure build/release alike, or each run of one
 rebuilds everything the other built.
 
-Reads the cmake configure commands ("cmake -S . -B DIR ...") of both
-scripts, resolves run.sh's folder from its default, and compares what
-changes the compiled code: the generator and every cache setting but
+Reads the cmake configure commands ("cmake -S . -B DIR ...") of run.sh and
+of the CI steps test.sh runs (scripts/ci-steps.sh), resolves run.sh's
+folder from its default, and compares what changes the compiled code: the generator and every cache setting but
 QNV_GROUP_TESTS, which only changes how the tests are registered.
 Exit status 0 when they agree; otherwise 1 with the differences."""
 
@@ -62,7 +62,7 @@ def configurations(script):
 
 def main():
     run = configurations(ROOT / "scripts" / "run.sh")
-    test = configurations(ROOT / "scripts" / "test.sh")
+    test = configurations(ROOT / "scripts" / "ci-steps.sh")
     problems = []
     for name, found in (("run.sh", run), ("test.sh", test)):
         if SHARED_FOLDER not in found:
