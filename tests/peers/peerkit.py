@@ -47,6 +47,8 @@ FAULT_MODES = {
     "split": {"size": 1, "pause_ms": 2, "bytes": 0},  # the first bytes of each answer (0: all) in pieces of size
     "coalesce": {"count": 2, "hold_ms": 300},     # count answers in one write; held ones go after hold_ms
     "close_mid": {},                              # first half of the next answer, then close
+    "hold": {},                                   # answers wait for the next fault and go out under it
+    "stall": {},                                  # first half of each answer, then nothing until the next fault
     "silent": {},                                 # read everything, answer nothing
     "refuse": {"how": "close", "drop": False},    # "close": listening socket closed; "reset": accept and reset
     "garbage": {"size": 64, "seed": 1},           # size seeded random bytes in place of each answer
@@ -71,6 +73,7 @@ class Faults:
         self._params = {}
         self._applies = set()
         self._generation = 0
+        self._changed = threading.Condition(self._lock)
         self._rng = random.Random(1)
 
     def set(self, mode, params=None, roles=None):
@@ -103,7 +106,15 @@ class Faults:
             self._applies = set(applies) if mode != "none" else set()
             self._generation += 1
             self._rng = random.Random(merged.get("seed", 1))
+            self._changed.notify_all()
         return {"mode": mode, "params": merged, "ports": sorted(self._applies)}
+
+    def wait_change(self, generation, role):
+        """Returns the fault of a role once another than that generation is installed."""
+        with self._changed:
+            while self._generation == generation:
+                self._changed.wait()
+        return self.current(role)
 
     def current(self, role):
         with self._lock:
@@ -123,7 +134,9 @@ class Faults:
 class FaultyWriter:
     """Writes the answers of one connection through the fault in force.
 
-    send() may raise CloseConnection (close_mid, close_after) or OSError.
+    send() may raise CloseConnection (close_mid, stall, close_after) or
+    OSError; under "hold" and "stall" it waits for the next fault, "hold"
+    before the answer, "stall" after its first half.
     The connection loop calls poll_timeout() and on_idle() so that answers
     held by "coalesce" go out after hold_ms even when no more come.
     """
@@ -142,8 +155,10 @@ class FaultyWriter:
 
     def send(self, data):
         """Writes one answer; returns False when the fault swallowed it."""
+        fault = self.faults.current(self.role)
+        while fault.mode == "hold":
+            fault = self.faults.wait_change(fault.generation, self.role)
         with self._lock:
-            fault = self.faults.current(self.role)
             if fault.generation != self._generation:
                 self._generation = fault.generation
                 self.sent = 0
@@ -161,7 +176,9 @@ class FaultyWriter:
             if mode == "close_mid":
                 self.sock.sendall(data[:len(data) // 2])
                 raise CloseConnection()
-            if mode == "split":
+            if mode == "stall":
+                self.sock.sendall(data[:len(data) // 2])
+            elif mode == "split":
                 cut = min(len(data), p["bytes"]) if p["bytes"] else len(data)
                 for i in range(0, cut, p["size"]):
                     self.sock.sendall(data[i:min(i + p["size"], cut)])
@@ -179,7 +196,11 @@ class FaultyWriter:
             self.sent += 1
             if mode == "close_after" and self.sent >= p["count"]:
                 raise CloseConnection()
-            return True
+        if mode == "stall":
+            # Outside the lock: pushes to the connection still go.
+            self.faults.wait_change(fault.generation, self.role)
+            raise CloseConnection()
+        return True
 
     def send_raw(self, data):
         """Writes bytes past the fault (server-initiated pushes)."""

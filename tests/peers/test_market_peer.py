@@ -971,6 +971,14 @@ class Client(kit.StreamClient):
         except ConnectionResetError:
             return True
 
+    def until_closed(self, got=b""):
+        """got and the bytes that come after it until the peer closes."""
+        while True:
+            data = self.sock.recv(65536)
+            if not data:
+                return got
+            got += data
+
 
 class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
     PEER = "market_peer.py"
@@ -1040,14 +1048,27 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.control(cmd="fault", mode="close_mid", ports=["market"])
         c = Client(self.ports["market"])
         c.send(request)
-        c.sock.settimeout(kit.HANG)
+        self.assertEqual(len(c.until_closed()), index_size // 2)
+        c.close()
+
+        # "hold" keeps the answer back until the next fault, which writes it:
+        # "stall", half of it, then nothing until the fault after closes.
+        def packets():
+            return self.control(cmd="stats")["ports"]["market"]["packets"].get("2207", 0)
+        asked = packets()
+        self.assertTrue(self.control(cmd="fault", mode="hold", ports=["market"])["ok"])
+        c = Client(self.ports["market"])
+        c.send(request)
+        deadline = time.monotonic() + kit.HANG
+        while packets() == asked:
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.01)
+        self.assertTrue(self.control(cmd="fault", mode="stall", ports=["market"])["ok"])
         got = b""
-        while True:
-            data = c.sock.recv(65536)
-            if not data:
-                break
-            got += data
-        self.assertEqual(len(got), index_size // 2)
+        while len(got) < index_size // 2:
+            got += c.sock.recv(65536)
+        self.control(cmd="fault", mode="none")
+        self.assertEqual(len(c.until_closed(got)), index_size // 2)
         c.close()
 
         self.control(cmd="fault", mode="corrupt_length", length=0xFFFFFFF0)
