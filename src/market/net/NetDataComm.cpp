@@ -444,7 +444,6 @@ void NetDataComm::takeReceived()
         doProcResponse();
     if (bytes >= 1) {
         m_bytesSinceClose = true;
-        m_silentReopens = 0;
         if (lastBytesAt() >= m_silence.since)
             forgetSilence();
         noteReceived(bytes);
@@ -477,6 +476,8 @@ void NetDataComm::noteReceived(qint64 bytes)
         sink->appendRecvData(quint32(bytes));
     requestFailureCount = 0;
     requestMaxFailCount = 1;
+    m_silentReopens = 0;
+    m_manageBackoff.reset();
     if (IMarketApplication* app = marketApplication())
         app->removeManageServerList();
 }
@@ -671,10 +672,18 @@ void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
 
 void NetDataComm::watchSilence(const DataBlock& unit, double handedAt)
 {
-    if (iptype == 1 || httpMode())
+    if (iptype == 1)
         return;
     const bool startup = bInitStatus || bInit();
-    const double window = startup ? tunables.startupAnswerTimeout : 2 * unit.refreshPeriod;
+    double window = startup ? tunables.startupAnswerTimeout : 2 * unit.refreshPeriod;
+    if (httpMode()) {
+        // Nothing else goes while the POST is in flight: it needs a time-out
+        // even where no refresh period bounds it. One POST at a time, so its
+        // watch replaces the last one's.
+        if (window <= 0 || window > tunables.httpAnswerTimeout)
+            window = tunables.httpAnswerTimeout;
+        forgetSilence();
+    }
     if (window <= 0)
         return;
     // Nothing received since an earlier unit implies nothing since this
@@ -683,7 +692,7 @@ void NetDataComm::watchSilence(const DataBlock& unit, double handedAt)
     // its answer.
     if (m_silence.since > 0 && m_silence.since + m_silence.window <= handedAt + window)
         return;
-    m_silence = SilenceWatch{handedAt, window, startup};
+    m_silence = SilenceWatch{handedAt, window, startup, httpMode()};
     scheduleSilenceCheck(handedAt + window);
 }
 
@@ -702,21 +711,39 @@ void NetDataComm::checkSilence(quint64 serial)
 {
     if (serial != m_silenceSerial || m_silence.since <= 0)
         return;
-    if (lastBytesAt() >= m_silence.since || iptype == 1 || httpMode()) {
+    if (iptype == 1 || httpMode() != m_silence.overHttp) {
         forgetSilence();
         return;
     }
     const double now = Clock::now();
-    // Silence counts on an open connection only: connecting has time-outs
-    // of its own.
-    if (!aysncSock->isConnected())
-        m_silence.since = now;
+    if (m_silence.overHttp) {
+        if (!m_myReadStream) {
+            forgetSilence();
+            return;
+        }
+        // An answer may come in pieces: the POST is silent once no byte has
+        // come for the window.
+        m_silence.since = std::max(m_silence.since, lastBytesAt());
+    } else {
+        if (lastBytesAt() >= m_silence.since) {
+            forgetSilence();
+            return;
+        }
+        // Silence counts on an open connection only: connecting has
+        // time-outs of its own.
+        if (!aysncSock->isConnected())
+            m_silence.since = now;
+    }
     const double due = m_silence.since + m_silence.window;
     if (now < due) {
         scheduleSilenceCheck(due);
         return;
     }
     const SilenceWatch silent = std::exchange(m_silence, SilenceWatch{});
+    if (silent.overHttp) {
+        httpPostSilent(silent);
+        return;
+    }
     const quint16 port = quint16(qBound(0, serverPort, 65535));
     aysncSock->EndInstance();
     isCreatNewSockCtx = true;
@@ -737,6 +764,35 @@ void NetDataComm::checkSilence(quint64 serial)
     qCInfo(lcNetDataComm) << "no answer for" << silent.window << "s on the link to" << serverAddr << serverPort
                           << "; opening the connection again";
     resendInFlight(std::exchange(m_inFlight, {}));
+}
+
+void NetDataComm::httpPostSilent(const SilenceWatch& silent)
+{
+    // The unit stays at the head of the queue; part of an answer that came
+    // would be read as the front of the next one.
+    closeReadStream();
+    emptyRcvBuffer();
+    isbusy = false;
+    if (silent.startup) {
+        qCWarning(lcNetDataComm) << "server" << serverAddr << serverPort << "answered nothing for" << silent.window
+                                 << "s after a POST; counted as failed";
+        nNetWorkStatus = AysncSock::kStatusConnectFailed;
+        showNetWorkTip();
+        giveUpHttpUnit();
+        return;
+    }
+    if (++m_silentReopens >= 2) {
+        m_silentReopens = 0;
+        qCWarning(lcNetDataComm) << "market server" << serverAddr << serverPort
+                                 << "silent again on a POST sent again; counted as failed";
+        nNetWorkStatus = AysncSock::kStatusIdleTimeout;
+        showNetWorkTip();
+        giveUpHttpUnit();
+        return;
+    }
+    qCInfo(lcNetDataComm) << "no answer for" << silent.window << "s to the POST to" << serverAddr << serverPort
+                          << "; sending it again";
+    doSendRequest();
 }
 
 void NetDataComm::handleSocketStatus(int code)
@@ -896,6 +952,7 @@ void NetDataComm::sendRequestByHttp()
     m_httpUnitSerial = unit.serial;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onHttpReadyRead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onHttpFinished(reply); });
+    watchSilence(unit, Clock::now());
     scheduleStartupTimeout(true);
 }
 
@@ -930,6 +987,8 @@ void NetDataComm::onHttpFinished(QNetworkReply* reply)
     }
     onHttpReadyRead(reply);  // nothing left unless the last bytes came with the end
     isbusy = false;
+    forgetSilence();
+    m_silentReopens = 0;
     removeQueuedUnit(m_httpUnitSerial);
     doProcResponse();
     doSendRequest();
@@ -942,6 +1001,12 @@ void NetDataComm::httpFailed()
     // Part of an answer may have arrived before the failure; left in the
     // buffer it would be read as the front of the next answer.
     emptyRcvBuffer();
+    giveUpHttpUnit();
+}
+
+void NetDataComm::giveUpHttpUnit()
+{
+    forgetSilence();
     if (checkNetworkStatus(nullptr) && !bInitStatus) {
         const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
         if (left < 1) {
@@ -964,7 +1029,28 @@ void NetDataComm::httpFailed()
             pickRandomServer();
     }
     removeQueuedUnit(m_httpUnitSerial);
+    if (bInitStatus && iptype != 1)
+        askManageServersAgain();
     doSendRequest();
+}
+
+void NetDataComm::askManageServersAgain()
+{
+    // Nothing but the start-up chain's server-list request goes to the
+    // management servers, and after its failure nothing would ask them
+    // again. The socket client paces its connections to a failing server
+    // with the same delays and draws another server of the list.
+    pickRandomServer();
+    m_manageBackoff.setPolicy(BackoffPolicy{aysncSock->m_fBackoffFirst, aysncSock->m_fBackoffCap, 0.2});
+    m_manageRetry.cancel();
+    m_manageRetry = runAfterDelay(
+        m_manageBackoff.next(),
+        [this] {
+            // A request of the chain that went meanwhile is answer enough.
+            if (bInitStatus && httpMode() && !m_myReadStream && requestQueue.isEmpty())
+                initialRequest();
+        },
+        this);
 }
 
 void NetDataComm::closeReadStream()

@@ -37,6 +37,16 @@
 // unanswered sent again; silent again on the new connection, the link counts
 // as failed (status 2). The socket client's own idle rule (about 40 s of
 // silence) stays for links that are merely quiet.
+// In HTTP mode the POST in flight holds every later unit back, so it is
+// watched the same way, with httpAnswerTimeout where no refresh period
+// bounds it, and from its last received bytes on: a POST silent that long
+// is given up and goes once more, silent again it is a failure of the
+// server (with the network alert), and the next unit goes.
+// Failures in HTTP mode: three of a market server drop it from the list and
+// fall back to the management servers, as over the socket. Working from
+// those, a failed POST has the start-up chain ask for the server list again
+// after a delay that grows while they keep failing (the socket client's
+// back-off), from another management server where there is one.
 //
 // Time: pending-request ages, delays and timers use the platform Clock, so a
 // FakeClock drives them in tests. The time of the last received bytes is
@@ -46,12 +56,14 @@
 // answer that comes in before the hand-over returns counts as its answer.
 
 #include "net/AysncSock.h"
+#include "net/Backoff.h"
 #include "market/net/DataBlock.h"
 #include "market/net/JSONParserOperation.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/MarketUnit.h"
 #include "market/net/RequestData.h"
 #include "net/ServerInfo.h"
+#include "platform/RunLoop.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -152,6 +164,9 @@ public:
         // During the start-up: a server that sends no byte for this long
         // after a request on an open connection counts as failed.
         double startupAnswerTimeout = 6;
+        // HTTP mode: the longest a POST may go without a received byte (the
+        // socket client's idle period).
+        double httpAnswerTimeout = 40;
     };
     Tunables tunables;
 
@@ -351,6 +366,11 @@ private:
     void onHttpReadyRead(QNetworkReply* reply);
     void onHttpFinished(QNetworkReply* reply);
     void httpFailed();
+    // The POST of the head unit is lost: counts it against its server (or,
+    // working from the management servers, asks them again later), drops
+    // the unit and sends the next.
+    void giveUpHttpUnit();
+    void askManageServersAgain();
     void closeReadStream();
     // server lists
     static QList<ServerInfo> configuredManageServers();
@@ -403,6 +423,7 @@ private:
         double since = 0;       // 0: nothing unanswered is watched
         double window = 0;      // seconds the link may stay silent
         bool startup = false;   // the start-up rule: the server counts as failed
+        bool overHttp = false;  // the POST in flight is watched
     };
     SilenceWatch m_silence;
     quint64 m_silenceSerial = 0;     // the latest check scheduled; older ones are ignored
@@ -414,6 +435,7 @@ private:
     void forgetSilence();
     void scheduleSilenceCheck(double at);
     void checkSilence(quint64 serial);
+    void httpPostSilent(const SilenceWatch& silent);
 
     // What the network thread has for the main thread. At most one event of
     // each kind waits in the main thread's queue: a later status replaces
@@ -440,6 +462,10 @@ private:
     QNetworkAccessManager* m_nam = nullptr;  // child of this object
     QPointer<QNetworkReply> m_myReadStream;  // the HTTP POST in flight
     quint64 m_httpUnitSerial = 0;            // the unit it carries
+    // HTTP mode, working from the management servers: the pacing of the
+    // requests again after failures, and the one that waits.
+    Backoff m_manageBackoff;
+    DelayedCall m_manageRetry;
 
     quint64 m_nextConnObj = 1;
     std::unordered_map<quint64, QPointer<QNetworkReply>> m_jsonReplies;

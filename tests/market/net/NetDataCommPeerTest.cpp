@@ -137,6 +137,21 @@ protected:
         return nc;
     }
 
+    // HTTP mode (a transient link behind the system proxy) with that
+    // market server.
+    NetDataComm* httpComm(int serverPort)
+    {
+        NetDataComm* nc = marketComm(serverPort);
+        nc->nNetWorkType = 0;
+        nc->isProxyEnalbe = true;
+        return nc;
+    }
+    int posts() { return portStats("http").value(QStringLiteral("requests")).toObject().value(QStringLiteral("POST /")).toInt(); }
+    bool setFault(const char* mode, const char* role)
+    {
+        return peer.control(fault(mode, {QString::fromUtf8(role)})).value(QStringLiteral("ok")).toBool();
+    }
+
     bool waitForTypes(const QList<int>& types, int timeoutMs = qnvtest::kHangMs)
     {
         return waitUntil([&] { return sink.types() == types; }, timeoutMs);
@@ -443,27 +458,184 @@ TEST_F(NetDataCommPeerTest, HttpModeKeepsOnePostInFlightAndTheUnitQueuedUntilAns
     EXPECT_FALSE(nc->isbusy);
 }
 
+// The server closes the connection half-way through its answer. Qt reports
+// the cut as an error, or sends the POST again by itself; a POST it leaves
+// in flight with nothing more to come is given up by its time-out, which
+// the test drives once the cut half is in. Whichever way: nothing of the
+// cut answer reaches the engine, the POST and its unit are gone, the
+// server stays listed, and the next request is answered.
 TEST_F(NetDataCommPeerTest, AnswerCutOffMidwayIsDroppedWhole)
 {
-    ASSERT_TRUE(peer.control(fault("close_mid", {QStringLiteral("http")})).value(QStringLiteral("ok")).toBool());
-    NetDataComm* nc = comm();
-    nc->nNetWorkType = 0;
-    nc->isProxyEnalbe = true;
-    nc->serverAddrlist = {{QStringLiteral("127.0.0.1"), port("http")}};
-    nc->aysncSock->clearServerInfo();
-    nc->InitSockServerList();
-    nc->bInitStatus = false;
+    ASSERT_TRUE(setFault("close_mid", "http"));
+    FakeClock clock;
+    NetDataComm* nc = httpComm(port("http"));
+    // As the engine: answers of the types asked for only, so that two
+    // halves taken for one answer are a garbled stream.
+    sink.takenTypes = {2501, 2502};
 
-    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(100, 'a')));
-    ASSERT_TRUE(waitUntil([&] { return nc->requestFailureCount == 1 && !nc->hasHttpRequestInFlight(); }));
+    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(1000, 'a')));
+    ASSERT_TRUE(waitUntil([&] {
+        if (!nc->hasHttpRequestInFlight() && nc->requestQueue.isEmpty())
+            return true;
+        if (nc->hasHttpRequestInFlight() && nc->rcvBufferSize() > 0)
+            clock.advance(nc->tunables.httpAnswerTimeout);
+        return false;
+    }));
     EXPECT_EQ(nc->rcvBufferSize(), 0);
-    EXPECT_TRUE(nc->requestQueue.isEmpty());
+    EXPECT_TRUE(sink.blocks.isEmpty());
     EXPECT_FALSE(nc->bInitStatus);  // one failure does not drop the server
 
-    ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("http")})).value(QStringLiteral("ok")).toBool());
+    ASSERT_TRUE(setFault("none", "http"));
     nc->sendRequest(market::makeRequestPacket(2502, QByteArray(10, 'b')));
     ASSERT_TRUE(waitForTypes({2502}));
     EXPECT_EQ(sink.blocks.first().mid(market::kHeaderSize), QByteArray(10, 'b'));
+}
+
+// HTTP mode, where the POST in flight holds every later unit back. A POST
+// the server holds unanswered goes again after twice its screen's refresh
+// period, or after the HTTP answer time-out where no period bounds it or
+// the period would wait longer, and is answered then. Unanswered once more
+// it is a failure of the server, with the network alert, and the next unit
+// goes.
+TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
+{
+    FakeClock clock;
+    NetDataComm* nc = httpComm(port("http"));
+    const auto send = [&](quint16 type, double period) {
+        NetDataComm::RefreshScope tick(*nc, period);
+        nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'r')));
+    };
+    const double idle = nc->tunables.httpAnswerTimeout;
+    // A request outside any refresh takes the period of the last one: the
+    // one without any comes first.
+    const struct {
+        double period;
+        double window;
+    } cases[] = {{0, idle}, {60, idle}, {5, 10}};
+    quint16 type = 2501;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "refresh period " << c.period);
+        ASSERT_TRUE(setFault("hold", "http"));
+        const int before = posts();
+        send(type, c.period);
+        ASSERT_TRUE(waitUntil([&] { return posts() == before + 1; }));
+        clock.advance(c.window - 0.1);
+        processEvents();
+        EXPECT_EQ(posts(), before + 1);
+        EXPECT_TRUE(nc->hasHttpRequestInFlight());
+        clock.advance(0.2);
+        ASSERT_TRUE(waitUntil([&] { return posts() == before + 2; })) << "the POST did not go again";
+        ASSERT_TRUE(setFault("none", "http"));
+        ASSERT_TRUE(waitUntil([&] { return sink.types().contains(type); }));
+        ++type;
+    }
+    EXPECT_TRUE(app.alerts.isEmpty());
+    EXPECT_EQ(nc->nNetWorkStatus, 0);
+
+    ASSERT_TRUE(setFault("silent", "http"));
+    const int before = posts();
+    send(2510, 5);
+    send(2511, 5);
+    ASSERT_TRUE(waitUntil([&] { return posts() == before + 1; }));
+    clock.advance(10.1);
+    ASSERT_TRUE(waitUntil([&] { return posts() == before + 2; }));
+    clock.advance(10.1);
+    EXPECT_EQ(nc->nNetWorkStatus, AysncSock::kStatusIdleTimeout) << "silent again: a failure of the server";
+    EXPECT_EQ(app.alerts.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return posts() == before + 3; })) << "the next unit did not go";
+    EXPECT_FALSE(nc->bInitStatus);
+}
+
+// An answer that stops half-way keeps its POST for the time-out after its
+// last bytes, not after the POST.
+TEST_F(NetDataCommPeerTest, APostsTimeOutRunsFromItsLastBytes)
+{
+    FakeClock clock;
+    NetDataComm* nc = httpComm(port("http"));
+    ASSERT_TRUE(setFault("hold", "http"));
+    {
+        NetDataComm::RefreshScope tick(*nc, 5);
+        nc->sendRequest(market::makeRequestPacket(2501, QByteArray(1000, 'r')));
+    }
+    ASSERT_TRUE(waitUntil([&] { return posts() == 1; }));
+    clock.advance(5);
+    // Half the answer, then nothing more.
+    ASSERT_TRUE(setFault("stall", "http"));
+    ASSERT_TRUE(waitUntil([&] { return nc->rcvBufferSize() > 0; }));
+    clock.advance(9.9);
+    processEvents();
+    EXPECT_EQ(posts(), 1) << "given up while its answer was coming";
+    clock.advance(0.2);
+    EXPECT_EQ(nc->rcvBufferSize(), 0) << "the half answer was left for the next one";
+    ASSERT_TRUE(waitUntil([&] { return posts() == 2; }));
+}
+
+// HTTP mode, the server gone for 25 s (refusing connections), management
+// servers included, then back but answering nothing at first. Its third
+// failed POST drops it for the management servers; the start-up chain's
+// server-list request to them is asked again at growing intervals, never
+// longer apart than the socket client's longest back-off, and given up
+// after the start-up answer time-out when it gets no answer, so the link
+// is back within one interval once the server answers.
+TEST_F(NetDataCommPeerTest, TheHttpLinkComesBackAfterTheServerWentAway)
+{
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(port("http"));
+    qputenv(kManageServersEnv, server);
+    NetDataComm::resetInstance();
+    ASSERT_TRUE(peer.control(cmd("set", {{QStringLiteral("market_servers"), QJsonArray{QString::fromLatin1(server)}}}))
+                    .value(QStringLiteral("ok")).toBool());
+    FakeClock clock;
+    NetDataComm* nc = httpComm(port("http"));
+    // What the application does: the chain asks the management servers for
+    // the server list, and its answer switches to the market servers.
+    struct Chain {
+        ~Chain() { NotificationCenter::defaultCenter().removeObservers(this); }
+    } chain;
+    NotificationCenter::defaultCenter().addObserver(kRequestAgainNotif, [&](const Notification&) {
+        if (nc->bInitStatus)
+            nc->sendRequest(serverListRequest());
+    }, &chain);
+    sink.onBlock = [&](QByteArrayView block) {
+        const QList<ServerInfo> servers = marketServersOf(block.toByteArray());
+        if (!nc->bInitStatus || servers.isEmpty())
+            return;
+        nc->serverAddrlist = servers;
+        nc->aysncSock->clearServerInfo();
+        nc->InitSockServerList();
+        nc->bInitStatus = false;
+    };
+    const auto failed = [&] { return nc->requestQueue.isEmpty() && !nc->hasHttpRequestInFlight(); };
+
+    ASSERT_TRUE(setFault("refuse", "http"));
+    for (quint16 type : {2501, 2502, 2503}) {
+        nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'x')));
+        ASSERT_TRUE(waitUntil(failed)) << type;
+    }
+    EXPECT_TRUE(nc->bInitStatus) << "the server is still listed after three failures";
+    int asked = notes.again();
+    clock.advance(nc->tunables.initialRequestDelay);
+    const double longest = nc->aysncSock->m_fBackoffCap;
+    const double outage = 25;
+    for (double down = nc->tunables.initialRequestDelay;; down += longest) {
+        ASSERT_TRUE(waitUntil([&] { return notes.again() > asked && failed(); }))
+            << "nothing asked the management servers " << down << " s into the outage";
+        asked = notes.again();
+        if (down + longest >= outage)
+            break;
+        clock.advance(longest);
+    }
+    ASSERT_TRUE(setFault("silent", "http"));
+    const int before = posts();
+    clock.advance(longest);
+    ASSERT_TRUE(waitUntil([&] { return posts() == before + 1; }));
+    clock.advance(nc->tunables.startupAnswerTimeout + 0.1);
+    EXPECT_TRUE(failed()) << "the unanswered request was not given up";
+    EXPECT_EQ(nc->nNetWorkStatus, AysncSock::kStatusConnectFailed);
+    ASSERT_TRUE(setFault("none", "http"));
+    clock.advance(longest);
+    ASSERT_TRUE(waitUntil([&] { return !nc->bInitStatus; })) << "no server list after the outage";
+    nc->sendRequest(market::makeRequestPacket(2504, QByteArray(2, 'x')));
+    ASSERT_TRUE(waitUntil([&] { return sink.types().contains(2504); }));
 }
 
 TEST_F(NetDataCommPeerTest, FailedPostsDropTheServerAndFallBackToTheManagementServers)

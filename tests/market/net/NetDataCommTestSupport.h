@@ -56,8 +56,10 @@ public:
     std::atomic<quint64> sent{0};
     std::atomic<quint64> received{0};
     std::function<void(QByteArrayView)> onBlock;
-    // Packet types the engine has no answer for (the framing's check).
+    // Packet types the engine has no answer for (the framing's check);
+    // when takenTypes is not empty, it has answers for those alone.
     QList<quint16> refusedTypes;
+    QList<quint16> takenTypes;
 
     void procResponse(QByteArrayView block) override
     {
@@ -65,7 +67,10 @@ public:
         if (onBlock)
             onBlock(block);
     }
-    bool takesAnswerType(quint16 type) const override { return !refusedTypes.contains(type); }
+    bool takesAnswerType(quint16 type) const override
+    {
+        return !refusedTypes.contains(type) && (takenTypes.isEmpty() || takenTypes.contains(type));
+    }
     void appendSendData(quint32 bytes) override { sent += bytes; }
     void appendRecvData(quint32 bytes) override { received += bytes; }
 
