@@ -101,7 +101,8 @@ TEST_F(ChatScreensTest, SeatStatesRefreshEveryThreeSecondsWithoutPilingUp)
     const int slowBefore = asked("1001");
     for (int tick = 1; tick <= 3; ++tick) {
         fakeClock->advance(IMComunicationList::kRefreshSeconds);
-        ASSERT_TRUE(settle([&] { return !list->isAsking(head); }));
+        // The slow seat's request of the first tick is the peer's too.
+        ASSERT_TRUE(settle([&] { return !list->isAsking(head) && asked("1001") == slowBefore + 1; }));
         ASSERT_EQ(asked("1000"), 2 + tick);
         EXPECT_TRUE(list->isAsking(expert)) << tick;
     }
