@@ -8,8 +8,9 @@ Testing/Temporary/LastTest.log and prints, for each test that did not pass,
 GoogleTest's failure blocks (from "file:line: Failure" to the next
 "[ ... ]" line), its "[  FAILED  ]" lines and its last lines, so that the
 end of the run's log says it. With --names it prints only what failed, one
-line each: the GoogleTest cases a failed test reported, or the test itself
-and how it ended where it reported none (a crash, a time-out).
+line each: the GoogleTest cases a failed test reported; where it reported
+none (a crash, a time-out), the case it left unfinished, or else the test
+itself, with how it ended.
 
     scripts/failure_digest.py [--names] BUILD_DIR
 """
@@ -69,18 +70,29 @@ def digest(lines):
     return out
 
 
-FAILED_CASE = re.compile(r"^\[  FAILED  \] (\w+(?:/\w+)*\.\w+(?:/\w+)*)")
+CASE = r"(\w+(?:/\w+)*\.\w+(?:/\w+)*)"
+FAILED_CASE = re.compile(r"^\[  FAILED  \] " + CASE)
+CASE_RESULT = re.compile(r"^\[ +(RUN|OK|FAILED|SKIPPED) +\] " + CASE)
 
 
 def failed_names(name, lines):
-    """The cases a failed test reported as failed, each once; else the test
-    with its last line (how it ended)."""
+    """The cases a failed test reported as failed, each once; else the case
+    it was running when it ended (a crash, a time-out), or the test itself,
+    with how it ended."""
     cases = []
+    running = None
     for line in lines:
         m = FAILED_CASE.match(line)
         if m and m.group(1) not in cases:
             cases.append(m.group(1))
-    return cases or [f"{name} ({lines[-1]})"]
+        m = CASE_RESULT.match(line)
+        if m:
+            running = m.group(2) if m.group(1) == "RUN" else None
+    if cases:
+        return cases
+    if running:
+        return [f"{running} (unfinished when {name} ended: {lines[-1]})"]
+    return [f"{name} ({lines[-1]})"]
 
 
 def main() -> int:
