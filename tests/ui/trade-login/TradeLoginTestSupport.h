@@ -125,17 +125,23 @@ protected:
     }
     NewTradeLogin* loginForm() { return dynamic_cast<NewTradeLogin*>(mgr()->screenAt(NewTradeLogin::kSlot)); }
     // Waits with the event loop running; under a fake clock it moves the
-    // clock on too, so that the manager's delayed commands run.
+    // clock on too, so that the manager's delayed commands run, but not
+    // while a verification step awaits the trading peer: moved on at every
+    // turn, the clock outran a slow peer and the step's time-out came first.
     bool settle(const std::function<bool()>& condition)
     {
         return waitUntil(
             [&] {
-                if (fakeClock)
+                if (fakeClock && !verificationAwaitsPeer())
                     fakeClock->advance(0.05);
                 drain();
                 return condition();
             },
             kWaitMs);
+    }
+    static bool verificationAwaitsPeer()
+    {
+        return HasMobileLogin::Instance()->pendingType() != 0 || WTMobileVerifier::screens()->pendingType() != 0;
     }
     bool waitForTop(ViewController* screen) { return settle([&] { return top() == screen; }); }
     // The alert on screen with that message, if any.
