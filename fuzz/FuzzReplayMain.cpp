@@ -11,6 +11,8 @@
 
 #include "FuzzReplay.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -78,5 +80,11 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%s: %d inputs ran\n", target->name, inputs);
+    // The targets keep their application object for the whole run. It goes
+    // before the exit handlers, as main() ends the application: Qt waits for
+    // the host lookups in flight as it goes (a request of the home screen
+    // resolves the news site's name), and a lookup that ended while the
+    // exit handlers were taking Qt's own objects apart crashed the program.
+    delete QCoreApplication::instance();
     return ok && inputs > 0 ? 0 : 1;
 }
