@@ -33,6 +33,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
+
 using namespace detailtest;
 
 namespace {
@@ -617,11 +619,27 @@ TEST_F(DetailPeerTest, ScreensFillAgainOneRefreshAfterAGarbledStream)
     NetDataComm::Instance()->InitTimer();
     d->saveCurDistance();
 
+    // A new connection's start attempts are spaced on the clock, while the
+    // old network thread leaves in real time: a refresh period moved on at
+    // once spent them all when a reopening fell inside it (a silent link
+    // is reopened), before a loaded machine had ended the old thread. The
+    // clock goes on in steps of one attempt's delay, each once no new
+    // connection waits to open.
+    const auto toNextRefresh = [&] {
+        const double step = NetDataComm::Instance()->tunables.connectRetryDelay;
+        for (double left = engine()->t2 + 0.1; left > 0; left -= step) {
+            clock->advance(std::min(step, left));
+            if (!waitFor([] { return !NetDataComm::Instance()->isOpeningConnection(); }))
+                return false;
+        }
+        return true;
+    };
+
     market.control({{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("garbage")}});
     // Twenty refreshes of garbage, each waited for at the peer.
     for (int refresh = 0; refresh < 20; ++refresh) {
         const int before = marketAnswers();
-        clock->advance(engine()->t2 + 0.1);
+        ASSERT_TRUE(toNextRefresh()) << "a new connection never opened, refresh " << refresh;
         listRefresh();
         ASSERT_TRUE(waitFor([&] { return marketAnswers() > before; })) << "refresh " << refresh;
     }
