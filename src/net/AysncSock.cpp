@@ -101,6 +101,7 @@ struct ThreadParams {
     int aliveTimeout = 400;
     int passWaitMs = 1000;
     bool drawnFromList = false;  // one of several servers of the list
+    std::function<void()> endProbe;
 };
 
 // One running network thread: where it connects and its send ring.
@@ -352,6 +353,8 @@ void AysncSock::Private::NetThread::run()
     SecureMemory::wipe(m_buffer.data(), m_buffer.size());
     m_buffer = {};
     wipe(m_inHand);
+    if (p.endProbe)
+        p.endProbe();
     // Releasing the record and clearing the status in one locked step means a
     // new InitialInstance never sees a half-ended thread. Nothing of the
     // object is touched after this.
@@ -757,6 +760,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
     params.connRepCount = m_nNetConnRepCount;
     params.aliveTimeout = std::max(m_nNetAliveTimeout, 1);
     params.passWaitMs = std::max(m_nPassWaitMs, 1);
+    params.endProbe = threadEndProbe;
     if (!params.callback)
         params.callback = [](const char*, int) {};
 

@@ -149,6 +149,9 @@ public:
     int m_nPassWaitMs = 1000;      // longest sleep of the connected loop without a wake-up
     double m_fBackoffFirst = 0.2;  // seconds before the attempt after a failure
     double m_fBackoffCap = 10.0;   // seconds, the longest delay between attempts
+    // Tests: runs on the network thread as it ends, before another can
+    // start; it holds the thread there as a name look-up would.
+    std::function<void()> threadEndProbe;
 
 private:
     struct Private;

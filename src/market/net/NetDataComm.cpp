@@ -310,6 +310,8 @@ void NetDataComm::tryStartSocket()
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
     if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
         m_connecting = false;
+        m_startBackoff.reset();
+        m_startAgain.cancel();
         finishSockSend(true);
     } else if (m_connectAttempt < tunables.connectAttempts) {
         runAfterDelay(tunables.connectRetryDelay, [this] { tryStartSocket(); }, this);
@@ -320,6 +322,13 @@ void NetDataComm::tryStartSocket()
         aysncSock->EndInstance();
         m_connecting = false;
         finishSockSend(false);
+        // The old thread may be held longer (a name look-up it cannot
+        // leave). The units wait, and the screens do not refresh while they
+        // do: nothing else would send them.
+        retryAfterBackoff(m_startBackoff, m_startAgain, [this] {
+            if (!m_connecting && !requestQueue.isEmpty() && !httpMode())
+                doSendRequest();
+        });
     }
     // Send calls that arrived while the connection was being opened.
     for (; m_deferredSockSends > 0; --m_deferredSockSends)
@@ -1041,16 +1050,18 @@ void NetDataComm::askManageServersAgain()
     // again. The socket client paces its connections to a failing server
     // with the same delays and draws another server of the list.
     pickRandomServer();
-    m_manageBackoff.setPolicy(BackoffPolicy{aysncSock->m_fBackoffFirst, aysncSock->m_fBackoffCap, 0.2});
-    m_manageRetry.cancel();
-    m_manageRetry = runAfterDelay(
-        m_manageBackoff.next(),
-        [this] {
-            // A request of the chain that went meanwhile is answer enough.
-            if (bInitStatus && httpMode() && !m_myReadStream && requestQueue.isEmpty())
-                initialRequest();
-        },
-        this);
+    retryAfterBackoff(m_manageBackoff, m_manageRetry, [this] {
+        // A request of the chain that went meanwhile is answer enough.
+        if (bInitStatus && httpMode() && !m_myReadStream && requestQueue.isEmpty())
+            initialRequest();
+    });
+}
+
+void NetDataComm::retryAfterBackoff(Backoff& backoff, DelayedCall& call, std::function<void()> retry)
+{
+    backoff.setPolicy(BackoffPolicy{aysncSock->m_fBackoffFirst, aysncSock->m_fBackoffCap, 0.2});
+    call.cancel();
+    call = runAfterDelay(backoff.next(), std::move(retry), this);
 }
 
 void NetDataComm::closeReadStream()

@@ -20,7 +20,10 @@
 // bytes, touches nothing else of the connection, and posts the document back
 // to the main thread, where it is handed out only if its request is still
 // the current one of a living requester. Opening a socket connection never blocks the main thread:
-// the start attempts of the socket client are spaced with delayed calls.
+// the start attempts of the socket client are spaced with delayed calls. When
+// they all fail (the old network thread has not left: it may be held in a
+// name look-up), the units wait, and since the screens do not refresh while
+// they do, the start goes again after the socket client's back-off delays.
 //
 // Modes: HTTP mode (nNetWorkType 0 and isProxyEnalbe set: a transient network
 // behind the system HTTP proxy) or socket mode; within either, the
@@ -371,6 +374,9 @@ private:
     // the unit and sends the next.
     void giveUpHttpUnit();
     void askManageServersAgain();
+    // Schedules retry after the socket client's next back-off delay, in
+    // place of the one call waits.
+    void retryAfterBackoff(Backoff& backoff, DelayedCall& call, std::function<void()> retry);
     void closeReadStream();
     // server lists
     static QList<ServerInfo> configuredManageServers();
@@ -466,6 +472,10 @@ private:
     // requests again after failures, and the one that waits.
     Backoff m_manageBackoff;
     DelayedCall m_manageRetry;
+    // Socket mode: the pacing of new start attempts after a connection's
+    // attempts all failed, and the one that waits.
+    Backoff m_startBackoff;
+    DelayedCall m_startAgain;
 
     quint64 m_nextConnObj = 1;
     std::unordered_map<quint64, QPointer<QNetworkReply>> m_jsonReplies;

@@ -15,6 +15,9 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 using namespace qnvtest;
@@ -351,6 +354,55 @@ TEST_F(NetDataCommPeerTest, ARequestUnansweredForTwoRefreshesOpensTheLinkAgain)
     ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
     refresh(2503);
     ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2503); }));
+}
+
+// A new connection starts only once the old network thread has left, by
+// attempts spaced on the clock, and the old thread can take longer than all
+// of them (a name look-up it cannot leave). The units wait meanwhile, and
+// the screens do not refresh while units wait: once the old thread has
+// gone, the link starts again by itself within the socket client's
+// back-off, and the unit is answered.
+TEST_F(NetDataCommPeerTest, ALinkWhoseNewConnectionCouldNotStartStartsAgain)
+{
+    FakeClock clock;
+    NetDataComm* nc = marketComm(port("market"));
+    // Threads may end after the test, with their copy of the probe.
+    struct Gate {
+        std::mutex held;
+        std::atomic<bool> ending{false};
+    };
+    const auto gate = std::make_shared<Gate>();
+    std::unique_lock hold(gate->held);
+    nc->aysncSock->threadEndProbe = [gate] {
+        gate->ending = true;
+        std::lock_guard wait(gate->held);
+    };
+    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, 'r')));
+    ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2501); }));
+
+    // A new connection is wanted (as after a garbled stream) while the old
+    // thread is held: every attempt fails.
+    nc->isCreatNewSockCtx = true;
+    nc->sendRequest(market::makeRequestPacket(2502, QByteArray(2, 'r')));
+    ASSERT_TRUE(waitUntil([&] { return gate->ending && nc->isOpeningConnection(); }));
+    clock.advance(nc->tunables.connectRetryDelay * (nc->tunables.connectAttempts + 1));
+    EXPECT_FALSE(nc->isOpeningConnection());
+    EXPECT_FALSE(nc->requestQueue.isEmpty());
+    hold.unlock();
+
+    const double longest = nc->aysncSock->m_fBackoffCap;
+    double moved = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        if (sink.types().contains(2502))
+            return true;
+        // The clock goes on while no thread is there, by no more than the
+        // longest back-off delay in all.
+        if (!nc->aysncSock->hasThread() && moved < longest) {
+            clock.advance(nc->tunables.connectRetryDelay);
+            moved += nc->tunables.connectRetryDelay;
+        }
+        return false;
+    })) << "the unit never went";
 }
 
 // A fast server: the answer is in, with its time, before the hand-over of
