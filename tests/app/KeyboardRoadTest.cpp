@@ -1208,6 +1208,20 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] { return keynav::selectedItem() == 1 && road::shown(keynav::ring()); },
          {},
          "keys_option_drop_down"},
+        {"Tab stays in it, round to 交易所期权",
+         {Qt::Key_Tab},
+         {},
+         [&] {
+             return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
+                 && keynav::selectedItem() == 0;
+         }},
+        {"Shift+Tab: back to 正股关联",
+         {Qt::Key_Backtab},
+         {},
+         [&] {
+             return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
+                 && keynav::selectedItem() == 1;
+         }},
         {"Enter chooses it; the ring is back on the title",
          {Qt::Key_Return},
          {},

@@ -43,7 +43,8 @@ const QString kStockTitle = QStringLiteral("正股关联");
 const QStringList kDropDownRows{kOptionTitle, kStockTitle};
 
 // The full-screen layer under the drop-down: a touch outside the panel
-// closes it, and so does Escape while it is shown.
+// closes it, and so does Escape while it is shown; Tab and Shift+Tab walk
+// its rows round, as a menu's do, and never the screen under it.
 class PopoverTouchView : public View {
 public:
     PopoverTouchView(const RectF& frame, ViewBaseController* owner, std::function<void()> escape)
@@ -59,11 +60,24 @@ public:
         if (m_owner)
             m_owner->popoverTouchesBegan(this);
     }
+    void setRows(TableView* rows) { m_rows = rows; }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-            && window() && m_escape && !overlays::up()) {
+        if (event->type() != QEvent::KeyPress || !window() || overlays::up())
+            return View::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && m_escape) {
             m_escape();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_rows
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const int n = m_rows->numberOfRowsInSection(0);
+            if (n > 0) {
+                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                const int at = keynav::selectedView() == m_rows ? keynav::selectedItem() : -1;
+                keynav::select(m_rows, at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n);
+            }
             return true;
         }
         return View::eventFilter(watched, event);
@@ -71,6 +85,7 @@ public:
 
 private:
     QPointer<ViewBaseController> m_owner;
+    QPointer<TableView> m_rows;
     std::function<void()> m_escape;
     bool m_watching = false;
 };
@@ -450,6 +465,7 @@ void StockOptionListViewController::titleViewOnClicked()
     view()->addSubview(layer);
     table->reloadData();
     m_dropDownTable = table;
+    layer->setRows(table);
     // The arrows walk the pages from the one shown, Enter chooses.
     keynav::select(table, m_currentType);
 }
