@@ -207,6 +207,12 @@ class ChatPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         self.assertFalse(self.control(cmd="set", seats={"1000": "maybe"})["ok"])
 
     def test_drop_closes_the_chat_connection(self):
+        # The peer lasts for the whole class: a connection of an earlier test
+        # whose client is gone stays in its list until the peer has read its
+        # end. Wait for the list to be empty before counting.
+        deadline = time.time() + peer_testkit.HANG
+        while self.control(cmd="drop", port="chat")["connections"] and time.time() < deadline:
+            time.sleep(0.01)
         client, _ = self.logged_in_client()
         self.assertEqual(self.control(cmd="drop", port="chat")["connections"], 1)
         client.sock.settimeout(5)
