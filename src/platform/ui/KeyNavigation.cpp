@@ -1778,6 +1778,14 @@ void select(View* view, int item)
     choose(view, item);
 }
 
+void selectRound(View* view, int count, bool forward)
+{
+    if (!view || count <= 0)
+        return;
+    const int at = selectedView() == view ? selectedItem() : -1;
+    choose(view, at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count);
+}
+
 void select(View* view, const View* button)
 {
     const int item = view ? ItemsOf(view).indexOf(button) : -1;

@@ -138,6 +138,9 @@ void setAmongInputs(View* view);
 // view takes the arrows, no item chosen yet). An open drop-down or menu
 // calls this with its list.
 void select(View* view, int item);
+// Tab in an open menu or drop-down of `count` items: the next (previous)
+// item, round, from the one chosen, or the first (last) when none is.
+void selectRound(View* view, int count, bool forward);
 // Makes one of a view's buttons the choice (a bar's button).
 void select(View* view, const View* button);
 // A pop-up shows with the button Enter presses (an alert's default

@@ -72,12 +72,8 @@ public:
         }
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_rows
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const int n = m_rows->numberOfRowsInSection(0);
-            if (n > 0) {
-                const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-                const int at = keynav::selectedView() == m_rows ? keynav::selectedItem() : -1;
-                keynav::select(m_rows, at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n);
-            }
+            keynav::selectRound(m_rows, m_rows->numberOfRowsInSection(0),
+                                key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
         return View::eventFilter(watched, event);

@@ -129,12 +129,9 @@ bool CustomMenuView::dropDownKey(const QKeyEvent& key)
             keynav::select(this, std::clamp(at < 0 ? 0 : at + (key.key() == Qt::Key_Up ? -1 : 1), 0, n - 1));
         break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
-        if (n > 0)
-            keynav::select(this, at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n);
+    case Qt::Key_Backtab:
+        keynav::selectRound(this, n, key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
         break;
-    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
