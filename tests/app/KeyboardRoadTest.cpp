@@ -1382,8 +1382,7 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"Enter opens the journal", {Qt::Key_Return}, {}, [&] { return journalPage(1, 10); }},
         {"PageDown turns to the second page at once", {Qt::Key_PageDown}, {}, [&] { return journalPage(2, 10); }},
         {"End: the last page", {Qt::Key_End}, {}, [&] { return journalPage(3, 5); }},
-        {"Home: the first", {Qt::Key_Home}, {}, [&] { return journalPage(1, 10); }},
-        {"Down rings the first row", {Qt::Key_Down}, {}, [&] { return journalRow(0); }},
+        {"Home: the first, its first row ringed", {Qt::Key_Home}, {}, [&] { return journalPage(1, 10) && journalRow(0); }},
         {"Down, the second", {Qt::Key_Down}, {}, [&] { return journalRow(1); }},
         {"Enter shows its record",
          {Qt::Key_Return},
@@ -1620,6 +1619,25 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"End: its last page", {Qt::Key_End}, {}, [&] { return journalPage(3, 5); }},
         {"End again: its last row", {Qt::Key_End}, {}, [&] { return journalRow(4); }},
     };
+    // 当日调拨流水 (two pages): Home rings the first row of the first page
+    // and End the last row of the last, whatever page and row they start
+    // from.
+    const QList<Step> transfersEndsRoad = {
+        {"End: the last page, its last row ringed",
+         {Qt::Key_End},
+         {},
+         [&] { return ordersPage(pages(), lastRows()) && ringedRow(queries->listView(), lastRows() - 1); }},
+        {"Home from there: the first page, its first row",
+         {Qt::Key_Home},
+         {},
+         [&] { return ordersPage(1, kPageRows) && ringedRow(queries->listView(), 0); }},
+        {"Down, End: the last row of the last page",
+         {Qt::Key_Down, Qt::Key_End},
+         {},
+         [&] { return ordersPage(pages(), lastRows()) && ringedRow(queries->listView(), lastRows() - 1); },
+         {},
+         "keys_transfers_end"},
+    };
     // The option list with the ring on its title: Home and End go to the
     // list as PageUp and PageDown do, not along the bar.
     const auto optionRows = [&] { return int(options->optionListRowView()->rows().size()); };
@@ -1765,6 +1783,7 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
              ASSERT_TRUE(waitForTop(order)) << topName();
          },
          orderRoad, true, "keys_stock_order"},
+        {"当日调拨流水's ends from any page", openQuery(5, false), transfersEndsRoad, true, nullptr},
     };
     bool loggedIn = false;
     for (const Road& road : roads) {

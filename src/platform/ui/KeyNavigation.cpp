@@ -88,6 +88,11 @@ struct State {
     // The column of a picker that Up and Down turn (Left and Right choose it).
     QPointer<View> picker;
     int pickerComponent = 0;
+    // The list Home (-1) or End (+1) turned to its first or last page: its
+    // rows come later, from the server; the ring goes to the first or last
+    // of them as they come, until the next key or click.
+    QPointer<View> endsWaiting;
+    int endsStep = 0;
     QPointer<QWidget> host;
     std::function<bool()> allowed;
     std::function<bool()> typingTarget;
@@ -1043,6 +1048,16 @@ bool stepList(View* view, int step, bool toEnd = false)
     return true;
 }
 
+// The first or last row of the page Home or End turned `list` to, once
+// it has rows shown; false before.
+bool ringWaitedEnd(View* list)
+{
+    State& s = navigationState();
+    if (list != s.endsWaiting || ItemsOf(list).count() <= 0 || !allowed() || !inScreen(list, list->window()))
+        return false;
+    return stepList(list, s.endsStep, true);
+}
+
 bool stepGrid(View* view, int dx, int dy)
 {
     const ItemsOf items(view);
@@ -1453,8 +1468,18 @@ bool handleKey(const QKeyEvent* key)
         const int step = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_Home ? -1 : 1;
         const Parts parts = partsOf(window);
         const PageHook hook = ends ? &Items::ends : &Items::page;
-        if (View* view = pagedView(window, parts, hook); view && turnPage(view, step, hook))
-            return true;
+        if (View* view = pagedView(window, parts, hook)) {
+            // Waited for before the turn: a page the list has at hand comes
+            // in during it.
+            State& s = navigationState();
+            if (ends) {
+                s.endsWaiting = view;
+                s.endsStep = step;
+            }
+            if (turnPage(view, step, hook))
+                return true;
+            s.endsWaiting = nullptr;
+        }
         if (!ends)
             return false;
         // A shown picker's rows; else the list the page keys turn (on its
@@ -1654,6 +1679,7 @@ public:
             if (event->type() == QEvent::MouseButtonPress
                 && static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
                 break;
+            navigationState().endsWaiting = nullptr;
             if (s.ring && !s.ring->isHidden())
                 clearSelection();
             forgetKeptChoiceOfTop();
@@ -1663,6 +1689,7 @@ public:
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            navigationState().endsWaiting = nullptr;
             // The field edited before an alert came up keeps the desktop's
             // focus under it: its keys go to the window, where what is up
             // takes them, as if nothing under it had the focus.
@@ -1842,6 +1869,9 @@ void clearSelection()
 void itemsChanged(View* view)
 {
     State& s = navigationState();
+    if (s.endsWaiting && view && (view == s.endsWaiting || view->isDescendantOfView(s.endsWaiting))
+        && ringWaitedEnd(s.endsWaiting))
+        return;
     // The rows a kept choice waited for (a list built again as its screen
     // came back, or a table that put a header built again in place): the
     // ring goes on its item, unless a pop-up still has the keys (the next

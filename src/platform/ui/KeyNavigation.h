@@ -37,9 +37,10 @@
 //   Right do there.
 // - PageUp and PageDown turn the pages of the chosen list, else of the
 //   largest list on screen that is shown a page at a time, with no Tab
-//   into it first; Home and End go to its first or last page, and on a
-//   list that is not paged (or on that page already) ring its first or
-//   last item: the same list the page keys turn, wherever the ring is.
+//   into it first; Home and End go to its first or last page and ring
+//   its first or last item once that page is in (at once on a list that
+//   is not paged, or on that page already): the same list the page keys
+//   turn, wherever the ring is.
 // - Typing a character (or pasting) while nothing is edited goes to the
 //   screen's only text input (the code search field); on a screen without
 //   inputs the application may open a screen that takes it

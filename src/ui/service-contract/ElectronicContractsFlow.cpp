@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -296,6 +297,8 @@ void ElectronicContractsFlowController::responseC(int number, const QVariant& us
     list->buildListHeader();
     list->setListHeaderState(0, 0);
     list->FillRows();
+    // The page's rows: the ring Home or End turned to them waits for them.
+    keynav::itemsChanged(list);
     list->setReplyCame(true);
     showListTitle();
     list->setNeedsDisplay();
