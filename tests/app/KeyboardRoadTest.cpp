@@ -59,6 +59,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -1881,10 +1882,10 @@ TEST_F(KeyboardRoadTest, ReturnAnswersTheAnnouncementOverTheLaunchScreen)
 
 namespace {
 
-// The window's menu opened by Shift+F10 as the desktop opens it; `inMenu`
-// runs from the menu's own loop, with the menu, which is closed after it
-// unless it closed itself. False when no menu came.
-bool withWindowMenu(const std::function<void(QMenu*)>& inMenu, QWidget* target)
+// The window's menu that `open` opens; `inMenu` runs from the menu's own
+// loop, with the menu, which is closed after it unless it closed itself.
+// False when no menu came.
+bool inWindowMenu(const std::function<void(QMenu*)>& inMenu, const std::function<void()>& open)
 {
     bool opened = false;
     QTimer poll;
@@ -1900,10 +1901,16 @@ bool withWindowMenu(const std::function<void(QMenu*)>& inMenu, QWidget* target)
             shown->close();
     });
     poll.start(0);
-    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    open();
     poll.stop();
     uitest::drain();
     return opened;
+}
+
+// The window's menu opened by Shift+F10 as the desktop opens it.
+bool withWindowMenu(const std::function<void(QMenu*)>& inMenu, QWidget* target)
+{
+    return inWindowMenu(inMenu, [target] { QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier); });
 }
 
 } // namespace
@@ -2019,4 +2026,93 @@ TEST_F(KeyboardRoadTest, NoKeyReachesWhatLiesUnderAnAlertOrAMenu)
     };
     ASSERT_NO_FATAL_FAILURE(walk(orderRoad));
     EXPECT_EQ(ordersBooked(), booked);
+}
+
+// The window's menu over an alert: the entries that would open a screen
+// under it are greyed while it is up, by the keys (Down passes them) and by
+// the mouse (a click on one does nothing); turning the window still works
+// over it. When the menu closes the alert keeps its ring, a right click
+// having taken nothing away, and Return answers it.
+TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ViewController* const under = top();
+    const QPointer<AlertView> alert =
+        new AlertView(QStringLiteral("提示"), QStringLiteral("  证券代码尚无行情，请稍后再试。"), nullptr,
+                      QStringLiteral("确定"), {});
+    alert->show();
+    ASSERT_TRUE(settle([&] { return alert->isAlertVisible() && ringedOn(alert->buttonAtIndex(0)); }));
+    const auto alertKept = [&] {
+        return top() == under && alert && alert->isAlertVisible() && !QApplication::activePopupWidget()
+            && ringedOn(alert->buttonAtIndex(0));
+    };
+    const QString screenEntry = QStringLiteral("服务中心");
+    const QStringList windowEntries{QStringLiteral("横屏/竖屏"), QStringLiteral("退出")};
+
+    // By the keys: Down walks the window's entries only; Return would
+    // open 服务中心 if Down reached it.
+    QStringList greyed;
+    QStringList walked;
+    ASSERT_TRUE(withWindowMenu(
+        [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator() && !action->isEnabled())
+                    greyed << action->text();
+            }
+            for (qsizetype i = 0; i < 2 * menu->actions().size(); ++i) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QAction* active = menu->activeAction();
+                if (!active)
+                    continue;
+                if (!walked.contains(active->text()))
+                    walked << active->text();
+                if (active->text() == screenEntry) {
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        },
+        keyTarget()));
+    EXPECT_TRUE(greyed.contains(screenEntry)) << qPrintable(greyed.join(u' '));
+    for (const QString& entry : windowEntries)
+        EXPECT_FALSE(greyed.contains(entry)) << qPrintable(entry);
+    std::sort(walked.begin(), walked.end());
+    QStringList expectedWalk = windowEntries;
+    std::sort(expectedWalk.begin(), expectedWalk.end());
+    EXPECT_EQ(walked, expectedWalk);
+    ASSERT_TRUE(settle(alertKept)) << topName();
+
+    // By the mouse: a right click on the alert opens the menu; a click on
+    // 服务中心 opens nothing, a click on 横屏/竖屏 turns the window.
+    QWindow* desktop = Screen::main().hostWidget()->windowHandle();
+    ASSERT_NE(desktop, nullptr);
+    const QPoint onAlert = uitest::screenPoint(alert->buttonAtIndex(0), PointF(4, 4)).toPoint();
+    const auto clickEntry = [&](const QString& title) {
+        return inWindowMenu(
+            [&](QMenu* menu) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() != title)
+                        continue;
+                    const QPoint at = menu->actionGeometry(action).center();
+                    QTest::mouseMove(menu, at);
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+                }
+            },
+            [&] {
+                QTest::mouseMove(desktop, onAlert);
+                QTest::mousePress(desktop, Qt::RightButton, Qt::NoModifier, onAlert);
+                QTest::mouseRelease(desktop, Qt::RightButton, Qt::NoModifier, onAlert);
+            });
+    };
+    ASSERT_TRUE(clickEntry(screenEntry)) << "no window menu";
+    ASSERT_TRUE(settle(alertKept)) << topName();
+    ASSERT_TRUE(clickEntry(windowEntries.first())) << "no window menu";
+    ASSERT_TRUE(settle([&] { return Screen::main().isLandscapeWindow() && alertKept(); })) << topName();
+    press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(settle([&] { return !Screen::main().isLandscapeWindow() && alertKept(); })) << topName();
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return !alert || !alert->isAlertVisible(); }));
+    EXPECT_EQ(top(), under) << topName();
 }

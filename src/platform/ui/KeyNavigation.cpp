@@ -34,6 +34,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
@@ -1678,6 +1679,13 @@ public:
             // the 确定 of the confirmation it brought up).
             if (event->type() == QEvent::MouseButtonPress
                 && static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
+                break;
+            // A right click touches nothing: it opens the window's menu,
+            // and what the ring is on (an alert's button) keeps it; so
+            // does a click in that menu.
+            if (event->type() == QEvent::MouseButtonPress
+                && (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
+                    || qobject_cast<QMenu*>(watched)))
                 break;
             navigationState().endsWaiting = nullptr;
             if (s.ring && !s.ring->isHidden())

@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/Window.h"
 
@@ -303,6 +304,12 @@ public:
 
     Letterbox* letterbox = nullptr;
 
+    // The application's entries open screens: while an alert (or a sheet)
+    // is up they would open under it, behind the customer's back, so the
+    // menu shows them greyed until it goes. Turning the window and 退出
+    // act on the window, over any alert.
+    static constexpr const char* kOpensScreen = "qnvOpensScreen";
+
     void updateTitle()
     {
         QString title = Bundle::mainBundle().infoString(QStringLiteral("CFBundleDisplayName"));
@@ -317,6 +324,18 @@ public:
     StatusBarWindow* statusBar = nullptr;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ContextMenu) {
+            const bool alertUp = overlays::shown() != nullptr;
+            for (QAction* action : actions()) {
+                if (action->property(kOpensScreen).toBool())
+                    action->setEnabled(!alertUp);
+            }
+        }
+        return QWidget::event(event);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -530,7 +549,12 @@ void Screen::addWindowAction(const QString& title, std::function<void()> action)
 void Screen::installWindowAction(const QString& title, const std::function<void()>& action)
 {
     auto* entry = new QAction(title, m_host.data());
-    QObject::connect(entry, &QAction::triggered, entry, [action] { action(); });
+    entry->setProperty(ScreenHost::kOpensScreen, true);
+    // An alert that came up while the menu was open holds the entry too.
+    QObject::connect(entry, &QAction::triggered, entry, [action] {
+        if (!overlays::shown())
+            action();
+    });
     // Before 退出, which stays the menu's last entry.
     m_host->insertAction(m_host->findChild<QAction*>(QStringLiteral("quit"), Qt::FindDirectChildrenOnly), entry);
 }

@@ -92,7 +92,9 @@ public:
     void updateStatusBar();
 
     // An entry of the desktop window's context menu, after the built-in
-    // ones; kept for desktop windows made later too.
+    // ones; kept for desktop windows made later too. It opens a screen, so
+    // it is greyed, and does nothing, while an alert or sheet is up
+    // (overlays): the screen would open under it.
     void addWindowAction(const QString& title, std::function<void()> action);
 
     // Drops the desktop window and every window in it, and the added menu
