@@ -128,7 +128,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Paste)) {
-            m_input->insertText(QGuiApplication::clipboard()->text());
+            m_input->paste(QGuiApplication::clipboard()->text());
             return;
         }
         if (event->matches(QKeySequence::Cut)) {
@@ -351,6 +351,11 @@ bool TextField::insertText(const QString& text)
     if (m_typedOver && m_typedOver(m_edit->text(), typed))
         return replace(0, int(m_edit->text().size()), typed);
     return replace(m_edit->cursorPosition(), 0, typed);
+}
+
+bool TextField::paste(const QString& text)
+{
+    return insertText(m_pasteReading ? m_pasteReading(text) : text);
 }
 
 bool TextField::deleteBackward()

@@ -113,11 +113,17 @@ public:
     }
     // Whether the rule takes the text (true without a rule).
     [[nodiscard]] bool acceptsText(const QString& text) const { return !m_rule || m_rule(text); }
+    // What a paste types: the field's reading of the clipboard's text (a
+    // code copied with its market), which then goes the way of any typing.
+    using PasteReading = std::function<QString(const QString& pasted)>;
+    void setPasteReading(PasteReading reading) { m_pasteReading = std::move(reading); }
 
     // What the user's typing does (also for custom keypads and tests):
     // filtered, offered to the delegate, applied at the cursor or over the
     // selection. False when nothing changed.
     bool insertText(const QString& text);
+    // A paste of the clipboard's text (Ctrl+V): inserted as read.
+    bool paste(const QString& text);
     bool deleteBackward();
     // Presses the return key.
     void returnKeyPressed();
@@ -162,6 +168,7 @@ private:
     Autocapitalization m_autocap = Autocapitalization::Sentences;
     InputRule m_rule;
     TypedOver m_typedOver;
+    PasteReading m_pasteReading;
     qreal m_minimumFontSize = 0;
     bool m_secure = false;
     bool m_clearsOnBegin = false;

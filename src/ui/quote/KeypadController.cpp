@@ -129,6 +129,7 @@ void KeypadController::loadSelfView()
     field->setMinimumFontSize(13);
     field->setDelegate(this);
     field->setInputRule([](const QString& text) { return isSearchText(text); });
+    field->setPasteReading([](const QString& pasted) { return pastedSearchText(pasted); });
     navigationItem()->setTitleView(field);
     m_displayTF = field;
 
@@ -454,6 +455,20 @@ bool KeypadController::isSearchText(QStringView text)
         const char16_t u = c.unicode();
         return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u' ';
     });
+}
+
+QString KeypadController::pastedSearchText(const QString& pasted)
+{
+    const QString text = pasted.trimmed();
+    if (text.size() <= kMaxTypedChars)
+        return text;
+    // The market before the code, or after it behind a point.
+    const qsizetype point = text.lastIndexOf(u'.');
+    const QString market = point > 0 ? text.mid(point + 1) : text.left(2);
+    const QString code = point > 0 ? text.left(point) : text.mid(2);
+    const bool digits = !code.isEmpty() && code.size() <= kMaxTypedChars
+        && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits && Util::converMarket(market.toUpper()) != 0 ? code : text;
 }
 
 QString KeypadController::searchKeyText(const QString& text)

@@ -4,7 +4,8 @@
 // A code or the pinyin initials of a name are sent to the market engine
 // half a second after the last key (only the last edit's timer counts);
 // the field takes what the keypad can type, and a paste holding anything
-// else is refused whole (isSearchText);
+// else is refused whole (isSearchText), but for a code copied with its
+// market, which reads as the code (pastedSearchText);
 // the answer fills the table; a tapped row opens the security's detail
 // screen over the recently viewed list. With the field empty the table
 // shows the first 50 entries of the self-selected or recently viewed list.
@@ -147,6 +148,11 @@ public:
     // text is refused whole, so a pasted "-500", full-width digits or
     // invisible marks are never sent as another code.
     [[nodiscard]] static bool isSearchText(QStringView text);
+    // What a paste types into the field: the text without the blanks and
+    // line end around it; a code copied with its market ("SH600000",
+    // "sh600000", "600000.SH", "HK00700"), which would not fit, is its code.
+    // Any other text is left for isSearchText to judge.
+    [[nodiscard]] static QString pastedSearchText(const QString& pasted);
 
 private:
     void scheduleQuery();

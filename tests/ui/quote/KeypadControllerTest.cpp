@@ -237,7 +237,9 @@ TEST_F(KeypadControllerTest, FieldEditsUseTheEditedRange)
 // The field takes what the keypad types (digits, letters, its space bar),
 // its letters as the keypad's capitals however they come; a paste or an
 // input method's text with anything else is refused whole and asks
-// nothing. Keys of the desktop keyboard type through the keypad.
+// nothing, but for a pasted code with its market, which is its code, and a
+// paste's blanks around it. Keys of the desktop keyboard type through the
+// keypad.
 TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPastesWhole)
 {
     KeypadController* search = openSearch(0);
@@ -262,6 +264,14 @@ TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPas
         {"a name", Way::Paste, QStringLiteral("浦发银行"), QString()},
         {"a point", Way::Paste, QStringLiteral("600.00"), QString()},
         {"seven characters", Way::Paste, QStringLiteral("6000001"), QString()},
+        {"a code with its market", Way::Paste, QStringLiteral("SH600000"), QStringLiteral("600000")},
+        {"a code with its market in small letters", Way::Paste, QStringLiteral("sz000001"), QStringLiteral("000001")},
+        {"a code with its market behind a point", Way::Paste, QStringLiteral("600000.SH"), QStringLiteral("600000")},
+        {"a Hong Kong code with its market", Way::Paste, QStringLiteral("HK00700"), QStringLiteral("00700")},
+        {"a copied line", Way::Paste, QStringLiteral(" 600000\n"), QStringLiteral("600000")},
+        {"a code with no market before it", Way::Paste, QStringLiteral("QQ600000"), QString()},
+        {"a market before a code too long", Way::Paste, QStringLiteral("SH6000001"), QString()},
+        {"a market before letters", Way::Paste, QStringLiteral("SHPFYHXX"), QString()},
         {"an input method's letters", Way::InputMethod, QStringLiteral("zgpa"), QStringLiteral("ZGPA")},
         {"an input method's full-width digits", Way::InputMethod, QStringLiteral("６００"), QString()},
         {"an input method's name", Way::InputMethod, QStringLiteral("平安"), QString()},
