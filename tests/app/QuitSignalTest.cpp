@@ -151,24 +151,13 @@ protected:
         channelSocket = QDir(QDir::tempPath()).filePath(channel);
 
         app.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-        // The free port is only free when asked: another process may take it
-        // before the application binds it. Then the application starts again
-        // on another port.
-        bool connected = false;
-        for (int attempt = 0; attempt < 5 && !connected; ++attempt) {
-            if (attempt > 0) {
-                app.kill();
-                app.waitForFinished(kHangMs);
-            }
-            const quint16 vncPort = VncClient::freePort();
-            ASSERT_NE(vncPort, 0);
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
-            app.setProcessEnvironment(env);
-            app.start(QStringLiteral(QNV_APP_BINARY), args);
-            ASSERT_TRUE(app.waitForStarted(kHangMs));
-            connected = screen.connectTo(vncPort, app, kHangMs);
-        }
-        ASSERT_TRUE(connected) << "no VNC server in the qnv process";
+        // Port 0: the server takes a port of its own, which the client
+        // learns from the process.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=0"));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(QNV_APP_BINARY), args);
+        ASSERT_TRUE(app.waitForStarted(kHangMs));
+        ASSERT_TRUE(screen.connectTo(app, kHangMs)) << "no VNC server in the qnv process";
     }
 
     void launchAndAddSelfSelected()

@@ -2,50 +2,84 @@
 // A small client of Qt's "vnc" platform (RFB 3.3 or 3.8, no security, raw
 // encoding), so that a test can look at a real qnv process's window and
 // tap it as its user would: the process runs with
-// QT_QPA_PLATFORM=vnc:size=WxH:port=P and QT_SCALE_FACTOR=1, and its window
+// QT_QPA_PLATFORM=vnc:size=WxH:port=0 and QT_SCALE_FACTOR=1, and its window
 // sits at the top left of the frame.
 //
 // Blocking calls with deadlines that only bound a hang; one thread.
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
-#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
 #include <cstring>
 #include <functional>
 
+#include <unistd.h>
+
 namespace apptest {
 
 class VncClient {
 public:
-    // A port nothing listens on now, for the process's server.
-    static quint16 freePort()
+    // The TCP ports the process `pid` listens on: its sockets (the links
+    // in /proc/<pid>/fd) matched by inode against the listening entries of
+    // /proc/<pid>/net/tcp and tcp6.
+    static QList<quint16> listeningPorts(qint64 pid)
     {
-        QTcpServer probe;
-        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+        const QString proc = QStringLiteral("/proc/%1").arg(pid);
+        QSet<QByteArray> sockets;
+        const QDir fds(proc + QStringLiteral("/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64] = {};
+            const ssize_t length = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
+            const QByteArray link(target, length > 0 ? length : 0);
+            if (link.startsWith("socket:[") && link.endsWith(']'))
+                sockets.insert(link.mid(8, link.size() - 9));
+        }
+        QList<quint16> ports;
+        for (const char* table : {"/net/tcp", "/net/tcp6"}) {
+            QFile file(proc + QLatin1String(table));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            file.readLine();  // the heading
+            for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
+                // sl local_address rem_address st ... inode: the state 0A is LISTEN.
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() < 10 || fields.at(3) != "0A" || !sockets.contains(fields.at(9)))
+                    continue;
+                bool ok = false;
+                const quint16 port = fields.at(1).mid(fields.at(1).lastIndexOf(':') + 1).toUShort(&ok, 16);
+                if (ok && !ports.contains(port))
+                    ports.append(port);
+            }
+        }
+        return ports;
     }
 
-    // Connects once the process's server listens and agrees on raw 32-bit
-    // pixels; false when the process ends first or the deadline passes.
-    bool connectTo(quint16 port, const QProcess& app, int deadlineMs)
+    // Connects to the server of the process started with
+    // QT_QPA_PLATFORM=vnc:...:port=0 (the port it bound, its only listening
+    // one: a port picked beforehand could be another process's by then) and
+    // agrees on raw 32-bit pixels; false when the process ends first or the
+    // deadline passes.
+    bool connectTo(QProcess& app, int deadlineMs)
     {
         QDeadlineTimer deadline(deadlineMs);
-        while (!deadline.hasExpired() && app.state() != QProcess::NotRunning) {
-            m_socket.connectToHost(QHostAddress::LocalHost, port);
-            if (m_socket.waitForConnected(1000)) {
-                if (handshake(deadline))
-                    return true;
-                // Something else listens there: no frames from it.
-                m_socket.abort();
+        QList<quint16> ports;
+        while ((ports = listeningPorts(app.processId())).isEmpty()) {
+            if (deadline.hasExpired() || app.state() != QProcess::Running || app.waitForFinished(20))
                 return false;
-            }
-            m_socket.abort();
-            QThread::msleep(100);
         }
+        if (ports.size() != 1)
+            return false;  // which of them is the screen's is not known
+        m_socket.connectToHost(QHostAddress::LocalHost, ports.first());
+        if (m_socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))) && handshake(deadline))
+            return true;
+        m_socket.abort();
         return false;
     }
 
