@@ -164,18 +164,42 @@ protected:
         return settle([&] { return top() != menu() && top()->isViewLoaded(); }) ? top() : nullptr;
     }
     int answersTo(int function) { return m_answers.count.value(function) + m_answers.count.value(function + 1); }
-    // Every request the peer read has been answered, and the answers taken
-    // in, but for those it keeps back.
+    // Every request sent has been answered, and the answers taken in, but
+    // for those the peer keeps back. The peer's count is the one it has
+    // once it read a heartbeat sent after the requests: read at once, it
+    // missed a request still on its way (the funds the listed forms ask
+    // for when the look-up's refusal comes), whose wait then timed out on
+    // the clock the test moved on next.
     bool allAnswered(int keptBack = 0)
+    {
+        for (;;) {
+            const int taken = answersTaken();
+            if (requestsRead() != taken + keptBack)
+                return false;
+            const int heartbeats = peer.stats().value(QStringLiteral("heartbeats")).toInt();
+            if (!trade->requestheart()
+                || !waitUntil([&] { return peer.stats().value(QStringLiteral("heartbeats")).toInt() > heartbeats; },
+                              kWaitMs))
+                return false;
+            // An answer taken meanwhile may have sent a request after the heartbeat.
+            if (answersTaken() == taken)
+                return requestsRead() == taken + keptBack;
+        }
+    }
+    int requestsRead()
     {
         int read = 0;
         const QJsonObject functions = peer.stats().value(QStringLiteral("functions")).toObject();
         for (auto it = functions.begin(); it != functions.end(); ++it)
             read += it.value().toInt();
+        return read;
+    }
+    int answersTaken() const
+    {
         int taken = 0;
         for (const int count : std::as_const(m_answers.count))
             taken += count;
-        return read == taken + keptBack;
+        return taken;
     }
     // A code pasted over the field's whole text, as the customer does it.
     static void paste(TextField* field, const QString& code)
