@@ -152,6 +152,11 @@ protected:
     {
         manager->popToRootView(false);
         uitest::drain();
+        // The page view the browser let go of waits for its deleteLater,
+        // which no event loop of the test runs: its page and the engine's
+        // process behind it lived on, one more for every page opened, and
+        // on a loaded machine the pages came ever slower.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         uitest::drain();
