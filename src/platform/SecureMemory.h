@@ -11,11 +11,14 @@ namespace SecureMemory {
 // Overwrites the bytes with zeros.
 void wipe(void* data, std::size_t size);
 
-// Overwrites the stack below the caller's frame (16 KB). Copies of bytes
-// go through the vector registers, and calls that save those registers (the
-// dynamic linker resolving a symbol for the first time, a signal) spill
-// them onto the stack, where they stay after every buffer was wiped. Call
-// it once a secret's bytes were handled, from the frame that handed them on.
+// Overwrites the stack below the caller's frame (16 KB) and zeroes the
+// vector registers. Copies of bytes go through the vector registers, and
+// calls that save those registers (the dynamic linker resolving a symbol
+// for the first time, a signal) spill them onto the stack, where they stay
+// after every buffer was wiped: the copies already spilled below the caller
+// are overwritten, and the registers hold nothing for a later spill,
+// wherever the stack stands then. Call it once a secret's bytes were
+// handled, from the frame that handed them on.
 void scrubStack();
 
 } // namespace SecureMemory
