@@ -5,13 +5,13 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStringView>
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -23,52 +23,70 @@ namespace qnvtest {
 
 // How often the bytes stand in this process's writable memory (the heap,
 // anonymous mappings, thread stacks), freed memory included, leaving out
-// the needle itself. Read through /proc/self/mem into a mapping of its own
+// the needle itself. Read through /proc/self/mem into mappings of its own
 // (skipped, and gone when it returns), so a sanitizer never sees a read of
-// freed memory. -1 when the memory cannot be read.
+// freed memory. It takes nothing from the heap: an allocation of its own
+// could reuse, and overwrite, the freed block it is looking for. -1 when the
+// memory cannot be read.
 inline int occurrencesInMemory(QByteArrayView needle)
 {
     if (needle.isEmpty())
         return -1;
     constexpr size_t kChunk = 1 << 20;
+    constexpr size_t kMapsRoom = 4 << 20;
     constexpr quintptr kLargestRegion = quintptr(256) << 20;  // reservations of sanitizers and the like
-    void* buffer = ::mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (buffer == MAP_FAILED)
+    void* mapping = ::mmap(nullptr, kChunk + kMapsRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
         return -1;
+    char* const buffer = static_cast<char*>(mapping);
+    char* const maps = buffer + kChunk;
+    const auto unmap = qScopeGuard([mapping] { ::munmap(mapping, kChunk + kMapsRoom); });
+    // The list of mappings is read whole before any memory is.
+    size_t mapsSize = 0;
+    if (const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ssize_t got = 0;
+        while (mapsSize < kMapsRoom && (got = ::read(fd, maps + mapsSize, kMapsRoom - mapsSize)) > 0)
+            mapsSize += size_t(got);
+        ::close(fd);
+        if (got < 0 || mapsSize == kMapsRoom)
+            return -1;
+    }
     const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    if (mem < 0) {
-        ::munmap(buffer, kChunk);
+    if (mem < 0 || mapsSize == 0) {
+        if (mem >= 0)
+            ::close(mem);
         return -1;
     }
-    const auto bufferStart = reinterpret_cast<quintptr>(buffer);
+    const auto mappingStart = reinterpret_cast<quintptr>(mapping);
     const auto needleStart = reinterpret_cast<quintptr>(needle.data());
     const size_t overlap = size_t(needle.size()) - 1;
     int found = 0;
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream fields(line);
-        std::string range, perms, offset, device, inode, path;
-        fields >> range >> perms >> offset >> device >> inode;
-        std::getline(fields, path);
-        if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w' || path.find("/dev/") != std::string::npos
-            || path.find("[v") != std::string::npos)
+    // Lines as "start-end perms offset device inode path".
+    for (const char* line = maps; line < maps + mapsSize;) {
+        const char* lineEnd = static_cast<const char*>(::memchr(line, '\n', size_t(maps + mapsSize - line)));
+        if (!lineEnd)
+            lineEnd = maps + mapsSize;
+        const QByteArrayView text(line, lineEnd - line);
+        line = lineEnd + 1;
+        char* rest = nullptr;
+        const quintptr start = std::strtoull(text.data(), &rest, 16);
+        const quintptr end = std::strtoull(rest + 1, &rest, 16);
+        const char* perms = rest + 1;
+        if (perms + 2 > text.end() || perms[0] != 'r' || perms[1] != 'w' || text.contains("/dev/")
+            || text.contains("[v"))
             continue;
-        const quintptr start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
-        const quintptr end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        if (start == bufferStart || end - start > kLargestRegion)
+        if (start == mappingStart || end <= start || end - start > kLargestRegion)
             continue;
         for (quintptr at = start; at < end;) {
             const size_t want = size_t(std::min<quintptr>(kChunk, end - at));
             const ssize_t got = ::pread(mem, buffer, want, off_t(at));
             if (got <= 0)
                 break;
-            const char* base = static_cast<const char*>(buffer);
-            for (const char* p = base; (p = static_cast<const char*>(
-                                            ::memmem(p, size_t(got) - size_t(p - base), needle.data(),
-                                                     size_t(needle.size()))));
+            for (const char* p = buffer; (p = static_cast<const char*>(
+                                              ::memmem(p, size_t(got) - size_t(p - buffer), needle.data(),
+                                                       size_t(needle.size()))));
                  ++p) {
-                if (at + quintptr(p - base) != needleStart)
+                if (at + quintptr(p - buffer) != needleStart)
                     ++found;
             }
             if (size_t(got) < want || at + want >= end)
@@ -77,7 +95,6 @@ inline int occurrencesInMemory(QByteArrayView needle)
         }
     }
     ::close(mem);
-    ::munmap(buffer, kChunk);
     return found;
 }
 
