@@ -4,6 +4,7 @@
 
 #include "trade/core/TradeDataEngine.h"
 
+#include "platform/SecureMemory.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeLog.h"
 #include "trade/core/TradeSessionHead.h"
@@ -299,11 +300,20 @@ bool TradeDataEngine::sendLoginText(QByteArrayView function, QList<TradeField> f
             sent = requestCBase(built.text);
         secureWipe(built.text);
     }
-    // Passwords given to the request live on in no copy of ours.
+    // Passwords given to the request live on in no copy of ours. The list
+    // is most often copied from a braced list at the call, whose elements
+    // share these values and free them, unwiped, once the call returns:
+    // the shared bytes are wiped where they stand.
+    bool secret = false;
     for (TradeField& field : fields) {
-        if (field.value && isSecretTag(tagNumber(field.tag)))
-            secureWipe(*field.value);
+        if (field.value && isSecretTag(tagNumber(field.tag))) {
+            secureWipeShared(*field.value);
+            secret = true;
+        }
     }
+    // The text's last block went through the digest's context on the stack.
+    if (secret)
+        SecureMemory::scrubStack();
     return sent;
 }
 

@@ -28,6 +28,13 @@ void secureWipe(QByteArray& bytes)
     bytes.clear();
 }
 
+void secureWipeShared(QByteArray& bytes)
+{
+    if (!bytes.isEmpty() && bytes.data_ptr().isMutable())
+        secureWipe(const_cast<char*>(bytes.constData()), bytes.size());
+    bytes.clear();
+}
+
 void secureWipe(QString& text)
 {
     if (!text.isEmpty() && text.isDetached())

@@ -40,6 +40,12 @@ void secureWipe(void* data, qsizetype size);
 void secureWipe(QByteArray& bytes);
 // The same for a text's storage.
 void secureWipe(QString& text);
+// Wipes the bytes even when other copies share the storage (they see zeros
+// from then on), then clears this copy. For a secret whose other copies
+// are temporaries nobody reads again and that would free the storage
+// without a wipe: the elements of the braced list a request's fields were
+// copied from. Static data (a literal) is left alone.
+void secureWipeShared(QByteArray& bytes);
 
 // A receive buffer whose bytes leave no copy behind: appending never lets go
 // of storage without wiping it (no reallocation leaves the old bytes in

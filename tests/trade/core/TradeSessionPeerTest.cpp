@@ -20,9 +20,11 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QScopeGuard>
 
 #include <cstring>
+#include <functional>
 
 using namespace trade;
 using namespace tradetest;
@@ -85,6 +87,18 @@ protected:
         return stats().value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
     }
 
+    // The key exchange with the saved communication password.
+    void exchangeKeys()
+    {
+        ASSERT_TRUE(exchange(
+            [&] {
+                engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kPeerMobile, 2);
+                return true;
+            },
+            QStringLiteral("D:0")));
+        ASSERT_EQ(engine->Judgekey, 1);
+    }
+
     void verifyAndLogin()
     {
         // The verification channel: plain texts before any key exists.
@@ -93,14 +107,7 @@ protected:
         ASSERT_TRUE(exchange([&] { return engine->request13056(); }, QStringLiteral("C:13057")));
         EXPECT_EQ(engine->name13057array, sessionList({u"中国移动", u"中国联通", u"中国电信"}));
 
-        // Key exchange with the saved communication password.
-        ASSERT_TRUE(exchange(
-            [&] {
-                engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kPeerMobile, 2);
-                return true;
-            },
-            QStringLiteral("D:0")));
-        ASSERT_EQ(engine->Judgekey, 1);
+        ASSERT_NO_FATAL_FAILURE(exchangeKeys());
 
         // The accounts of the verified mobile, the regions and branches.
         ASSERT_TRUE(exchange([&] { return engine->request13008("10", kPeerMobile, "123456", "1", 1); },
@@ -229,13 +236,7 @@ TEST_F(TradeSessionPeerTest, VerifyLogInQueryAndLogOut)
 
 TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
 {
-    ASSERT_TRUE(exchange(
-        [&] {
-            engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kPeerMobile, 2);
-            return true;
-        },
-        QStringLiteral("D:0")));
-    ASSERT_EQ(engine->Judgekey, 1);
+    ASSERT_NO_FATAL_FAILURE(exchangeKeys());
 
     // A wrong password: the server refuses with its own number; no session.
     TRADEPASS.setText("000000");
@@ -311,6 +312,28 @@ TEST_F(TradeSessionPeerTest, LogoutLeavesNoReplyTextWithAPasswordInMemory)
     engine->logout();
     EXPECT_EQ(occurrencesInMemory(handedOut), 0) << "13029's text";
     EXPECT_EQ(occurrencesInMemory(ofTheMobile), 0) << "13065's text";
+}
+
+// A request that carries a password leaves no copy of it, live or freed,
+// on the heap or the stack, once it is sent: the scan follows the send at
+// once, before anything else could take and overwrite a freed block.
+// (Most of these requests are built from a braced list of fields.)
+TEST_F(TradeSessionPeerTest, PasswordRequestLeavesNoCopyInMemory)
+{
+    ASSERT_NO_FATAL_FAILURE(exchangeKeys());
+    const QByteArray secret = "Sq" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const std::pair<const char*, std::function<bool()>> requests[] = {
+        {"13008", [&] { return engine->request13008("10", kPeerMobile, secret, "-1", 1); }},
+        {"13006", [&] { return engine->request13006(kPeerMobile, secret, "10", "10001000", "-1", "8001"); }},
+        {"13010", [&] { return engine->request13010(kPeerMobile, secret, "10", "10001000", "-1", "8001"); }},
+        {"12120", [&] { return engine->request12120("10", "1", kPeerMobile, "8001", "10001000", secret); }},
+        {"11106", [&] { return engine->request11106(secret); }},
+        {"11108", [&] { return engine->request11108(secret, secret, secret); }},
+    };
+    for (const auto& [function, send] : requests) {
+        EXPECT_TRUE(send()) << function;
+        EXPECT_EQ(qnvtest::occurrencesInMemory(secret), 0) << function;
+    }
 }
 
 // The communication passwords the verification replies hand out (13029's
