@@ -130,9 +130,14 @@ QByteArray headFieldWithControlByte(QByteArrayView head)
     return QByteArray();
 }
 
-QByteArray functionField(QByteArrayView function)
+// The function field, in storage of the given capacity: a text that goes
+// on to take a password must never move (a move frees the old block as it
+// stands).
+QByteArray functionField(QByteArrayView function, qsizetype capacity)
 {
-    QByteArray text(kTradeTextHead);
+    QByteArray text;
+    text.reserve(capacity);
+    text += kTradeTextHead;
     text += kFieldSeparator;
     text += kFunctionPrefix;
     text += function;
@@ -149,7 +154,14 @@ TradeTextResult buildTradeText(QByteArrayView function, const QList<TradeField>&
         result.error = TradeRequestError::BadFunction;
         return result;
     }
-    QByteArray text = functionField(function);
+    qsizetype length = qsizetype(sizeof(kTradeTextHead)) + kFunctionPrefix.size() + function.size() + 1;
+    if (sessionHead)
+        length += 1 + sessionHead->size();
+    for (const TradeField& field : fields) {
+        if (field.value)
+            length += 1 + field.tag.size() + 1 + field.value->size();
+    }
+    QByteArray text = functionField(function, length);
     if (sessionHead) {
         text += kFieldSeparator;
         text += *sessionHead;
@@ -189,8 +201,7 @@ TradeTextResult formatRequestText(QByteArrayView function, std::optional<QByteAr
             return result;
         }
     }
-    QByteArray text = functionField(function);
-    text.reserve(maxText + 1);
+    QByteArray text = functionField(function, maxText + 1);
     if (head) {
         if (separators == HeadSeparators::Before || separators == HeadSeparators::Both)
             text += kFieldSeparator;

@@ -2,6 +2,9 @@
 
 #include "trade/core/TradeText.h"
 
+#include "MemoryScan.h"
+#include "trade/core/TradeSessionBuffers.h"
+
 #include <gtest/gtest.h>
 
 using namespace trade;
@@ -26,6 +29,20 @@ TEST(TradeTextTest, BuildsTheGenericRequestText)
     const QByteArray head("\x01" "21010=S1\x01" "1205=10\x01");
     const TradeTextResult withHead = buildTradeText("11104", {}, QByteArrayView(head));
     EXPECT_EQ(withHead.text, QByteArray("8=QNV1.0\x01" "21004=11104\x01" "\x01" "21010=S1\x01" "1205=10\x01" "\x01"));
+}
+
+// The text is built in storage that never moves: a move would leave the
+// part built so far, password and all, in freed memory. A long value after
+// the password makes the text outgrow any block it started in.
+TEST(TradeTextTest, BuildingLeavesNoCopyOfAPasswordBehind)
+{
+    const QByteArray password("Wz4417Kq-built");
+    TradeTextResult built =
+        buildTradeText("13008", {{"2007", password}, {"2101", QByteArray(4000, 'x')}, {"32003", QByteArray("-1")}});
+    ASSERT_EQ(built.error, TradeRequestError::None);
+    EXPECT_TRUE(built.text.contains("\x01" "2007=Wz4417Kq-built\x01" "2101=xxx"));
+    secureWipe(built.text);
+    EXPECT_EQ(qnvtest::occurrencesInMemory(password), 0);
 }
 
 TEST(TradeTextTest, RefusesWhatWouldCorruptTheText)
