@@ -202,12 +202,17 @@ TEST_F(BranchRoadTest, CityDropDownInTheTitleIsReachedAndWorkedByKeys)
     ASSERT_EQ(keynav::selectedView(), cities->dropDownBtn());
     shot("city_dropdown_ringed");
 
-    // Enter opens it; the arrows walk its rows; Enter takes 深圳.
+    // Enter opens it, the ring on the city shown; a letter typed stays in
+    // it (not in the search field); Down walks its rows; Enter takes 深圳.
     key(Qt::Key_Return);
     ASSERT_TRUE(cities->listView() && !cities->listView()->isHidden());
-    key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), cities->listView());
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    key(Qt::Key_S);
+    EXPECT_TRUE(byCity->cityTextField()->text().isEmpty());
     key(Qt::Key_Down);
     EXPECT_EQ(keynav::selectedView(), cities->listView());
+    EXPECT_EQ(keynav::selectedItem(), 1);
     shot("city_list_by_keys");
     key(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return byCity->displayed().size() == 1; }));

@@ -30,6 +30,7 @@
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/shell/CustomMenuView.h"
+#include "ui/trade-framework/DropDownList.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
@@ -43,6 +44,7 @@
 #include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 #include "ui/trade-margin/MarginOrderForms.h"
+#include "ui/trade-repurchase/FundAccountForm.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 #include "ui/trade-stock/EntrustBuy.h"
@@ -1157,7 +1159,9 @@ Button* promptButton(const QString& title)
 // Places where the keys stopped and only the mouse went on, walked by the
 // keys alone: each road a screen and the keys pressed on it, and what must
 // follow. A trading list's pages turn at once, its rows are walked; the
-// option list's title drop-down opens, is walked and chosen from; the F10
+// option list's title drop-down opens, is walked and chosen from; an open
+// drop-down or menu (the option list's title, the K-line page's 周期▲, a
+// form's account list) keeps every key (typing, Tab, Ctrl+arrows); the F10
 // prompt takes one Return; a page's link chosen by Tab is marked, and Tab
 // passes by what takes no focus there; an order confirmation shows the
 // button Return presses.
@@ -1202,6 +1206,13 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] {
              return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
                  && keynav::selectedItem() == 0 && road::shown(keynav::ring());
+         }},
+        {"a digit typed stays in it: no code search opens, the ring stays",
+         {},
+         QStringLiteral("6"),
+         [&] {
+             return top() == options && options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
+                 && keynav::selectedItem() == 0 && road::shown(keynav::ring()) && qnvtest::marketIdle();
          }},
         {"Down: 正股关联",
          {Qt::Key_Down},
@@ -1519,6 +1530,17 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] { return menuRinged(detail->toolbarMenu(), 0); },
          [&] { tabUntil([&] { return ringedOn(periodBar()->switchBtn()); }, 30); },
          "keys_kline_period_menu"},
+        {"Ctrl+Left and Ctrl+Right stay in the menu (the page under it stays); Down: 指标",
+         {Qt::Key_Down},
+         {},
+         [&] {
+             return menuRinged(detail->toolbarMenu(), 1) && detail->curPage() == 1
+                 && detail->mScrollView()->contentOffset().x() == detail->mScrollView()->frame().width();
+         },
+         [&] {
+             press(Qt::Key_Left, Qt::ControlModifier);
+             press(Qt::Key_Right, Qt::ControlModifier);
+         }},
         {"Down: 指标; Tab stays in the menu, round to 周期 and on",
          {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab},
          {},
@@ -1746,12 +1768,113 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] { return top() == browser; }},
     };
 
+    // 交易登录's 账户类型 and 资金调拨's 转出账户: an open form drop-down keeps
+    // the keys (what is typed, Tab) until it is chosen from or shut.
+    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+    ASSERT_NE(login, nullptr);
+    const auto listOpen = [](DropDownListBase* list) {
+        return list->showList() && list->listView() && road::shown(list->listView());
+    };
+    const auto listRinged = [&](DropDownListBase* list, int row) {
+        return listOpen(list) && ringedRow(list->listView(), row);
+    };
+    const auto typeList = [&] { return login->typeList(); };
+    const auto typeRows = [&] { return int(typeList()->list().size()); };
+    const auto accountText = [&] { return login->accountList()->textField()->text(); };
+    // The account typed, left as it was: not edited again, nothing added.
+    const auto accountKept = [&] {
+        return login->accountText() == QStringLiteral("10001000") && !accountText().contains(QStringLiteral("55"))
+            && Responder::firstResponder() != login->accountList()->textField();
+    };
+    const QList<Step> loginRoad = {
+        {"the account typed",
+         {},
+         QStringLiteral("10001000"),
+         [&] { return accountText() == QStringLiteral("10001000"); },
+         [&] { tabUntil([&] { return Responder::firstResponder() == login->accountList()->textField(); }); }},
+        {"Shift+Tab to 账户类型's arrow, Return opens its list, the ring on the type shown",
+         {Qt::Key_Return},
+         {},
+         [&] { return listRinged(typeList(), typeList()->selectedRow()); },
+         [&] {
+             for (int i = 0; i < 6 && !ringedOn(typeList()->dropDownBtn()); ++i)
+                 press(Qt::Key_Backtab);
+         },
+         "keys_login_type_list"},
+        {"Tab and typed digits stay in it: the next type ringed (round: this build has one), the account as typed",
+         {Qt::Key_Tab},
+         QStringLiteral("55"),
+         [&] {
+             return listRinged(typeList(), (typeList()->selectedRow() + 1) % typeRows()) && accountKept()
+                 && login->passwordField()->text().isEmpty();
+         }},
+        {"Escape shuts only the list: the ring on its arrow, the login stays",
+         {Qt::Key_Escape},
+         {},
+         [&] { return top() == login && !listOpen(typeList()) && ringedOn(typeList()->dropDownBtn()); }},
+        {"the password typed, Return logs in",
+         {},
+         {},
+         [&] { return top() == slot(tradeslot::kTradeMenu); },
+         [&] {
+             tabUntil([&] { return Responder::firstResponder() == login->passwordField(); });
+             typeKeys(QStringLiteral("111111"));
+             press(Qt::Key_Return);
+         }},
+    };
+
+    auto* flitting = dynamic_cast<FundsFlitting*>(slot(tradeslot::kFundsFlitting));
+    ASSERT_NE(flitting, nullptr);
+    const auto outList = [&] { return flitting->outList(); };
+    const auto outRows = [&] { return int(outList()->list().size()); };
+    const auto amount = [&] { return flitting->tx4()->text(); };
+    int outShown = 0;
+    const QList<Step> flittingRoad = {
+        {"转出金额 7.89 typed",
+         {},
+         QStringLiteral("7.89"),
+         [&] { return amount() == QStringLiteral("7.89"); },
+         [&] { tabUntil([&] { return Responder::firstResponder() == flitting->tx4(); }); }},
+        {"Shift+Tab to 转出账户's arrow, Return opens its list, the ring on the account shown",
+         {Qt::Key_Return},
+         {},
+         [&] { return outRows() > 1 && listRinged(outList(), outShown); },
+         [&] {
+             outShown = outList()->getSelectedRow();
+             for (int i = 0; i < 8 && !ringedOn(outList()->dropDownBtn()); ++i)
+                 press(Qt::Key_Backtab);
+         },
+         "keys_flitting_out_list"},
+        {"typed digits and Tab stay in it: the next account ringed, the amount as typed",
+         {Qt::Key_Tab},
+         QStringLiteral("55"),
+         [&] { return listRinged(outList(), (outShown + 1) % outRows()) && amount() == QStringLiteral("7.89"); }},
+        {"Shift+Tab: back to the account shown", {Qt::Key_Backtab}, {}, [&] { return listRinged(outList(), outShown); }},
+        {"Escape shuts only the list: the ring on its arrow, the form stays",
+         {Qt::Key_Escape},
+         {},
+         [&] {
+             return top() == flitting && !listOpen(outList()) && ringedOn(outList()->dropDownBtn())
+                 && amount() == QStringLiteral("7.89");
+         }},
+        {"Return opens it again, Down, Return chooses the next account: shown, the ring back on the arrow",
+         {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return},
+         {},
+         [&] {
+             const int next = std::min(outShown + 1, outRows() - 1);
+             return !listOpen(outList()) && outList()->getSelectedRow() == next
+                 && outList()->textField()->text() == outList()->list().value(next)
+                 && ringedOn(outList()->dropDownBtn());
+         }},
+    };
+
     struct Road {
         const char* what;
         std::function<void()> open;
         QList<Step> steps;
         bool trading = false;
         const char* shot = "keys_go_on";  // the screen at the road's end, if named
+        bool logsIn = false;  // a trading road whose steps log in themselves
     };
     const QList<Road> roads = {
         {"期权", openOptions, optionRoad, false, "keys_option_list"},
@@ -1772,6 +1895,21 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
              ASSERT_TRUE(waitForTop(subscriberLogin)) << topName();
          },
          registerRoad, false, nullptr},
+        {"交易登录's 账户类型",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickTradeItem());
+             ASSERT_NO_FATAL_FAILURE(verifyMobile());
+         },
+         loginRoad, true, nullptr, true},
+        {"资金调拨's 转出账户",
+         [&] {
+             mgr->switchCurView(tradeslot::kFundsFlitting, 0);
+             ASSERT_TRUE(settle([&] {
+                 return top() == flitting && outRows() > 1 && outList()->dropDownBtn()->isEnabled()
+                     && qnvtest::marketIdle();
+             })) << topName();
+         },
+         flittingRoad, true, "keys_flitting"},
         {"委托撤单, a list of one page", openQuery(3, true), onePageRoad, true, nullptr},
         {"当日委托, a list of pages", openQuery(1, false), pagesRoad, true, "keys_orders_ends"},
         {"the e-contract journal's ends", openJournalForm, journalEndsRoad, true, nullptr},
@@ -1789,10 +1927,11 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
     bool loggedIn = false;
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
-        if (road.trading && !loggedIn) {
+        if (road.trading && !loggedIn && !road.logsIn) {
             ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(tradeslot::kTradeMenu)));
             loggedIn = true;
         }
+        loggedIn = loggedIn || road.logsIn;
         [&] {
             ASSERT_NO_FATAL_FAILURE(road.open());
             walk(road.steps);

@@ -30,6 +30,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
@@ -67,6 +68,13 @@ struct Kept {
     int rowItem = -1;
 };
 
+struct DropDown {
+    QPointer<View> list;
+    QPointer<View> opener;
+    std::function<void()> close;
+    std::function<void(int)> pick;
+};
+
 struct State {
     QHash<const View*, Marked> marked;
     QSet<const View*> amongInputs;  // buttons Tab reaches between the fields
@@ -101,6 +109,9 @@ struct State {
     // The windows above the screens that took the keys, oldest first.
     QList<QPair<QPointer<Window>, Scope>> scopes;
     std::unique_ptr<QObject> scopeKeys;
+    // The drop-down lists and menus open, oldest first.
+    QList<DropDown> dropDowns;
+    std::unique_ptr<QObject> dropDownKeys;
 };
 
 State& navigationState()
@@ -1662,6 +1673,134 @@ public:
     }
 };
 
+// ----- a drop-down list or menu open over a screen
+
+// The desktop window's own commands, which an open drop-down leaves to it:
+// its menu (the menu key, Shift+F10) and its entries' chords (Ctrl+L).
+bool windowCommand(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier))
+        return true;
+    const QWidget* host = navigationState().host.data();
+    if (!host)
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    const QList<QAction*> actions = host->actions();
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
+}
+
+// The drop-down that takes the keys now: the newest whose list shows on the
+// screen on top of the window that takes them (not under an alert, nor on
+// a screen another covers).
+const DropDown* openDropDown()
+{
+    State& s = navigationState();
+    s.dropDowns.removeIf([](const DropDown& open) { return !open.list; });
+    Window* window = keyScreenWindow();
+    if (!window || !allowed() || overlays::up() || activeScope())
+        return nullptr;
+    for (auto it = s.dropDowns.crbegin(); it != s.dropDowns.crend(); ++it) {
+        if (it->list->window() == window && isShown(it->list) && !inCoveredScreen(it->list))
+            return &*it;
+    }
+    return nullptr;
+}
+
+// Tab in an open drop-down of `count` items: the next (previous) item,
+// round, from the one chosen, or the first (last) when none is.
+void selectRound(View* view, int count, bool forward)
+{
+    if (!view || count <= 0)
+        return;
+    const int at = selectedView() == view ? selectedItem() : -1;
+    choose(view, at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count);
+}
+
+bool dropDownKey(const DropDown& open, const QKeyEvent* key)
+{
+    if (windowCommand(key))
+        return false;
+    View* list = open.list.data();
+    const int count = ItemsOf(list).count();
+    const int at = selectedView() == list ? selectedItem() : -1;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        if (plain && open.close)
+            open.close();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (plain && count > 0)
+            choose(list, std::clamp(at < 0 ? 0 : at + (key->key() == Qt::Key_Up ? -1 : 1), 0, count - 1));
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!(mods & ~Qt::ShiftModifier))
+            selectRound(list, count, key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (plain && at >= 0 && at < count) {
+            if (open.pick)
+                open.pick(at);
+            else
+                activateChoice();
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// On the application while a drop-down is open, installed again as each
+// opens (so it runs before the filters installed earlier: the screen's own
+// keys, the page keys of a detail, the typing that opens the code search):
+// the keys, and text an input method composes, are the drop-down's.
+class DropDownKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+            return QObject::eventFilter(watched, event);
+        const DropDown* top = openDropDown();
+        if (!top)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::InputMethod)
+            return true;
+        // The drop-down may close, and leave, from inside.
+        const DropDown open = *top;
+        return dropDownKey(open, static_cast<QKeyEvent*>(event));
+    }
+};
+
+// A filter of keynav's on the application, made if need be and installed
+// (again), so that it runs before every filter installed until now.
+template <class Filter>
+void putFirst(std::unique_ptr<QObject>& filter)
+{
+    if (!filter)
+        filter = std::make_unique<Filter>();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(filter.get());
+}
+
+// Such a filter off the application now, deleted later: a key may close
+// what it serves (a button pressed, Escape) from inside it.
+void takeOff(std::unique_ptr<QObject>& filter)
+{
+    if (!filter)
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(filter.get());
+    filter.release()->deleteLater();
+}
+
 // On the application, installed before every other filter (so it runs
 // after them): the keys that reached the desktop window untaken; Enter
 // while the arrows chose an item (before the field being edited takes it);
@@ -1811,14 +1950,6 @@ Role roleOf(const View* view)
 void select(View* view, int item)
 {
     choose(view, item);
-}
-
-void selectRound(View* view, int count, bool forward)
-{
-    if (!view || count <= 0)
-        return;
-    const int at = selectedView() == view ? selectedItem() : -1;
-    choose(view, at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count);
 }
 
 void select(View* view, const View* button)
@@ -1991,11 +2122,7 @@ void openScope(Window* window, Scope scope)
     // What Enter presses, ringed from the start.
     if (const auto& first = s.scopes.last().second.first; first && first())
         ringDefault(window, first(), 0);
-    if (!s.scopeKeys)
-        s.scopeKeys = std::make_unique<ScopeKeys>();
-    // Installed again, it runs first.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(s.scopeKeys.get());
+    putFirst<ScopeKeys>(s.scopeKeys);
 }
 
 void closeScope(Window* window)
@@ -2004,13 +2131,38 @@ void closeScope(Window* window)
     if (View* chosen = s.view.data(); chosen && window && chosen->window() == window)
         clearSelection();
     s.scopes.removeIf([window](const auto& open) { return !open.first || open.first == window; });
-    if (s.scopes.isEmpty() && s.scopeKeys) {
-        // Off the application now, deleted later: a key pressing a button
-        // may close the scope from inside the filter.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeEventFilter(s.scopeKeys.get());
-        s.scopeKeys.release()->deleteLater();
+    if (s.scopes.isEmpty())
+        takeOff(s.scopeKeys);
+}
+
+void droppedDown(View* list, int current, View* opener, std::function<void()> close, std::function<void(int)> pick)
+{
+    if (!list)
+        return;
+    State& s = navigationState();
+    s.dropDowns.removeIf([list](const DropDown& open) { return !open.list || open.list == list; });
+    s.dropDowns.append({list, opener, std::move(close), std::move(pick)});
+    choose(list, current);
+    putFirst<DropDownKeys>(s.dropDownKeys);
+}
+
+void dropDownGone(View* list)
+{
+    State& s = navigationState();
+    QPointer<View> opener;
+    for (const DropDown& open : std::as_const(s.dropDowns)) {
+        if (open.list && open.list == list)
+            opener = open.opener;
     }
+    s.dropDowns.removeIf([list](const DropDown& open) { return !open.list || open.list == list; });
+    if (s.dropDowns.isEmpty())
+        takeOff(s.dropDownKeys);
+    if (!list || s.view != list)
+        return;
+    clearSelection();
+    const auto* control = dynamic_cast<const Control*>(opener.data());
+    if (opener && isShown(opener) && (!control || control->isEnabled()))
+        choose(opener, 0);
 }
 
 void install(QWidget* host)

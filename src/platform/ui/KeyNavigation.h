@@ -9,8 +9,9 @@
 // - Up and Down walk the items of the screen's list (a table's rows, a
 //   self-drawn list's rows), all four arrows walk a grid (the home screen's
 //   icons); Left and Right switch the tabs of a tab strip (the next or
-//   previous tab is tapped). A drop-down, menu or picker that opens makes
-//   its own list the one the arrows walk while it is shown. On a form, from
+//   previous tab is tapped). A picker that opens makes its own list the
+//   one the arrows walk while it is shown; a drop-down or menu takes every
+//   key while it is shown (droppedDown). On a form, from
 //   its button, switch or row the ring is on, Up and Down go to the nearest
 //   one above or below.
 // - Enter and Space tap the item the arrows chose, as a click on it would.
@@ -139,9 +140,23 @@ void setAmongInputs(View* view);
 // view takes the arrows, no item chosen yet). An open drop-down or menu
 // calls this with its list.
 void select(View* view, int item);
-// Tab in an open menu or drop-down of `count` items: the next (previous)
-// item, round, from the one chosen, or the first (last) when none is.
-void selectRound(View* view, int count, bool forward);
+// A drop-down list or menu shown over a screen (a form's list of accounts,
+// the K-line bar's 周期▲ menu, a title's list of pages), opened by the
+// button `opener`: from now until dropDownGone, however it was opened, its
+// keys come before any other taker's (the newest drop-down open has them).
+// Its items are `list`'s (its rows or buttons): `current` is ringed from
+// the start, Up and Down walk from the one ringed, Tab and Shift+Tab too,
+// round; Return, Enter or Space chooses the one ringed (`pick`, else a tap
+// on it); Escape calls `close`. No other key reaches what lies under it,
+// the desktop window's own commands aside (its menu, its entries' chords:
+// Ctrl+L). An alert or the window's menu over it keeps its own keys.
+void droppedDown(View* list, int current, View* opener, std::function<void()> close,
+                 std::function<void(int)> pick = {});
+// The drop-down went (closed, or chosen from): gone with the ring still in
+// it (a choice by the keys, Escape), it gives the ring back to its opener
+// while that shows and is enabled, so Tab goes on from there as if the
+// drop-down had stayed shut; a click has taken the ring away already.
+void dropDownGone(View* list);
 // Makes one of a view's buttons the choice (a bar's button).
 void select(View* view, const View* button);
 // A pop-up shows with the button Enter presses (an alert's default

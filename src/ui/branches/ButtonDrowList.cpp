@@ -50,9 +50,6 @@ void ButtonDrowList::dropdown()
     if (superview())
         superview()->bringSubviewToFront(this);
     setShowList(true);
-    // The keys walk the open list, not the screen's larger one under it.
-    if (m_listView)
-        keynav::select(m_listView, -1);
     if (m_delegate)
         m_delegate->labeldropdownListDidBeginEditing(*this);
 }
@@ -107,6 +104,12 @@ void ButtonDrowList::setShowList(bool show)
             m_listView->reloadData();
     }
     setNeedsDisplay();
+    // The open list takes the keys, from the chosen row; Escape closes it
+    // as a tap on the arrow does.
+    if (show)
+        keynav::droppedDown(m_listView, m_list.isEmpty() ? -1 : m_selectedRow, m_dropDownBtn, [this] { dropdown(); });
+    else
+        keynav::dropDownGone(m_listView);
 }
 
 void ButtonDrowList::setDropDownListFrame(const RectF& frame)

@@ -6,7 +6,6 @@
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
@@ -32,7 +30,6 @@
 #include "ui/shell/Palette.h"
 
 #include <QtGui/QFontMetricsF>
-#include <QtGui/QKeyEvent>
 
 #include <algorithm>
 
@@ -43,16 +40,15 @@ const QString kStockTitle = QStringLiteral("正股关联");
 const QStringList kDropDownRows{kOptionTitle, kStockTitle};
 
 // The full-screen layer under the drop-down: a touch outside the panel
-// closes it, and so does Escape while it is shown; Tab and Shift+Tab walk
-// its rows round, as a menu's do, and never the screen under it.
+// closes it. While it shows, its rows take the keys (keynav::droppedDown):
+// Escape calls `escape`.
 class PopoverTouchView : public View {
 public:
     PopoverTouchView(const RectF& frame, ViewBaseController* owner, std::function<void()> escape)
         : View(frame), m_owner(owner), m_escape(std::move(escape))
     {
-        appevents::watch(this, m_watching, true);
     }
-    ~PopoverTouchView() override { appevents::watch(this, m_watching, false); }
+    ~PopoverTouchView() override { keynav::dropDownGone(m_rows); }
     void touchesBegan(const TouchSet& touches, const TouchEvent& event) override
     {
         Q_UNUSED(touches);
@@ -60,30 +56,17 @@ public:
         if (m_owner)
             m_owner->popoverTouchesBegan(this);
     }
-    void setRows(TableView* rows) { m_rows = rows; }
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // The rows shown, from the one ringed.
+    void dropDown(TableView* rows, int current)
     {
-        if (event->type() != QEvent::KeyPress || !window() || overlays::up())
-            return View::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && m_escape) {
-            m_escape();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_rows
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            keynav::selectRound(m_rows, m_rows->numberOfRowsInSection(0),
-                                key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-        return View::eventFilter(watched, event);
+        m_rows = rows;
+        keynav::droppedDown(rows, current, nullptr, m_escape);
     }
 
 private:
     QPointer<ViewBaseController> m_owner;
     QPointer<TableView> m_rows;
     std::function<void()> m_escape;
-    bool m_watching = false;
 };
 
 } // namespace
@@ -461,9 +444,8 @@ void StockOptionListViewController::titleViewOnClicked()
     view()->addSubview(layer);
     table->reloadData();
     m_dropDownTable = table;
-    layer->setRows(table);
     // The arrows walk the pages from the one shown, Enter chooses.
-    keynav::select(table, m_currentType);
+    layer->dropDown(table, m_currentType);
 }
 
 int StockOptionListViewController::numberOfRows(TableView& table, int section)

@@ -87,11 +87,9 @@ void CustomMenuView::watchEscape(bool on)
 
 void CustomMenuView::droppedDown(View* opener, int current, std::function<void()> close)
 {
-    m_opener = opener;
-    m_close = std::move(close);
     m_dropDownOpen = true;
-    watchEscape(true);
-    keynav::select(this, std::clamp(current, 0, std::max(0, int(m_menuItemsArray.size()) - 1)));
+    keynav::droppedDown(this, std::clamp(current, 0, std::max(0, int(m_menuItemsArray.size()) - 1)), opener,
+                        std::move(close), [this](int index) { reportSoon(index); });
 }
 
 void CustomMenuView::droppedDownGone()
@@ -99,61 +97,15 @@ void CustomMenuView::droppedDownGone()
     if (!m_dropDownOpen)
         return;
     m_dropDownOpen = false;
-    m_close = {};
-    watchEscape(false);
-    if (keynav::selectedView() == this) {
-        keynav::clearSelection();
-        if (m_opener)
-            keynav::select(m_opener, 0);
-    }
-}
-
-bool CustomMenuView::dropDownKey(const QKeyEvent& key)
-{
-    // An alert over the screen keeps its keys, and the window its commands.
-    if (!window() || !window()->isKeyWindow()
-        || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    const int n = int(m_menuItemsArray.size());
-    const int at = keynav::selectedView() == this ? keynav::selectedItem() : -1;
-    switch (key.key()) {
-    case Qt::Key_Escape:
-        if (m_close) {
-            const std::function<void()> close = m_close;
-            close();
-        }
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (n > 0)
-            keynav::select(this, std::clamp(at < 0 ? 0 : at + (key.key() == Qt::Key_Up ? -1 : 1), 0, n - 1));
-        break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        keynav::selectRound(this, n, key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (at >= 0 && at < n)
-            reportSoon(at);
-        break;
-    default:
-        break;
-    }
-    return true;
+    keynav::dropDownGone(this);
 }
 
 bool CustomMenuView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible() && !overlays::up()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (m_dropDownOpen)
-            return dropDownKey(*key);
-        if (key->key() == Qt::Key_Escape) {
-            removeMenuView(true);
-            return true;
-        }
+    if (event->type() == QEvent::KeyPress && isVisible() && !overlays::up()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        removeMenuView(true);
+        return true;
     }
     return ViewBase::eventFilter(watched, event);
 }

@@ -21,7 +21,6 @@
 
 class Button;
 class CustomMenuView;
-class QKeyEvent;
 
 class CustomMenuOperation {
 public:
@@ -64,11 +63,10 @@ public:
 
     // Shown by its host as the drop-down of a button (a K-line bar's 周期▲
     // or 除权), however it was opened: until droppedDownGone(), the keys are
-    // its own. Up and Down walk its items from `current`, ringed from the
-    // start, Tab and Shift+Tab too, round; Enter or Space chooses the one
-    // ringed, as its tap does; Escape calls `close`; no other key reaches
-    // what lies under it. Gone with the ring still in it (a choice by the
-    // keys, Escape), it leaves the ring on `opener`.
+    // its own (keynav::droppedDown), `current` ringed; Enter or Space
+    // chooses the one ringed, as its tap does; Escape calls `close`. Gone
+    // with the ring still in it (a choice by the keys, Escape), it leaves
+    // the ring on `opener`.
     void droppedDown(View* opener, int current, std::function<void()> close);
     void droppedDownGone();
     [[nodiscard]] bool isDroppedDown() const { return m_dropDownOpen; }
@@ -91,7 +89,6 @@ private:
     // As a tap on the item: reported on the next pass of the run loop.
     void reportSoon(int index);
     void watchEscape(bool on);
-    bool dropDownKey(const QKeyEvent& key);
 
     QStringList m_menuItemsArray;
     QStringList m_menuItemsIcnArray;
@@ -104,8 +101,6 @@ private:
     bool m_isShowBorder = false;
     bool m_watchingEscape = false;
     bool m_dropDownOpen = false;
-    QPointer<View> m_opener;
-    std::function<void()> m_close;
     CustomMenuOperation* m_operation = nullptr;
 };
 

@@ -5,16 +5,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Overlays.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/TradeUiLog.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtGui/QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -133,24 +129,12 @@ void DropDownListBase::openOrClose(bool show)
     if (m_listView)
         m_listView->setHidden(!show);
     setNeedsDisplay();
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        if (show)
-            app->installEventFilter(this);
-        else
-            app->removeEventFilter(this);
-    }
-    // The open table takes the arrow keys, from the chosen row. Closed by
-    // the keys (Escape, Enter on a row), the ring goes back to the arrow
-    // that opens it, so Tab goes on from the drop-down as if it had stayed
-    // shut; a click has taken the ring away already.
-    if (show && m_listView)
-        keynav::select(m_listView, m_list.isEmpty() ? -1 : m_selectedRow);
-    else if (!show && m_listView && keynav::selectedView() == m_listView.data()) {
-        if (m_dropDownBtn->isEnabled() && !m_dropDownBtn->isHidden())
-            keynav::select(m_dropDownBtn, 0);
-        else
-            keynav::clearSelection();
-    }
+    // The open table takes the keys, from the chosen row; Escape closes it
+    // as a tap on the arrow does.
+    if (show)
+        keynav::droppedDown(m_listView, m_list.isEmpty() ? -1 : m_selectedRow, m_dropDownBtn, [this] { dropdown(); });
+    else
+        keynav::dropDownGone(m_listView);
 }
 
 void DropDownListBase::touchesBegan(const TouchSet& touches, const TouchEvent& event)
@@ -166,18 +150,6 @@ void DropDownListBase::touchesEnded(const TouchSet& touches, const TouchEvent& e
         return;
     if (m_textField->frame().contains(touches.first().locationInView(this)))
         dropdown();
-}
-
-bool DropDownListBase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && m_showList && !overlays::up()
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        // As a tap on the arrow closes it: the arrow turns back down.
-        m_dropDownBtn->setSelected(false);
-        setShowList(false);
-        return true;
-    }
-    return View::eventFilter(watched, event);
 }
 
 void DropDownListBase::setShowList(bool show)

@@ -2,9 +2,9 @@
 // The drop-down lists of the trading forms (account, market, bank,
 // currency, direction, product): a read-only text field with an arrow.
 // Tapping the arrow or the text makes the widget taller and shows a table
-// of the choices under the field (the desktop's arrow keys walk it, Enter
-// picks, Escape closes); picking a row writes its text into the field,
-// closes the table and reports the choice. The widget changes its own
+// of the choices under the field (while it is open the desktop's keys are
+// its own: keynav::droppedDown); picking a row writes its text into the
+// field, closes the table and reports the choice. The widget changes its own
 // frame to open (and comes to the front of its superview), so the open
 // table lies over the controls below it.
 //
@@ -76,9 +76,6 @@ public:
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
 
 protected:
-    // While the table is open, the desktop's Escape closes it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     struct Style {
         QColor background;
         TextAlignment textAlignment;
