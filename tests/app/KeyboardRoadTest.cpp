@@ -1154,6 +1154,37 @@ Button* promptButton(const QString& title)
     return nullptr;
 }
 
+// The window's menu opened by `open` (Shift+F10 or a right click, as the
+// desktop sends them); `inMenu` runs from the menu's own loop, with the
+// menu, which is closed after it unless it closed itself. False when no
+// menu came.
+bool withMenuOpenedBy(const std::function<void()>& open, const std::function<void(QMenu*)>& inMenu)
+{
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || opened)
+            return;
+        opened = true;
+        poll.stop();
+        const QPointer<QMenu> shown = menu;
+        inMenu(menu);
+        if (shown && shown->isVisible())
+            shown->close();
+    });
+    poll.start(0);
+    open();
+    poll.stop();
+    uitest::drain();
+    return opened;
+}
+
+bool withWindowMenu(const std::function<void(QMenu*)>& inMenu, QWidget* target)
+{
+    return withMenuOpenedBy([target] { QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier); }, inMenu);
+}
+
 } // namespace
 
 // Places where the keys stopped and only the mouse went on, walked by the
@@ -1161,7 +1192,8 @@ Button* promptButton(const QString& title)
 // follow. A trading list's pages turn at once, its rows are walked; the
 // option list's title drop-down opens, is walked and chosen from; an open
 // drop-down or menu (the option list's title, the K-line page's 周期▲, a
-// form's account list) keeps every key (typing, Tab, Ctrl+arrows); the F10
+// form's account list) keeps every key (typing, Tab, Ctrl+arrows), and
+// its ring through the window's menu; the F10
 // prompt takes one Return; a page's link chosen by Tab is marked, and Tab
 // passes by what takes no focus there; an order confirmation shows the
 // button Return presses.
@@ -1540,6 +1572,22 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] {
              press(Qt::Key_Left, Qt::ControlModifier);
              press(Qt::Key_Right, Qt::ControlModifier);
+         }},
+        {"a right click brings the window's menu; Escape shuts it: the ring still on 指标",
+         {},
+         {},
+         [&] { return top() == detail && menuRinged(detail->toolbarMenu(), 1); },
+         [&] {
+             // As the desktop delivers it: to the window.
+             QWindow* desktop = Screen::main().hostWidget()->windowHandle();
+             const QPoint at = Screen::main().hostWidget()->rect().center();
+             EXPECT_TRUE(withMenuOpenedBy(
+                 [&] {
+                     QTest::mousePress(desktop, Qt::RightButton, Qt::NoModifier, at);
+                     QTest::mouseRelease(desktop, Qt::RightButton, Qt::NoModifier, at);
+                 },
+                 [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); }))
+                 << "no window menu";
          }},
         {"Down: 指标; Tab stays in the menu, round to 周期 and on",
          {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab},
@@ -2019,41 +2067,6 @@ TEST_F(KeyboardRoadTest, ReturnAnswersTheAnnouncementOverTheLaunchScreen)
     ASSERT_TRUE(waitForTop(home())) << topName();
 }
 
-namespace {
-
-// The window's menu that `open` opens; `inMenu` runs from the menu's own
-// loop, with the menu, which is closed after it unless it closed itself.
-// False when no menu came.
-bool inWindowMenu(const std::function<void(QMenu*)>& inMenu, const std::function<void()>& open)
-{
-    bool opened = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || opened)
-            return;
-        opened = true;
-        poll.stop();
-        const QPointer<QMenu> shown = menu;
-        inMenu(menu);
-        if (shown && shown->isVisible())
-            shown->close();
-    });
-    poll.start(0);
-    open();
-    poll.stop();
-    uitest::drain();
-    return opened;
-}
-
-// The window's menu opened by Shift+F10 as the desktop opens it.
-bool withWindowMenu(const std::function<void(QMenu*)>& inMenu, QWidget* target)
-{
-    return inWindowMenu(inMenu, [target] { QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier); });
-}
-
-} // namespace
-
 // While an alert or a menu is up no key reaches what lies under it. The
 // launch notice under the window's menu: Return is the menu's (its entry
 // turns the window), the notice stays. The stock order form under its
@@ -2228,7 +2241,12 @@ TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
     ASSERT_NE(desktop, nullptr);
     const QPoint onAlert = uitest::screenPoint(alert->buttonAtIndex(0), PointF(4, 4)).toPoint();
     const auto clickEntry = [&](const QString& title) {
-        return inWindowMenu(
+        return withMenuOpenedBy(
+            [&] {
+                QTest::mouseMove(desktop, onAlert);
+                QTest::mousePress(desktop, Qt::RightButton, Qt::NoModifier, onAlert);
+                QTest::mouseRelease(desktop, Qt::RightButton, Qt::NoModifier, onAlert);
+            },
             [&](QMenu* menu) {
                 for (QAction* action : menu->actions()) {
                     if (action->text() != title)
@@ -2237,11 +2255,6 @@ TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
                     QTest::mouseMove(menu, at);
                     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
                 }
-            },
-            [&] {
-                QTest::mouseMove(desktop, onAlert);
-                QTest::mousePress(desktop, Qt::RightButton, Qt::NoModifier, onAlert);
-                QTest::mouseRelease(desktop, Qt::RightButton, Qt::NoModifier, onAlert);
             });
     };
     ASSERT_TRUE(clickEntry(screenEntry)) << "no window menu";

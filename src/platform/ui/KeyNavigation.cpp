@@ -1819,12 +1819,12 @@ public:
             if (event->type() == QEvent::MouseButtonPress
                 && static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
                 break;
-            // A right click touches nothing: it opens the window's menu,
-            // and what the ring is on (an alert's button) keeps it; so
-            // does a click in that menu.
-            if (event->type() == QEvent::MouseButtonPress
-                && (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
-                    || qobject_cast<QMenu*>(watched)))
+            // Only a press that taps: a right click opens the window's menu
+            // and a click in that menu is the menu's; the ring stays where
+            // it was (an alert's button keeps it) for when the menu goes.
+            if (overlays::menuOpen() || qobject_cast<QMenu*>(watched)
+                || (event->type() == QEvent::MouseButtonPress
+                    && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton))
                 break;
             navigationState().endsWaiting = nullptr;
             if (s.ring && !s.ring->isHidden())

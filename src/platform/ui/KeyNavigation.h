@@ -52,7 +52,8 @@
 //   goes to the window instead: nothing under it takes it (Overlays.h).
 //
 // The chosen item is marked by a ring around it; a click (not the second
-// press of a double click, which does no more than its first), typing or a
+// press of a double click, which does no more than its first, nor a right
+// click, which opens the window's menu, nor one in that menu), typing or a
 // new screen takes the ring away (also from a view the screens share, such
 // as the navigation bar, once another screen is on top). A screen covered by
 // another keeps its choice: back on top, the ring is where it was (a click
