@@ -165,6 +165,83 @@ protected:
         return nullptr;
     }
 
+    StkDetailInfoViewController* detailScreen() const
+    {
+        return dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
+    }
+    // 600000's detail, by the code search.
+    void openStock()
+    {
+        typeKeys(QStringLiteral("60000"));
+        auto* search = dynamic_cast<KeypadController*>(top());
+        ASSERT_NE(search, nullptr) << topName();
+        ASSERT_TRUE(settle([&] {
+            if (top() != search || search->queryTable()->numberOfRowsInSection(0) == 0)
+                return false;
+            search->queryTable()->layoutIfNeeded();
+            const auto* first =
+                dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+            return first && first->mLeftLabel()->text().contains(QStringLiteral("60000"));
+        }));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitForTop(detailScreen())) << topName();
+    }
+    // Its K-line page, drawn.
+    void openKLine()
+    {
+        ASSERT_NO_FATAL_FAILURE(openStock());
+        StkDetailInfoViewController* detail = detailScreen();
+        press(Qt::Key_PageDown);
+        ASSERT_TRUE(settle([&] {
+            return detail->curPage() == 1 && detail->klineVC()->klineView()->getNumCanDraw() > 0
+                && qnvtest::marketIdle();
+        }));
+    }
+
+    // Tab round the screen on top: every stop (until one comes again) is the
+    // field being edited, on screen, or an item ringed where it shows, not
+    // under another view.
+    void everyTabStopWearsTheRing()
+    {
+        ViewController* screen = top();
+        // A stop: the field being edited (item -2), or the view chosen and its
+        // item (-1: none, so no ring).
+        const auto stop = [] {
+            if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()); field && road::shown(field))
+                return qMakePair(static_cast<View*>(field), -2);
+            return qMakePair(keynav::selectedView(), keynav::selectedItem());
+        };
+        QList<QPair<View*, int>> stops;
+        for (int i = 0; i < 30; ++i) {
+            press(Qt::Key_Tab);
+            ASSERT_EQ(top(), screen) << "Tab left the screen";
+            const QPair<View*, int> now = stop();
+            SCOPED_TRACE(testing::Message() << "stop " << i << ": "
+                                            << (now.first ? typeid(*now.first).name() : "none") << " item "
+                                            << now.second);
+            ASSERT_NE(now.first, nullptr) << "Tab chose nothing";
+            if (stops.contains(now))
+                break;
+            stops.append(now);
+            if (now.second == -2) {
+                EXPECT_TRUE(road::reachable(now.first)) << "the field edited is not on screen";
+                continue;
+            }
+            EXPECT_GE(now.second, 0) << "a stop without an item to ring";
+            View* ring = keynav::ring();
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(road::shown(ring)) << "no ring";
+            const QPointF at = uitest::screenPoint(ring, rectCenter(ring->bounds()));
+            EXPECT_TRUE(QRectF(Screen::main().hostWidget()->rect()).contains(at)) << "the ring is off the window";
+            QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
+            while (hit && hit != now.first)
+                hit = hit->parentWidget();
+            EXPECT_EQ(hit, now.first) << "the ringed item is under another view";
+        }
+        EXPECT_GE(stops.size(), 2) << "Tab has nowhere to go";
+    }
+
     // A step of a road by keys: what happens first, keys and text typed on
     // the screen reached so far, then what must hold (waited for).
     struct Step {
@@ -599,42 +676,16 @@ TEST_F(KeyboardRoadTest, EveryTabStopOnTheWatchListWearsTheRing)
     press(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return top() != home() && top() != nullptr && !home()->view()->window(); }))
         << topName();
-    ViewController* watch = top();
+    everyTabStopWearsTheRing();
+}
 
-    // A stop: the field being edited (item -2), or the view chosen and its
-    // item (-1: none, so no ring).
-    const auto stop = [] {
-        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()); field && road::shown(field))
-            return qMakePair(static_cast<View*>(field), -2);
-        return qMakePair(keynav::selectedView(), keynav::selectedItem());
-    };
-    QList<QPair<View*, int>> stops;
-    for (int i = 0; i < 20; ++i) {
-        press(Qt::Key_Tab);
-        ASSERT_EQ(top(), watch) << "Tab left the screen";
-        const QPair<View*, int> now = stop();
-        SCOPED_TRACE(testing::Message() << "stop " << i << ": "
-                                        << (now.first ? typeid(*now.first).name() : "none") << " item " << now.second);
-        ASSERT_NE(now.first, nullptr) << "Tab chose nothing";
-        if (stops.contains(now))
-            break;
-        stops.append(now);
-        if (now.second == -2) {
-            EXPECT_TRUE(road::reachable(now.first)) << "the field edited is not on screen";
-            continue;
-        }
-        EXPECT_GE(now.second, 0) << "a stop without an item to ring";
-        View* ring = keynav::ring();
-        ASSERT_NE(ring, nullptr);
-        EXPECT_TRUE(road::shown(ring)) << "no ring";
-        const QPointF at = uitest::screenPoint(ring, rectCenter(ring->bounds()));
-        EXPECT_TRUE(QRectF(Screen::main().hostWidget()->rect()).contains(at)) << "the ring is off the window";
-        QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
-        while (hit && hit != now.first)
-            hit = hit->parentWidget();
-        EXPECT_EQ(hit, now.first) << "the ringed item is under another view";
-    }
-    EXPECT_GE(stops.size(), 2) << "Tab has nowhere to go";
+// A stock's K-line page opened afresh: its drop-down menus, slid out of
+// sight, are no stops.
+TEST_F(KeyboardRoadTest, EveryTabStopOnAFreshKLinePageWearsTheRing)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(openKLine());
+    everyTabStopWearsTheRing();
 }
 
 TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
@@ -1285,23 +1336,6 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
     ASSERT_NE(detail, nullptr);
     auto* browser = dynamic_cast<BroPageController*>(manager()->screenAt(QnvViewControllerMgr::kBrowserScreen));
     ASSERT_NE(browser, nullptr);
-    // 600000's detail, by the code search.
-    const auto openStock = [&] {
-        typeKeys(QStringLiteral("60000"));
-        auto* search = dynamic_cast<KeypadController*>(top());
-        ASSERT_NE(search, nullptr) << topName();
-        ASSERT_TRUE(settle([&] {
-            if (top() != search || search->queryTable()->numberOfRowsInSection(0) == 0)
-                return false;
-            search->queryTable()->layoutIfNeeded();
-            const auto* first =
-                dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
-            return first && first->mLeftLabel()->text().contains(QStringLiteral("60000"));
-        }));
-        press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        ASSERT_TRUE(waitForTop(detail)) << topName();
-    };
     const auto openDetail = [&] {
         ASSERT_NO_FATAL_FAILURE(openStock());
         DataEngine::Instance()->isShowF10Alert = true;
@@ -1537,14 +1571,6 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
     // The K-line page's 周期▲ and 除权 drop-downs: opened by Return with the
     // ring on the current choice, walked by Up and Down (and Tab, which stays
     // in them), chosen by Return, shut by Escape, which leaves the screen be.
-    const auto openKLine = [&] {
-        ASSERT_NO_FATAL_FAILURE(openStock());
-        press(Qt::Key_PageDown);
-        ASSERT_TRUE(settle([&] {
-            return detail->curPage() == 1 && detail->klineVC()->klineView()->getNumCanDraw() > 0
-                && qnvtest::marketIdle();
-        }));
-    };
     const auto periodBar = [&] { return dynamic_cast<CustomToolBarPopMenu*>(detail->customtoolbarV()); };
     const auto menuRinged = [](View* menu, int item) {
         return road::reachable(menu) && keynav::selectedView() == menu && keynav::selectedItem() == item
@@ -1932,8 +1958,8 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         {"a page with a disabled group", openSitePage(QStringLiteral("/links/fieldset.html")), disabledGroupRoad, false,
          nullptr},
         {"a page with a frame", openSitePage(QStringLiteral("/links/framed.html")), frameRoad, false, nullptr},
-        {"the K-line page's 周期▲", openKLine, periodRoad, false, "keys_kline_indicators"},
-        {"the K-line page's 除权", openKLine, exRightsRoad, false, nullptr},
+        {"the K-line page's 周期▲", [&] { openKLine(); }, periodRoad, false, "keys_kline_indicators"},
+        {"the K-line page's 除权", [&] { openKLine(); }, exRightsRoad, false, nullptr},
         {"the option list's ends", openOptions, optionEndsRoad, false, nullptr},
         {"预警设置's switches", openAlertEditor, alertSwitchesRoad, false, nullptr},
         {"the code search's field", [] {}, searchFieldRoad, false, "keys_search_pasted"},
