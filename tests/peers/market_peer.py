@@ -401,13 +401,20 @@ class Stats(peerkit.PortStats):
             p["units"] += 1
             p["bytes"] += len(raw)
             for pkt in packets:
-                key = str(pkt.type)
-                p["packets"][key] = p["packets"].get(key, 0) + 1
                 self.recent.append({"port": role, "tag": pkt.tag, "type": pkt.type,
                                     "attributes": pkt.attributes,
                                     "body": mw.redact_body(pkt.type, pkt.body).hex()})
             self.last_unit = mw.redact_unit(raw)
             self.last_unit_port = role
+
+    def handled(self, role, packet):
+        """A packet counted once what the statistics show of it (its decoded
+        fields, its login) is recorded: a test that waits for the count then
+        reads them sees this packet's, not the one before."""
+        with self._lock:
+            p = self.ports[role]["packets"]
+            key = str(packet.type)
+            p[key] = p.get(key, 0) + 1
 
     def sent(self, role, n):
         """Bytes of answers written to a port (what the client's traffic count sees)."""
@@ -561,8 +568,14 @@ class MarketPeer(peerkit.PeerServer):
 
     # --- packets ----------------------------------------------------------
 
-    def answers_for(self, role, packet):
+    def answers_for(self, role, packet, counted_as=None):
         """Whole answer packets for one received packet."""
+        try:
+            return self.answer_packet(role, packet)
+        finally:
+            self.stats.handled(counted_as or role, packet)
+
+    def answer_packet(self, role, packet):
         with self.data_lock:
             long_headers = self.data.long_headers
             canned = self.data.canned.get(packet.type, False)
@@ -1482,7 +1495,7 @@ class MarketPeer(peerkit.PeerServer):
         self.stats.unit(HTTP, body, packets)
         answers = []
         for packet in packets:
-            answers.extend(self.answers_for(MARKET, packet))
+            answers.extend(self.answers_for(MARKET, packet, counted_as=HTTP))
         return self.http_answers(answers, self.corrupt_answer, keep_alive)
 
     # --- control ----------------------------------------------------------
