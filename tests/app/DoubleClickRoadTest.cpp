@@ -5,14 +5,21 @@
 // still on the test's clock until then). The second click goes nowhere: it
 // sends nothing again, opens nothing over the new screen and answers no
 // alert that came up meanwhile, risen or rising, nor takes the ring off its
-// button.
+// button. A double click on a form drop-down's row chooses the row and
+// does no more: the field the list covered takes neither the focus nor the
+// keys typed after.
 
 #include "TradeRoadSupport.h"
 
 #include "platform/RunLoop.h"
 #include "platform/ui/ScreenChange.h"
 #include "ui/account/SubscriberLoginC.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-repurchase/FundAccountForm.h"
 #include "ui/trade-stock/EntrustBuy.h"
+
+#include <QtWidgets/QApplication>
 
 using namespace roadtest;
 
@@ -197,6 +204,128 @@ TEST_F(DoubleClickRoadTest, TheSecondClickOfAButtonThatReplacesItsScreenGoesNowh
         EXPECT_EQ(top(), list) << topName();
         EXPECT_EQ(stackDepth(), depth + 1);
         EXPECT_EQ(alertsShown(), QStringList());
+    }
+}
+
+// A drop-down opened by a click on its arrow while a field is edited, and
+// a row of it over another field double-clicked as the desktop sends it
+// (press, release, press that makes a double click, release): the row is
+// chosen, the list shuts, and the field under the row was not clicked.
+TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(logInWithHKAccount());
+    ViewController* menu = slot(tradeslot::kTradeMenu);
+    auto* order = dynamic_cast<EntrustBuy*>(slot(EntrustBuy::kSlot));
+    auto* flitting = dynamic_cast<FundsFlitting*>(slot(tradeslot::kFundsFlitting));
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(flitting, nullptr);
+
+    // The form's views, once it is open.
+    struct Form {
+        DropDownListBase* list;
+        TextField* edited;  // the field edited while the list opens, if any
+        TextField* under;  // the field the row lies over
+        TextField* typed;  // where keys typed go then
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<Form()> form;
+        QString row;  // the text of the row chosen; empty: any other row over `under`
+        const char* shot;
+        // Whether a click on that row shows its account in the field: a tap
+        // on a row of 资金调拨's 转入账户 leaves the account shown as it was,
+        // double click or not.
+        bool shows = true;
+    };
+    const QList<Case> cases = {
+        {"委托买入's 股东账号",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickMenuRow(menu, QStringLiteral("委托买入")));
+             ASSERT_TRUE(waitForTop(order)) << topName();
+             ASSERT_TRUE(settle([&] {
+                 return order->accountDownList()->list().size() > 1
+                     && order->accountDownList()->dropDownBtn()->isEnabled() && qnvtest::marketIdle();
+             }));
+         },
+         [&] {
+             TextField* number = order->tfNumber()->textField();
+             return Form{order->accountDownList(), number, order->tfPrice()->textField(), number};
+         },
+         QStringLiteral("港股通"), "double_click_order_account"},
+        {"资金调拨's 转入账户",
+         [&] {
+             WTViewControllerMgr::Instance()->switchCurView(tradeslot::kFundsFlitting, 0);
+             ASSERT_TRUE(waitForTop(flitting)) << topName();
+             ASSERT_TRUE(settle([&] {
+                 return flitting->inList()->list().size() > 1 && flitting->inList()->dropDownBtn()->isEnabled()
+                     && qnvtest::marketIdle();
+             }));
+         },
+         // Nothing edited: typing goes to the form's only input.
+         [&] { return Form{flitting->inList(), nullptr, flitting->tx4(), flitting->tx4()}; }, QString(),
+         "double_click_flitting_in", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        const Form form = c.form();
+        DropDownListBase* list = form.list;
+        TextField* edited = form.edited;
+        TextField* under = form.under;
+        ASSERT_TRUE(list && under);
+        if (edited)
+            type(edited, QString());
+        ASSERT_EQ(Responder::firstResponder(), edited);
+        QWidget* focus = QApplication::focusWidget();
+        click(list->dropDownBtn());
+        ASSERT_TRUE(settle([&] { return list->showList() && list->listView(); }));
+        uitest::drain();
+
+        // The row, and a point of it over the field.
+        const RectF field = under->convertRectToView(under->bounds(), nullptr);
+        int row = -1;
+        View* cell = nullptr;
+        RectF over;
+        for (int i = 0; i < list->list().size() && row < 0; ++i) {
+            cell = list->listView()->cellForRowAtIndexPath(IndexPath{0, i});
+            const bool wanted = c.row.isEmpty() ? i != list->selectedRow() : list->list().at(i).contains(c.row);
+            if (!cell || !wanted)
+                continue;
+            over = cell->convertRectToView(cell->bounds(), nullptr).intersected(field);
+            if (!over.isEmpty())
+                row = i;
+        }
+        ASSERT_GE(row, 0) << "no row over the field: " << qPrintable(list->list().join(u'|'));
+        const QPointF at = uitest::screenPoint(cell, cell->convertPointFromView(rectCenter(over), nullptr));
+        View* hit = list->window()->hitTest(rectCenter(over));
+        while (hit && hit != cell)
+            hit = hit->superview();
+        ASSERT_EQ(hit, cell) << "the row does not cover the field";
+
+        const QString chosen = list->list().at(row);
+        const QString underText = under->text();
+        const QString typedText = form.typed->text();
+        m_ms += 5000;
+        uitest::windowClick(at, m_ms);
+        uitest::drain();
+        uitest::windowClick(at, m_ms + 120);
+        uitest::drain();
+        if (c.shows)
+            EXPECT_EQ(list->textField()->text(), chosen) << "the row was not chosen";
+        EXPECT_FALSE(list->showList()) << "the list stayed open";
+        EXPECT_NE(Responder::firstResponder(), under) << "the field under the row took the focus";
+        EXPECT_EQ(Responder::firstResponder(), edited);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        shot(c.shot);
+
+        // Typed keys go where they went before.
+        for (const char key : {'7', '7'})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Screen::main().hostWidget(), key);
+        uitest::drain();
+        EXPECT_EQ(form.typed->text(), typedText + QStringLiteral("77"));
+        if (form.typed != under)
+            EXPECT_EQ(under->text(), underText);
     }
 }
 

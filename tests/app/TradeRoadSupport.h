@@ -309,6 +309,17 @@ protected:
         shot("home");
     }
 
+    // The ordinary account 10001000, given an HK-connect shareholder
+    // account, logged in from home up to the trading menu.
+    void logInWithHKAccount()
+    {
+        tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("hk")},
+                                      {QStringLiteral("account"), QStringLiteral("10001000")},
+                                      {QStringLiteral("shareholders"),
+                                       QJsonArray{QJsonArray{QStringLiteral("17"), QStringLiteral("H10001000")}}}});
+        ASSERT_NO_FATAL_FAILURE(reachHome());
+        ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(tradeslot::kTradeMenu)));
+    }
     // 交易 on the home screen's bottom bar: no mobile user yet, so the
     // mobile verification, then the account login of a kind (0 ordinary,
     // 1 margin) up to the kind's menu.

@@ -173,14 +173,8 @@ protected:
 
 TEST_F(TradeTurnRoadTest, EveryTradingScreenIsLetterboxedAndComesBackAsItWas)
 {
-    // The ordinary account has an HK-connect shareholder account.
-    tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("hk")},
-                                  {QStringLiteral("account"), QStringLiteral("10001000")},
-                                  {QStringLiteral("shareholders"),
-                                   QJsonArray{QJsonArray{QStringLiteral("17"), QStringLiteral("H10001000")}}}});
-    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logInWithHKAccount());
     ViewController* menu = slot(tradeslot::kTradeMenu);
-    ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), menu));
     const QString order = QStringLiteral("委托下单");
     const QString queries = QStringLiteral("委托查询");
     const QString others = QStringLiteral("其他业务");

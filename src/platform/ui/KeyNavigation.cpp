@@ -112,6 +112,11 @@ struct State {
     // The drop-down lists and menus open, oldest first.
     QList<DropDown> dropDowns;
     std::unique_ptr<QObject> dropDownKeys;
+    // The last input was a click (a left press), not a key.
+    bool clicked = false;
+    // Keeps the second click of a double click from what a drop-down's
+    // going put under the pointer.
+    std::unique_ptr<QObject> secondClick;
 };
 
 State& navigationState()
@@ -1801,6 +1806,56 @@ void takeOff(std::unique_ptr<QObject>& filter)
     filter.release()->deleteLater();
 }
 
+// On the application, put first when a drop-down goes on a click (the
+// first of a double click, may be): what lies under the pointer is not
+// what the first click pressed on (the field the list covered), so the
+// second click of that double click goes nowhere: its press, double click,
+// moves and release reach no widget (no focus, no tap, no text selected).
+// The next press that is no double click's takes it off, and so does that
+// release.
+class SecondClick : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+                m_eating = true;
+                return true;
+            }
+            takeOff(navigationState().secondClick);
+            break;
+        case QEvent::MouseButtonDblClick:
+            m_eating = true;
+            return true;
+        case QEvent::MouseMove:
+            if (m_eating)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_eating) {
+                takeOff(navigationState().secondClick);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_eating = false;
+};
+
+// A drop-down went: on a click, its second click goes nowhere.
+void dropDownClosed()
+{
+    State& s = navigationState();
+    if (s.clicked)
+        putFirst<SecondClick>(s.secondClick);
+}
+
 // On the application, installed before every other filter (so it runs
 // after them): the keys that reached the desktop window untaken; Enter
 // while the arrows chose an item (before the field being edited takes it);
@@ -1810,6 +1865,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const State& s = navigationState();
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            navigationState().clicked = event->type() == QEvent::MouseButtonPress
+                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
@@ -2150,11 +2208,16 @@ void dropDownGone(View* list)
 {
     State& s = navigationState();
     QPointer<View> opener;
-    for (const DropDown& open : std::as_const(s.dropDowns)) {
-        if (open.list && open.list == list)
-            opener = open.opener;
+    bool open = false;
+    for (const DropDown& shown : std::as_const(s.dropDowns)) {
+        if (shown.list && shown.list == list) {
+            opener = shown.opener;
+            open = true;
+        }
     }
-    s.dropDowns.removeIf([list](const DropDown& open) { return !open.list || open.list == list; });
+    s.dropDowns.removeIf([list](const DropDown& shown) { return !shown.list || shown.list == list; });
+    if (open)
+        dropDownClosed();
     if (s.dropDowns.isEmpty())
         takeOff(s.dropDownKeys);
     if (!list || s.view != list)

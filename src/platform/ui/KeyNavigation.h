@@ -151,6 +151,9 @@ void select(View* view, int item);
 // on it); Escape calls `close`. No other key reaches what lies under it,
 // the desktop window's own commands aside (its menu, its entries' chords:
 // Ctrl+L). An alert or the window's menu over it keeps its own keys.
+// Gone on a click, the second click of that double click goes nowhere: it
+// lands on what the first put under the pointer (the field the list
+// covered), and a double click does what one click does.
 void droppedDown(View* list, int current, View* opener, std::function<void()> close,
                  std::function<void(int)> pick = {});
 // The drop-down went (closed, or chosen from): gone with the ring still in
