@@ -66,6 +66,7 @@
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 using namespace roadtest;
@@ -1942,6 +1943,103 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          }},
     };
 
+    // The window turned while a drop-down or menu is open: it shuts, the
+    // ring back on what opened it, in landscape and back in portrait; opened
+    // again in landscape it hangs under its opener there.
+    const auto turn = [] { press(Qt::Key_L, Qt::ControlModifier); };
+    const auto landscape = [&](bool on) {
+        return Screen::main().isLandscapeWindow() == on && !delegate->NavController->isTransitioning()
+            && qnvtest::marketIdle();
+    };
+    const auto centreX = [](const View* view) { return uitest::screenPoint(view, rectCenter(view->bounds())).x(); };
+    const QList<Step> optionTurnRoad = {
+        {"Tab to the bar, Right to the title, Return opens the drop-down",
+         {Qt::Key_Return},
+         {},
+         [&] { return options->dropDownTable() && keynav::selectedView() == options->dropDownTable(); },
+         [&] {
+             tabUntil([&] { return keynav::selectedView() == delegate->NavController->navigationBar(); });
+             for (int i = 0; i < 4 && !ringedOn(title()); ++i)
+                 press(Qt::Key_Right);
+         }},
+        {"Ctrl+L turns the window: the drop-down shut, the ring on the title",
+         {},
+         {},
+         [&] { return landscape(true) && !options->dropDownTable() && ringedOn(title()); },
+         turn,
+         "keys_option_turned"},
+        {"Return opens it under the title",
+         {Qt::Key_Return},
+         {},
+         [&] {
+             return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
+                 && road::shown(keynav::ring()) && std::abs(centreX(options->dropDownTable()) - centreX(title())) < 2;
+         },
+         {},
+         "keys_option_turned_drop_down"},
+        {"Ctrl+L turns it back: shut, the ring on the title",
+         {},
+         {},
+         [&] { return landscape(false) && !options->dropDownTable() && ringedOn(title()); },
+         turn},
+        {"Return opens it under the title again",
+         {Qt::Key_Return},
+         {},
+         [&] {
+             return options->dropDownTable() && keynav::selectedView() == options->dropDownTable()
+                 && std::abs(centreX(options->dropDownTable()) - centreX(title())) < 2;
+         }},
+    };
+    const QList<Step> exRightsTurnRoad = {
+        {"Tab to 除权, Return opens its menu",
+         {Qt::Key_Return},
+         {},
+         [&] { return menuRinged(exRights(), 2); },
+         [&] { tabUntil([&] { return ringedOn(detail->klineVC()->btnER()); }, 30); }},
+        {"Ctrl+L: the landscape chart", {}, {}, [&] { return landscape(true) && Screen::main().isInterfaceLandscape(); }, turn},
+        {"Ctrl+L back: the menu shut, the keys not in it",
+         {},
+         {},
+         [&] { return landscape(false) && !road::reachable(exRights()) && keynav::selectedView() != exRights(); },
+         turn,
+         "keys_kline_ex_rights_turned"},
+        {"Tab to 除权, Return opens its menu again, ringed",
+         {Qt::Key_Return},
+         {},
+         [&] { return menuRinged(exRights(), 2); },
+         [&] { tabUntil([&] { return ringedOn(detail->klineVC()->btnER()); }, 30); }},
+    };
+    const QList<Step> flittingTurnRoad = {
+        {"Shift+Tab to 转出账户's arrow, Return opens its list",
+         {Qt::Key_Return},
+         {},
+         [&] { return listOpen(outList()) && keynav::selectedView() == outList()->listView(); },
+         [&] {
+             for (int i = 0; i < 8 && !ringedOn(outList()->dropDownBtn()); ++i)
+                 press(Qt::Key_Backtab);
+         }},
+        {"Ctrl+L: the list shut, the ring on its arrow",
+         {},
+         {},
+         [&] { return landscape(true) && !listOpen(outList()) && ringedOn(outList()->dropDownBtn()); },
+         turn},
+        {"Return opens it, Ctrl+L back: shut, the ring on its arrow",
+         {},
+         {},
+         [&] { return landscape(false) && !listOpen(outList()) && ringedOn(outList()->dropDownBtn()); },
+         [&] {
+             press(Qt::Key_Return);
+             ASSERT_TRUE(settle([&] { return listOpen(outList()); }));
+             turn();
+         }},
+    };
+    const auto openFlitting = [&] {
+        mgr->switchCurView(tradeslot::kFundsFlitting, 0);
+        ASSERT_TRUE(settle([&] {
+            return top() == flitting && outRows() > 1 && outList()->dropDownBtn()->isEnabled() && qnvtest::marketIdle();
+        })) << topName();
+    };
+
     struct Road {
         const char* what;
         std::function<void()> open;
@@ -1969,6 +2067,9 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
              ASSERT_TRUE(waitForTop(subscriberLogin)) << topName();
          },
          registerRoad, false, nullptr},
+        // Before the trading roads, which end on the trading menu.
+        {"期权's title drop-down as the window turns", openOptions, optionTurnRoad, false, "keys_option_turned_back"},
+        {"the K-line page's 除权 as the window turns", [&] { openKLine(); }, exRightsTurnRoad, false, nullptr},
         {"交易登录's 账户类型",
          [&] {
              ASSERT_NO_FATAL_FAILURE(clickTradeItem());
@@ -1976,13 +2077,7 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          },
          loginRoad, true, nullptr, true},
         {"资金调拨's 转出账户",
-         [&] {
-             mgr->switchCurView(tradeslot::kFundsFlitting, 0);
-             ASSERT_TRUE(settle([&] {
-                 return top() == flitting && outRows() > 1 && outList()->dropDownBtn()->isEnabled()
-                     && qnvtest::marketIdle();
-             })) << topName();
-         },
+         openFlitting,
          flittingRoad, true, "keys_flitting"},
         {"委托撤单, a list of one page", openQuery(3, true), onePageRoad, true, nullptr},
         {"当日委托, a list of pages", openQuery(1, false), pagesRoad, true, "keys_orders_ends"},
@@ -1997,6 +2092,9 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          },
          orderRoad, true, "keys_stock_order"},
         {"当日调拨流水's ends from any page", openQuery(5, false), transfersEndsRoad, true, nullptr},
+        {"资金调拨's 转出账户 as the window turns",
+         openFlitting,
+         flittingTurnRoad, true, "keys_flitting_turned"},
     };
     bool loggedIn = false;
     for (const Road& road : roads) {

@@ -2228,6 +2228,16 @@ void dropDownGone(View* list)
         choose(opener, 0);
 }
 
+void closeDropDowns()
+{
+    // A close may open or close others: each runs from a copy.
+    const QList<DropDown> open = navigationState().dropDowns;
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if (it->list && it->close)
+            it->close();
+    }
+}
+
 void install(QWidget* host)
 {
     State& s = navigationState();

@@ -161,6 +161,10 @@ void droppedDown(View* list, int current, View* opener, std::function<void()> cl
 // while that shows and is enabled, so Tab goes on from there as if the
 // drop-down had stayed shut; a click has taken the ring away already.
 void dropDownGone(View* list);
+// The window turned: every drop-down open closes as Escape closes it (its
+// `close`), newest first, the ring back on its opener; laid out for the
+// other shape, it would hang away from what opened it.
+void closeDropDowns();
 // Makes one of a view's buttons the choice (a bar's button).
 void select(View* view, const View* button);
 // A pop-up shows with the button Enter presses (an alert's default

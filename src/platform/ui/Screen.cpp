@@ -459,6 +459,7 @@ void Screen::setLandscapeWindow(bool landscape)
 {
     if (landscape == m_landscapeWindow)
         return;
+    keynav::closeDropDowns();
     m_landscapeWindow = landscape;
     applyHostSize();
     attemptRotationToDeviceOrientation();
