@@ -2033,6 +2033,37 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
              turn();
          }},
     };
+    // The journal's pages turned by the keys from a ringed row: the row in
+    // its place on the new page (the last, on a shorter page).
+    const QList<Step> journalPagesRoad = {
+        {"Enter opens the journal, Home rings its first row, Down twice the third",
+         {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down},
+         {},
+         [&] { return journalPage(1, 10) && journalRow(2); },
+         [&] {
+             press(Qt::Key_Return);
+             ASSERT_TRUE(settle([&] { return journalPage(1, 10); }));
+         }},
+        {"PageDown: the second page, its third row ringed",
+         {Qt::Key_PageDown},
+         {},
+         [&] { return journalPage(2, 10) && journalRow(2); },
+         {},
+         "keys_journal_page_down"},
+        {"PageUp: the first again, its third row", {Qt::Key_PageUp}, {}, [&] { return journalPage(1, 10) && journalRow(2); }},
+        {"PageDown, Down to the eighth row, PageDown: the last page, its last row",
+         {Qt::Key_PageDown},
+         {},
+         [&] { return journalPage(3, 5) && journalRow(4); },
+         [&] {
+             press(Qt::Key_PageDown);
+             ASSERT_TRUE(settle([&] { return journalPage(2, 10) && journalRow(2); }));
+             for (int i = 0; i < 5; ++i)
+                 press(Qt::Key_Down);
+             ASSERT_TRUE(settle([&] { return journalRow(7); }));
+         }},
+    };
+
     const auto openFlitting = [&] {
         mgr->switchCurView(tradeslot::kFundsFlitting, 0);
         ASSERT_TRUE(settle([&] {
@@ -2092,6 +2123,7 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          },
          orderRoad, true, "keys_stock_order"},
         {"当日调拨流水's ends from any page", openQuery(5, false), transfersEndsRoad, true, nullptr},
+        {"the e-contract journal's pages", openJournalForm, journalPagesRoad, true, nullptr},
         {"资金调拨's 转出账户 as the window turns",
          openFlitting,
          flittingTurnRoad, true, "keys_flitting_turned"},

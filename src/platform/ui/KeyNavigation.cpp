@@ -99,9 +99,12 @@ struct State {
     int pickerComponent = 0;
     // The list Home (-1) or End (+1) turned to its first or last page: its
     // rows come later, from the server; the ring goes to the first or last
-    // of them as they come, until the next key or click.
+    // of them as they come, until the next key or click. PageUp or PageDown
+    // turned it from a ringed row instead: the ring goes to the row in the
+    // same place on the new page (endsRow), or its last.
     QPointer<View> endsWaiting;
     int endsStep = 0;
+    int endsRow = -1;
     QPointer<QWidget> host;
     std::function<bool()> allowed;
     std::function<bool()> typingTarget;
@@ -1070,9 +1073,15 @@ bool stepList(View* view, int step, bool toEnd = false)
 bool ringWaitedEnd(View* list)
 {
     State& s = navigationState();
-    if (list != s.endsWaiting || ItemsOf(list).count() <= 0 || !allowed() || !inScreen(list, list->window()))
+    const ItemsOf items(list);
+    if (list != s.endsWaiting || items.count() <= 0 || !allowed() || !inScreen(list, list->window()))
         return false;
-    return stepList(list, s.endsStep, true);
+    if (s.endsRow < 0)
+        return stepList(list, s.endsStep, true);
+    const int row = std::min(s.endsRow, items.count() - 1);
+    items.reveal(row);
+    choose(list, row);
+    return true;
 }
 
 bool stepGrid(View* view, int dx, int dy)
@@ -1489,9 +1498,10 @@ bool handleKey(const QKeyEvent* key)
             // Waited for before the turn: a page the list has at hand comes
             // in during it.
             State& s = navigationState();
-            if (ends) {
+            if (ends || (s.view == view && s.item >= 0)) {
                 s.endsWaiting = view;
                 s.endsStep = step;
+                s.endsRow = ends ? -1 : s.item;
             }
             if (turnPage(view, step, hook))
                 return true;
