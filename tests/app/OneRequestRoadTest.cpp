@@ -4,8 +4,8 @@
 // asks for the self-selected list (2955, list 107) once, and the detail
 // left for 自选 asks for its order book (2204) once; back from the column
 // editor (字段设置) each quote list asks for its rows once, with the
-// columns just chosen, and the more-menu's 最新浏览 asks for the recently
-// viewed list once.
+// columns just chosen, and the more-menu's 最新浏览 and a code typed on
+// the search ask for the recently viewed list once, with its own columns.
 // The requests are counted as the engine hands them to the market
 // connection, before the connection queues or drops any, so a duplicate
 // counts whatever the link was doing.
@@ -19,6 +19,7 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/lists/StockListView.h"
+#include "ui/quote/KeypadController.h"
 #include "ui/quote/StkAddBatController.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/settings/FieldsSettingController.h"
@@ -245,4 +246,32 @@ TEST_F(OneRequestRoadTest, TheMoreMenusRecentlyViewedAsksForItOnce)
         act([&] { back(); });
         ASSERT_EQ(top(), manager()->homeScreen());
     }
+}
+
+// A code typed on the search opens its detail over the recently viewed
+// list. The list screen showed 涨跌排行 last: the recently viewed list it
+// now asks for comes with its own columns, not those of the list before.
+TEST_F(OneRequestRoadTest, TheSearchAsksForTheRecentlyViewedListUnderTheDetailWithItsOwnColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    ASSERT_TRUE(settle(qnvtest::marketIdle));
+    DataEngine* engine = DataEngine::Instance();
+    engine->nHistoryField = 493;
+    StockListViewController* list = openListByIcon(1001);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(engine->nRankField, engine->nHistoryField);
+    act([&] { back(); });
+    ASSERT_EQ(top(), manager()->homeScreen());
+
+    click(navButton(QStringLiteral("查询")));
+    KeypadController* search = nullptr;
+    ASSERT_TRUE(settle([&] { return (search = dynamic_cast<KeypadController*>(top())) != nullptr; }));
+    click(search->displayTF());
+    ASSERT_TRUE(road::editedField());
+    ViewController* detail = manager()->screenAt(QnvViewControllerMgr::kDetailScreen);
+    act([&] {
+        QTest::keyClicks(road::editedField(), QStringLiteral("600000"));
+        ASSERT_TRUE(settle([&] { return top() == detail; }));
+    });
+    EXPECT_EQ(listAsked(106), QList<int>{quint16(engine->nHistoryField)});
 }

@@ -339,6 +339,9 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
     } else if (menuType == 1026) {
         engine->list_wRow = StockListView::kListHistory;
         engine->list_wField = engine->nHistoryField;
+        // The grid still holds the columns of the list it showed before;
+        // the request below goes with the recently viewed list's own.
+        grid->setListProperty(engine->nHistoryField);
         engine->list_wTypeid = grid->typeId();
         engine->list_bDirect = grid->direct();
         if (reset == 1) {
