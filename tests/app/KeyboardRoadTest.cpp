@@ -1997,10 +1997,13 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] { return menuRinged(exRights(), 2); },
          [&] { tabUntil([&] { return ringedOn(detail->klineVC()->btnER()); }, 30); }},
         {"Ctrl+L: the landscape chart", {}, {}, [&] { return landscape(true) && Screen::main().isInterfaceLandscape(); }, turn},
-        {"Ctrl+L back: the menu shut, the keys not in it",
+        {"Ctrl+L back: the menu shut, the keys not in it, the ring on 除权 as before the turn",
          {},
          {},
-         [&] { return landscape(false) && !road::reachable(exRights()) && keynav::selectedView() != exRights(); },
+         [&] {
+             return landscape(false) && !road::reachable(exRights()) && keynav::selectedView() != exRights()
+                 && ringedOn(detail->klineVC()->btnER());
+         },
          turn,
          "keys_kline_ex_rights_turned"},
         {"Tab to 除权, Return opens its menu again, ringed",

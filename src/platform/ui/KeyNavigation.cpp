@@ -120,6 +120,9 @@ struct State {
     // Keeps the second click of a double click from what a drop-down's
     // going put under the pointer.
     std::unique_ptr<QObject> secondClick;
+    // The choice made in portrait while the interface is in landscape,
+    // where its view may be hidden: turned back, the ring is on it again.
+    Kept portrait;
 };
 
 State& navigationState()
@@ -2246,6 +2249,29 @@ void closeDropDowns()
         if (it->list && it->close)
             it->close();
     }
+}
+
+void interfaceTurning(bool toLandscape)
+{
+    State& s = navigationState();
+    if (toLandscape)
+        s.portrait = {s.screen, s.view, s.item, s.rowList, s.rowItem};
+}
+
+void interfaceTurned(bool landscape)
+{
+    State& s = navigationState();
+    if (landscape)
+        return;
+    const Kept k = std::exchange(s.portrait, Kept{});
+    // A choice made in landscape that still shows stays.
+    if (!k.view || (s.view && isShown(s.view)) || !isShown(k.view) || k.screen != topScreen(k.view->window()))
+        return;
+    if (k.item >= ItemsOf(k.view).count())
+        return;
+    choose(k.view, k.item);
+    s.rowList = k.rowList;
+    s.rowItem = k.rowList ? k.rowItem : -1;
 }
 
 void install(QWidget* host)

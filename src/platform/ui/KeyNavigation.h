@@ -165,6 +165,11 @@ void dropDownGone(View* list);
 // `close`), newest first, the ring back on its opener; laid out for the
 // other shape, it would hang away from what opened it.
 void closeDropDowns();
+// The interface turns to landscape or back: turned back, the ring is again
+// on what was chosen before the turn to landscape, where the landscape
+// layout hid it and nothing shown was chosen since.
+void interfaceTurning(bool toLandscape);
+void interfaceTurned(bool landscape);
 // Makes one of a view's buttons the choice (a bar's button).
 void select(View* view, const View* button);
 // A pop-up shows with the button Enter presses (an alert's default

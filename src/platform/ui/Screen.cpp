@@ -506,6 +506,7 @@ void Screen::attemptRotationToDeviceOrientation()
         // orientation is then the last word, and no later resize of its
         // container stretches or shifts what it placed.
         const RectF from = interfaceBounds();
+        keynav::interfaceTurning(landscapeWanted);
         app.setStatusBarOrientation(wanted);
         resizeWindows(from, interfaceBounds());
         if (top) {
@@ -513,6 +514,7 @@ void Screen::attemptRotationToDeviceOrientation()
             top->willAnimateRotationToInterfaceOrientation(wanted, kRotationDuration);
             top->didRotateFromInterfaceOrientation(current);
         }
+        keynav::interfaceTurned(landscapeWanted);
     }
     if (m_host)
         hostOf(m_host)->letterbox->setActive(isLetterboxed());
