@@ -233,10 +233,6 @@ TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
         std::function<Form()> form;
         QString row;  // the text of the row chosen; empty: any other row over `under`
         const char* shot;
-        // Whether a click on that row shows its account in the field: a tap
-        // on a row of 资金调拨's 转入账户 leaves the account shown as it was,
-        // double click or not.
-        bool shows = true;
     };
     const QList<Case> cases = {
         {"委托买入's 股东账号",
@@ -264,7 +260,7 @@ TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
          },
          // Nothing edited: typing goes to the form's only input.
          [&] { return Form{flitting->inList(), nullptr, flitting->tx4(), flitting->tx4()}; }, QString(),
-         "double_click_flitting_in", false},
+         "double_click_flitting_in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,19 +278,24 @@ TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
         ASSERT_TRUE(settle([&] { return list->showList() && list->listView(); }));
         uitest::drain();
 
-        // The row, and a point of it over the field.
+        // The row that covers the most of the field, and the middle of what
+        // it covers (a strip of a pixel on the row's edge would be a click
+        // on the row's border).
         const RectF field = under->convertRectToView(under->bounds(), nullptr);
         int row = -1;
         View* cell = nullptr;
         RectF over;
-        for (int i = 0; i < list->list().size() && row < 0; ++i) {
-            cell = list->listView()->cellForRowAtIndexPath(IndexPath{0, i});
+        for (int i = 0; i < list->list().size(); ++i) {
+            View* each = list->listView()->cellForRowAtIndexPath(IndexPath{0, i});
             const bool wanted = c.row.isEmpty() ? i != list->selectedRow() : list->list().at(i).contains(c.row);
-            if (!cell || !wanted)
+            if (!each || !wanted)
                 continue;
-            over = cell->convertRectToView(cell->bounds(), nullptr).intersected(field);
-            if (!over.isEmpty())
+            const RectF covered = each->convertRectToView(each->bounds(), nullptr).intersected(field);
+            if (covered.height() > over.height()) {
                 row = i;
+                cell = each;
+                over = covered;
+            }
         }
         ASSERT_GE(row, 0) << "no row over the field: " << qPrintable(list->list().join(u'|'));
         const QPointF at = uitest::screenPoint(cell, cell->convertPointFromView(rectCenter(over), nullptr));
@@ -311,8 +312,7 @@ TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
         uitest::drain();
         uitest::windowClick(at, m_ms + 120);
         uitest::drain();
-        if (c.shows)
-            EXPECT_EQ(list->textField()->text(), chosen) << "the row was not chosen";
+        EXPECT_EQ(list->textField()->text(), chosen) << "the row was not chosen";
         EXPECT_FALSE(list->showList()) << "the list stayed open";
         EXPECT_NE(Responder::firstResponder(), under) << "the field under the row took the focus";
         EXPECT_EQ(Responder::firstResponder(), edited);
