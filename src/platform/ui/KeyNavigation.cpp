@@ -81,6 +81,8 @@ struct State {
     // Views that take the keyboard themselves once Tab reaches them (a web
     // page): what gives them the keyboard.
     QHash<const View*, std::function<bool(bool)>> takers;
+    // What such a view does with a Tab its widgets gave back unused.
+    QHash<const View*, std::function<bool(bool)>> givenBack;
     QPointer<View> view;  // the view the arrows walk
     int item = -1;
     // The screen on top when the choice was made: a view the screens share
@@ -1549,8 +1551,11 @@ bool handleKey(const QKeyEvent* key)
         const QList<View*> stops = tabStops(parts, window);
         // On from the button (or the strip among the fields) chosen by Tab.
         if (View* chosen = navigationState().view.data();
-            chosen && (parts.buttons.contains(chosen) || stops.contains(chosen)))
+            chosen && (parts.buttons.contains(chosen) || stops.contains(chosen))) {
+            if (const auto keep = navigationState().givenBack.value(chosen); keep && keep(forward))
+                return true;
             return tabFromStop(stops, chosen, forward);
+        }
         if (!parts.inputs.isEmpty()) {
             clearSelection();
             // On from the input edited last (a code field that ended its own
@@ -1976,15 +1981,23 @@ void setTabStop(View* button, bool stop)
         clearSelection();
 }
 
-void setKeyboardTaker(View* view, std::function<bool(bool forward)> take)
+void setKeyboardTaker(View* view, std::function<bool(bool forward)> take, std::function<bool(bool forward)> givenBack)
 {
     if (!view)
         return;
     State& s = navigationState();
     const bool known = s.takers.contains(view);
     s.takers.insert(view, std::move(take));
-    if (!known)
-        QObject::connect(view, &QObject::destroyed, [view] { navigationState().takers.remove(view); });
+    if (givenBack)
+        s.givenBack.insert(view, std::move(givenBack));
+    else
+        s.givenBack.remove(view);
+    if (!known) {
+        QObject::connect(view, &QObject::destroyed, [view] {
+            navigationState().takers.remove(view);
+            navigationState().givenBack.remove(view);
+        });
+    }
 }
 
 bool tabFromTaker(View* view, bool forward)

@@ -122,8 +122,12 @@ void setTabStop(View* button, bool stop);
 // ring): on a screen without inputs it is a Tab stop in its place among the
 // lists and bars. Tab reaching it calls `take` (forward: from its first
 // stop, else from its last), which answers false while the view cannot take
-// the keys (it is passed by then). Escape stays the window's.
-void setKeyboardTaker(View* view, std::function<bool(bool forward)> take);
+// the keys (it is passed by then). Escape stays the window's. A Tab that
+// reaches the window while the view is chosen (one its own widgets gave
+// back unused) goes first to `givenBack`, which answers true when the view
+// kept it.
+void setKeyboardTaker(View* view, std::function<bool(bool forward)> take,
+                      std::function<bool(bool forward)> givenBack = {});
 // Tab (or Shift+Tab) leaving such a view past its last (or first) stop: the
 // screen's next stop after it; false when nothing took it.
 bool tabFromTaker(View* view, bool forward);

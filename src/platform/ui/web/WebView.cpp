@@ -83,6 +83,8 @@ const QString kRetryHint = QStringLiteral("请检查网络连接后点击重试"
 
 // The zoom a page fitted to the width stays within.
 constexpr qreal kMinimumZoom = 0.25;
+// How many times in a row a Tab the engine gave back goes again into a frame.
+constexpr int kMostFrameTabsBack = 3;
 
 // How wide the page lays out and how wide it is shown, in CSS pixels, from
 // one layout: [scroll width, client width] of its scrolling element.
@@ -108,12 +110,15 @@ enum class PageStep { Past = 0, Moved = 1, InFrame = 2 };
 // are walked in its place, as the frame's own; the focused stop wears the
 // keyboard's ring whatever the page's style says (none, or the engine's,
 // which it shows only for some ways the focus came), put into its document
-// (the frame's own) by the application's own world.
-QString stepFocusScript(bool forward, bool fresh)
+// (the frame's own) by the application's own world. `givenBack`: the
+// engine gave back unused a Tab handed to it for a frame; with the focus in
+// the frame the Tab went past the page's last stop (Past), else the frame
+// had not yet taken its part and the step goes again.
+QString stepFocusScript(bool forward, bool fresh, bool givenBack)
 {
     static const QString walk =
         QStringLiteral(
-            "(function(forward,fresh){"
+            "(function(forward,fresh,givenBack){"
             "function inner(f){try{return f.contentDocument;}catch(x){return null;}}"
             "function framed(e){return e.tagName=='IFRAME'||e.tagName=='FRAME';}"
             "function stops(d,out){var all=d.querySelectorAll("
@@ -126,7 +131,7 @@ QString stepFocusScript(bool forward, bool fresh)
             "r.id='qnv-focus-ring';r.textContent=':root :focus{outline:%1px solid %2 !important;"
             "outline-offset:-%1px !important}';(d.head||d.documentElement).appendChild(r);}"
             "var a=document.activeElement;for(var d;a&&framed(a)&&(d=inner(a));)a=d.activeElement;"
-            "if(!fresh&&a&&framed(a))return 2;"
+            "if(!fresh&&a&&framed(a))return givenBack?0:2;"
             "var s=stops(document,[]);var i=fresh?-1:s.indexOf(a);var step=forward?1:-1;"
             "for(var n=i<0?(forward?0:s.length-1):i+step;n>=0&&n<s.length;n+=step){var e=s[n];"
             "if(i>=0&&framed(e))return 2;"
@@ -134,8 +139,8 @@ QString stepFocusScript(bool forward, bool fresh)
             "return 0;})")
             .arg(focusring::kWidth)
             .arg(focusring::kColor.name());
-    return walk + (forward ? QStringLiteral("(true,") : QStringLiteral("(false,"))
-        + (fresh ? QStringLiteral("true)") : QStringLiteral("false)"));
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return walk + u'(' + flag(forward) + u',' + flag(fresh) + u',' + flag(givenBack) + u')';
 }
 
 // Between the engine's widgets and the screen's keys: Escape goes on to the
@@ -322,7 +327,9 @@ bool WebView::isEngineLoaded()
 WebView::WebView(const RectF& frame) : View(frame)
 {
     setBackgroundColor(Qt::white);
-    keynav::setKeyboardTaker(this, [this](bool forward) { return takeKeyboard(forward); });
+    keynav::setKeyboardTaker(
+        this, [this](bool forward) { return takeKeyboard(forward); },
+        [this](bool forward) { return frameTabGivenBack(forward); });
 }
 
 bool WebView::takeKeyboard(bool forward)
@@ -331,9 +338,28 @@ bool WebView::takeKeyboard(bool forward)
     // page in its place, whose 重试 is a stop of its own).
     if (!m_page || isShowingFailure() || !m_page->widget()->isVisible())
         return false;
+    m_frameTab = 0;
+    m_frameTabsBack = 0;
     m_page->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Its first link, or its last.
     stepInPage(forward, true);
+    return true;
+}
+
+bool WebView::frameTabGivenBack(bool forward)
+{
+    // The engine gives a Tab it did not use back to the window. One handed
+    // to it to step into a frame of another site comes back now and then on
+    // a busy machine, the frame not yet ready for it: the step goes again
+    // from where the page's focus is, a few times at most. With the focus
+    // in the frame, the Tab went past the page's last stop.
+    if (!m_page || m_frameTab != (forward ? 1 : -1) || m_frameTabsBack >= kMostFrameTabsBack)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != m_page->widget() && !m_page->widget()->isAncestorOf(focus)))
+        return false;
+    ++m_frameTabsBack;
+    stepInPage(forward, false, true);
     return true;
 }
 
@@ -343,19 +369,22 @@ bool WebView::tabInPage(bool forward)
         return false;
     if (m_engineTab)
         return false;  // handed to the engine: a frame in the page walks its own stops
+    m_frameTabsBack = 0;
     stepInPage(forward, false);
     return true;
 }
 
-void WebView::stepInPage(bool forward, bool fresh)
+void WebView::stepInPage(bool forward, bool fresh, bool givenBack)
 {
     // The page's scripts run in order: this one sees the focus every Tab
     // before it left.
     const QPointer<WebView> self(this);
-    m_page->runApplicationJavaScript(stepFocusScript(forward, fresh), [self, forward, fresh](const QVariant& answer) {
+    m_page->runApplicationJavaScript(stepFocusScript(forward, fresh, givenBack), [self, forward, fresh](const QVariant& answer) {
         if (!self || !self->m_page)
             return;
-        switch (PageStep(answer.toInt())) {
+        const auto step = PageStep(answer.toInt());
+        self->m_frameTab = step == PageStep::InFrame ? (forward ? 1 : -1) : 0;
+        switch (step) {
         case PageStep::Moved:
             return;
         case PageStep::InFrame: {

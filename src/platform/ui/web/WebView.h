@@ -154,10 +154,20 @@ private:
     // past its last (Shift+Tab its first) to the screen's next stop. True
     // when the view took it from the engine.
     bool tabInPage(bool forward);
+    // A Tab the engine gave back unused while the view is chosen: true when
+    // it was one handed to the engine for a frame, stepped again.
+    bool frameTabGivenBack(bool forward);
     // Moves the page's focus to its next (previous) stop, or its first
-    // (last) when `fresh`, and follows what the move found.
-    void stepInPage(bool forward, bool fresh);
+    // (last) when `fresh`, and follows what the move found. `givenBack`:
+    // the engine gave back unused the Tab handed to it to step into a
+    // frame.
+    void stepInPage(bool forward, bool fresh, bool givenBack = false);
     bool m_engineTab = false;  // a Tab handed to the engine itself
+    // The way of the last Tab handed to the engine to step into or through
+    // a frame of another site (+1 Tab, -1 Shift+Tab, 0 none since), and how
+    // many times in a row the engine gave it back unused.
+    int m_frameTab = 0;
+    int m_frameTabsBack = 0;
     bool acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame) override;
     void pageLoadStarted() override;
     void pageLoadFinished(bool ok) override;
