@@ -271,7 +271,12 @@ protected:
 
     void step(const char* what, bool (*shows)(const QImage&))
     {
-        ASSERT_TRUE(screen.waitForSteadyFrame(shows, kHangMs)) << "no " << what;
+        if (screen.waitForSteadyFrame(shows, kHangMs))
+            return;
+        // What the application said last tells why the screen never came.
+        const QStringList said = QString::fromLocal8Bit(app.readAllStandardError()).split(u'\n');
+        FAIL() << "no " << what << (app.state() == QProcess::Running ? " (running)" : " (ended)") << ", its last words:\n"
+               << qPrintable(said.mid(qMax(0, int(said.size()) - 40)).join(u'\n'));
     }
 
     void walkIntoAFullSession()
