@@ -18,6 +18,11 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
+#include "ui/charts/KLineView.h"
+#include "ui/detail/KLineControllers.h"
+#include "ui/detail/StkDetailInfoViewController.h"
+#include "ui/quote/KeypadController.h"
+#include "ui/shell/customerLabelCell.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/SectionHeaderView.h"
@@ -276,6 +281,60 @@ protected:
         shot(step);
         clickAlert(done, 0);
         return contract;
+    }
+
+    // Where the desktop delivers a key: to the field being edited on the
+    // screen shown, else to the window (an untaken key goes up to it from a
+    // field too).
+    static QWidget* keyTarget()
+    {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        return field && road::shown(field) ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget();
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
+        uitest::drain();
+    }
+    static void typeKeys(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(), c.toLatin1());
+        uitest::drain();
+    }
+
+    StkDetailInfoViewController* detailScreen() const
+    {
+        return dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
+    }
+    // 600000's detail, by the code search.
+    void openStock()
+    {
+        typeKeys(QStringLiteral("60000"));
+        auto* search = dynamic_cast<KeypadController*>(top());
+        ASSERT_NE(search, nullptr) << topName();
+        ASSERT_TRUE(settle([&] {
+            if (top() != search || search->queryTable()->numberOfRowsInSection(0) == 0)
+                return false;
+            search->queryTable()->layoutIfNeeded();
+            const auto* first =
+                dynamic_cast<customerLabelCell*>(search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+            return first && first->mLeftLabel()->text().contains(QStringLiteral("60000"));
+        }));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitForTop(detailScreen())) << topName();
+    }
+    // Its K-line page, drawn.
+    void openKLine()
+    {
+        ASSERT_NO_FATAL_FAILURE(openStock());
+        StkDetailInfoViewController* detail = detailScreen();
+        press(Qt::Key_PageDown);
+        ASSERT_TRUE(settle([&] {
+            return detail->curPage() == 1 && detail->klineVC()->klineView()->getNumCanDraw() > 0
+                && qnvtest::marketIdle();
+        }));
     }
 
     // The home screen's icon, scrolled into view with the wheel.
