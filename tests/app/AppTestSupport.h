@@ -48,6 +48,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonObject>
+#include <QtCore/QStringList>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -473,6 +474,48 @@ inline void pressEnter()
     if (QWidget* field = editedField())
         QTest::keyClick(field, Qt::Key_Return);
     uitest::drain();
+}
+
+// The presses, double clicks and releases that reach a widget (the window's
+// views) from now on: made before the clicks it watches, it runs after
+// the filters the clicks put on the application.
+class MouseReaching : public QObject {
+public:
+    MouseReaching() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MouseReaching() override { QCoreApplication::instance()->removeEventFilter(this); }
+    MouseReaching(const MouseReaching&) = delete;
+    MouseReaching& operator=(const MouseReaching&) = delete;
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+             || type == QEvent::MouseButtonRelease)
+            && watched->isWidgetType()) {
+            seen << QStringLiteral("%1 on %2").arg(int(type)).arg(
+                QLatin1String(typeid(*watched).name()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// `count` clicks at the middle of a view, 120 ms apart in the events' time
+// from `ms` on (one double or triple click, as the window system counts
+// it): what reached a widget after the first.
+inline QStringList clicksReaching(View* view, int count, int ms)
+{
+    const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+    MouseReaching reaching;
+    for (int i = 0; i < count; ++i) {
+        if (i == 1)
+            reaching.seen.clear();
+        uitest::windowClick(at, ms + 120 * i);
+        uitest::drain();
+    }
+    return reaching.seen;
 }
 
 // The label or button on screen under a view that reads text.

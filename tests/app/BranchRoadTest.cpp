@@ -221,6 +221,32 @@ TEST_F(BranchRoadTest, CityDropDownInTheTitleIsReachedAndWorkedByKeys)
     EXPECT_TRUE(cities->listView()->isHidden());
 }
 
+// A triple click on a row of the title's city list: the first click chooses
+// the city and shuts the list, the later two go nowhere, not to the branch
+// row the list covered (its map opens on a click).
+TEST_F(BranchRoadTest, TheLaterClicksOfATripleClickOnACityGoNowhere)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    SearchDepartmentByCityController* byCity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openByCityByKeys(byCity));
+    ButtonDrowList* cities = byCity->titleCityList();
+    click(cities->dropDownBtn());
+    ASSERT_TRUE(cities->listView() && !cities->listView()->isHidden());
+    uitest::drain();
+    const int beijing = int(cities->list().indexOf(QStringLiteral("北京")));
+    ASSERT_GE(beijing, 0);
+    cities->listView()->layoutIfNeeded();
+    View* cell = cities->listView()->cellForRowAtIndexPath(IndexPath{0, beijing});
+    ASSERT_TRUE(cell && road::reachable(cell));
+    const QStringList reached = road::clicksReaching(cell, 3, 1000000);
+    ASSERT_TRUE(settle([&] { return cities->label()->text() == QStringLiteral("北京"); })) << "the row was not chosen";
+    EXPECT_TRUE(cities->listView()->isHidden()) << "the list stayed open";
+    EXPECT_EQ(reached, QStringList()) << "a later click reached a view";
+    uitest::drain(5);
+    EXPECT_EQ(top(), byCity) << "a screen opened under the list";
+    shot("city_triple_clicked");
+}
+
 // A branch row's call button by the keys alone: the arrows ring a row, Tab
 // goes into it to its call button, Enter presses it as a click does (the
 // confirmation names the branch), Escape cancels; Shift+Tab rings the row

@@ -7,17 +7,22 @@
 // alert that came up meanwhile, risen or rising, nor takes the ring off its
 // button. A double click on a form drop-down's row chooses the row and
 // does no more: the field the list covered takes neither the focus nor the
-// keys typed after.
+// keys typed after. A double click on a drop-down's opener opens it as one
+// click does, and the later clicks of a triple click on a row go nowhere.
 
 #include "TradeRoadSupport.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/ScreenChange.h"
 #include "ui/account/SubscriberLoginC.h"
+#include "ui/products/StockOptionListViewController.h"
+#include "ui/shell/CustomMenuView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-repurchase/FundAccountForm.h"
 #include "ui/trade-stock/EntrustBuy.h"
+#include "ui/widgets/CustomToolBar.h"
 
 #include <QtWidgets/QApplication>
 
@@ -78,6 +83,29 @@ protected:
         return tradePeer.stats().value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
     }
     int ordersBooked() { return int(bookedOrders(QStringLiteral("10001000")).size()); }
+
+    // `count` clicks on a view, one gesture: what reached a widget after the
+    // first.
+    QStringList clicks(View* view, int count)
+    {
+        m_ms += 5000;
+        return road::clicksReaching(view, count, m_ms);
+    }
+    // The option list, from home.
+    StockOptionListViewController* openOptions()
+    {
+        StockOptionListViewController* options = nullptr;
+        QnvMainScreenController* home = manager()->homeScreen();
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(clickHomeIcon(home, 10018));
+            ASSERT_TRUE(settle([&] {
+                options = dynamic_cast<StockOptionListViewController*>(top());
+                return options && !options->optionListRowView()->rows().isEmpty() && !home->view()->window()
+                    && qnvtest::marketIdle();
+            })) << topName();
+        }();
+        return options;
+    }
 
     int m_ms = 1000000;
 };
@@ -326,6 +354,148 @@ TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
         EXPECT_EQ(form.typed->text(), typedText + QStringLiteral("77"));
         if (form.typed != under)
             EXPECT_EQ(under->text(), underText);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A double click on a drop-down's opener does what one click does: the list
+// opens and stays open with the ring in it; the second click neither shuts
+// it nor chooses a row under the pointer.
+TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownsOpenerLeavesItOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    StkDetailInfoViewController* detail = nullptr;
+    StockOptionListViewController* options = nullptr;
+    EntrustBuy* order = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> open;  // the screen, from where the last case left
+        std::function<View*()> opener;
+        std::function<View*()> list;  // the list once it shows; null before
+        const char* shot;
+    };
+    const QList<Case> cases = {
+        {"the K-line page's 周期▲",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openKLine());
+             detail = detailScreen();
+         },
+         [&] { return static_cast<View*>(dynamic_cast<CustomToolBarPopMenu*>(detail->customtoolbarV())->switchBtn()); },
+         [&] { return road::reachable(detail->toolbarMenu()) ? detail->toolbarMenu() : nullptr; },
+         "double_click_kline_period"},
+        {"the option list's title",
+         [&] {
+             delegate->NavController->popToRootViewController(false);
+             options = openOptions();
+             ASSERT_NE(options, nullptr);
+         },
+         [&] { return static_cast<View*>(options->titleButton()); },
+         [&] { return static_cast<View*>(options->dropDownTable()); }, "double_click_option_title"},
+        {"委托买入's 股东账号 arrow",
+         [&] {
+             delegate->NavController->popToRootViewController(false);
+             ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(tradeslot::kTradeMenu)));
+             ASSERT_NO_FATAL_FAILURE(clickMenuRow(slot(tradeslot::kTradeMenu), QStringLiteral("委托买入")));
+             order = dynamic_cast<EntrustBuy*>(slot(EntrustBuy::kSlot));
+             ASSERT_TRUE(waitForTop(order)) << topName();
+             ASSERT_TRUE(settle([&] {
+                 return order->accountDownList()->list().size() > 1
+                     && order->accountDownList()->dropDownBtn()->isEnabled() && qnvtest::marketIdle();
+             }));
+         },
+         [&] { return static_cast<View*>(order->accountDownList()->dropDownBtn()); },
+         [&] {
+             DropDownListBase* accounts = order->accountDownList();
+             return accounts->showList() ? static_cast<View*>(accounts->listView()) : nullptr;
+         },
+         "double_click_order_account_arrow"},
+        {"委托买入's 股东账号 field", [] {},
+         [&] { return static_cast<View*>(order->accountDownList()->textField()); },
+         [&] {
+             DropDownListBase* accounts = order->accountDownList();
+             return accounts->showList() ? static_cast<View*>(accounts->listView()) : nullptr;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        View* opener = c.opener();
+        ASSERT_TRUE(opener && road::reachable(opener)) << "the opener is covered";
+        ASSERT_EQ(c.list(), nullptr) << "open before the click";
+        const QStringList reached = clicks(opener, 2);
+        EXPECT_EQ(reached, QStringList()) << "the second click reached a view";
+        View* list = c.list();
+        ASSERT_NE(list, nullptr) << "the list is shut";
+        EXPECT_TRUE(road::reachable(list));
+        EXPECT_EQ(keynav::selectedView(), list) << "the ring is not in the list";
+        if (c.shot)
+            shot(c.shot);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(settle([&] { return c.list() == nullptr; })) << "Escape left the list open";
+    }
+}
+
+// The clicks of a triple click on a drop-down's row after the first, which
+// chooses the row and shuts the list, go nowhere: not to what the list
+// covered (the next drop-down, a column header).
+TEST_F(DoubleClickRoadTest, TheLaterClicksOfATripleClickOnADropDownRowGoNowhere)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    {
+        SCOPED_TRACE("the option list title's 正股关联");
+        StockOptionListViewController* options = openOptions();
+        ASSERT_NE(options, nullptr);
+        click(options->titleButton());
+        ASSERT_TRUE(settle([&] { return options->dropDownTable() != nullptr; }));
+        uitest::drain();
+        TableView* rows = options->dropDownTable();
+        rows->layoutIfNeeded();
+        View* row = rows->cellForRowAtIndexPath(IndexPath{0, 1});
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(road::findText(row, QStringLiteral("正股关联")), nullptr);
+        const QStringList reached = clicks(row, 3);
+        ASSERT_TRUE(settle([&] { return options->currentType() == StockOptionListViewController::kStockPage; }))
+            << "the row was not chosen";
+        EXPECT_EQ(options->dropDownTable(), nullptr) << "the list stayed open";
+        EXPECT_EQ(reached, QStringList()) << "a later click reached a view";
+        ASSERT_TRUE(settle(qnvtest::marketIdle));
+        shot("triple_click_option_title");
+        delegate->NavController->popToRootViewController(false);
+    }
+    {
+        SCOPED_TRACE("资金调拨's 转出账户");
+        ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(tradeslot::kTradeMenu)));
+        auto* flitting = dynamic_cast<FundsFlitting*>(slot(tradeslot::kFundsFlitting));
+        ASSERT_NE(flitting, nullptr);
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kFundsFlitting, 0);
+        DropDownListBase* out = flitting->outList();
+        ASSERT_TRUE(settle([&] {
+            return top() == flitting && out->list().size() > 1 && out->dropDownBtn()->isEnabled()
+                && qnvtest::marketIdle();
+        })) << topName();
+        click(out->dropDownBtn());
+        ASSERT_TRUE(settle([&] { return out->showList() && out->listView(); }));
+        uitest::drain();
+        int row = -1;
+        for (int i = 0; i < out->list().size(); ++i) {
+            if (out->list().at(i).contains(QStringLiteral("建设银行")) && i != out->selectedRow())
+                row = i;
+        }
+        ASSERT_GE(row, 0) << qPrintable(out->list().join(u'|'));
+        out->listView()->layoutIfNeeded();
+        View* cell = out->listView()->cellForRowAtIndexPath(IndexPath{0, row});
+        ASSERT_TRUE(cell && road::reachable(cell));
+        const QString chosen = out->list().at(row);
+        const QStringList reached = clicks(cell, 3);
+        EXPECT_EQ(out->textField()->text(), chosen) << "the row was not chosen";
+        EXPECT_FALSE(out->showList()) << "the list stayed open";
+        EXPECT_FALSE(flitting->inList()->showList()) << "the list under it opened";
+        EXPECT_EQ(reached, QStringList()) << "a later click reached a view";
+        shot("triple_click_flitting_out");
     }
 }
 

@@ -31,8 +31,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -73,6 +75,24 @@ struct DropDown {
     QPointer<View> opener;
     std::function<void()> close;
     std::function<void(int)> pick;
+};
+
+// A left press, as the window system stamped it.
+struct Press {
+    ulong time = 0;
+    QPointF at;
+
+    static Press of(const QMouseEvent& event) { return {event.timestamp(), event.globalPosition()}; }
+    // `event` is a later press of the same double or triple click: within
+    // the double-click interval and distance of this one.
+    [[nodiscard]] bool follows(const QMouseEvent& event) const
+    {
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const int distance = hints->mouseDoubleClickDistance();
+        const QPointF moved = event.globalPosition() - at;
+        return event.timestamp() > time && event.timestamp() - time < ulong(hints->mouseDoubleClickInterval())
+            && std::abs(moved.x()) <= distance && std::abs(moved.y()) <= distance;
+    }
 };
 
 struct State {
@@ -119,8 +139,10 @@ struct State {
     std::unique_ptr<QObject> dropDownKeys;
     // The last input was a click (a left press), not a key.
     bool clicked = false;
-    // Keeps the second click of a double click from what a drop-down's
-    // going put under the pointer.
+    // That press, where and when the window system made it.
+    Press press;
+    // Keeps the later clicks of a double or triple click from what a
+    // drop-down's coming or going put under the pointer.
     std::unique_ptr<QObject> secondClick;
     // The choice made in portrait while the interface is in landscape,
     // where its view may be hidden: turned back, the ring is on it again.
@@ -1824,35 +1846,45 @@ void takeOff(std::unique_ptr<QObject>& filter)
     filter.release()->deleteLater();
 }
 
-// On the application, put first when a drop-down goes on a click (the
-// first of a double click, may be): what lies under the pointer is not
-// what the first click pressed on (the field the list covered), so the
-// second click of that double click goes nowhere: its press, double click,
-// moves and release reach no widget (no focus, no tap, no text selected).
-// The next press that is no double click's takes it off, and so does that
-// release.
+// On the application, put first when a drop-down comes or goes on a click
+// (the first of a double or triple click, may be): what lies under the
+// pointer is not what the first click pressed on (the list over the opener,
+// the field the list covered), so the later clicks of that gesture go
+// nowhere: their presses, double click, moves and releases reach no widget
+// (no focus, no tap, no text selected, the opener not tapped shut). A
+// press belongs to the gesture as the window system counts one: the left
+// button again, within the double-click interval and distance of the
+// gesture's previous press. Qt flags only every second press as a double
+// click, so the third of a triple click is told by the same measure. The
+// first press that is not the gesture's takes the filter off and goes on.
 class SecondClick : public QObject {
 public:
+    SecondClick() : m_last(navigationState().press) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton && m_last.follows(*press)) {
+                m_last = Press::of(*press);
                 m_eating = true;
                 return true;
             }
             takeOff(navigationState().secondClick);
             break;
+        }
         case QEvent::MouseButtonDblClick:
-            m_eating = true;
-            return true;
+            if (m_eating)
+                return true;
+            break;
         case QEvent::MouseMove:
             if (m_eating)
                 return true;
             break;
         case QEvent::MouseButtonRelease:
             if (m_eating) {
-                takeOff(navigationState().secondClick);
+                m_eating = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
                 return true;
             }
             break;
@@ -1863,11 +1895,14 @@ public:
     }
 
 private:
+    // The gesture's latest press.
+    Press m_last;
     bool m_eating = false;
 };
 
-// A drop-down went: on a click, its second click goes nowhere.
-void dropDownClosed()
+// A drop-down came or went: on a click, the later clicks of that gesture
+// go nowhere.
+void laterClicksGoNowhere()
 {
     State& s = navigationState();
     if (s.clicked)
@@ -1886,6 +1921,8 @@ public:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
             navigationState().clicked = event->type() == QEvent::MouseButtonPress
                 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (navigationState().clicked && event->type() == QEvent::MouseButtonPress)
+            navigationState().press = Press::of(*static_cast<QMouseEvent*>(event));
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
@@ -2228,6 +2265,7 @@ void droppedDown(View* list, int current, View* opener, std::function<void()> cl
     s.dropDowns.append({list, opener, std::move(close), std::move(pick)});
     choose(list, current);
     putFirst<DropDownKeys>(s.dropDownKeys);
+    laterClicksGoNowhere();
 }
 
 void dropDownGone(View* list)
@@ -2243,7 +2281,7 @@ void dropDownGone(View* list)
     }
     s.dropDowns.removeIf([list](const DropDown& shown) { return !shown.list || shown.list == list; });
     if (open)
-        dropDownClosed();
+        laterClicksGoNowhere();
     if (s.dropDowns.isEmpty())
         takeOff(s.dropDownKeys);
     if (!list || s.view != list)

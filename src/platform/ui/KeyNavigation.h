@@ -155,9 +155,10 @@ void select(View* view, int item);
 // on it); Escape calls `close`. No other key reaches what lies under it,
 // the desktop window's own commands aside (its menu, its entries' chords:
 // Ctrl+L). An alert or the window's menu over it keeps its own keys.
-// Gone on a click, the second click of that double click goes nowhere: it
-// lands on what the first put under the pointer (the field the list
-// covered), and a double click does what one click does.
+// Opened or gone on a click, the later clicks of that double or triple
+// click go nowhere: they land on what the first put under the pointer (the
+// list over its opener, the field the list covered), and a double click
+// does what one click does.
 void droppedDown(View* list, int current, View* opener, std::function<void()> close,
                  std::function<void(int)> pick = {});
 // The drop-down went (closed, or chosen from): gone with the ring still in
