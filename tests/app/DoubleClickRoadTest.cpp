@@ -352,8 +352,9 @@ TEST_F(DoubleClickRoadTest, ADoubleClickOnADropDownRowClicksNothingUnderIt)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Screen::main().hostWidget(), key);
         uitest::drain();
         EXPECT_EQ(form.typed->text(), typedText + QStringLiteral("77"));
-        if (form.typed != under)
+        if (form.typed != under) {
             EXPECT_EQ(under->text(), underText);
+        }
     }
 }
 
