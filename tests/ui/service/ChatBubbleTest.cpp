@@ -114,8 +114,9 @@ TEST_F(ChatBubbleTest, SpacesKeepTheirWidth)
         if (items.at(i).text != u" ")
             continue;
         EXPECT_NEAR(items.at(i).frame.width(), space, 0.01) << i;
-        if (items.at(i + 1).frame.y() == items.at(i).frame.y())
+        if (items.at(i + 1).frame.y() == items.at(i).frame.y()) {
             EXPECT_NEAR(items.at(i + 1).frame.x(), items.at(i).frame.right(), 0.01) << i;
+        }
     }
 }
 
