@@ -2013,6 +2013,69 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          }},
     };
 
+    // 委托买入's 股东账号 opened by a click while 委托价格 is edited: the click
+    // leaves the price edited, as a click on any button does, and the open
+    // list has the keys; shut by Escape, by a choice with the keys or by a
+    // turn, the price has them again, as after a choice by a click: no ring
+    // on the arrow beside its edit frame, what is typed goes into it and
+    // Tab goes on from it.
+    auto* buy = dynamic_cast<QuoteOrderForm*>(order);
+    ASSERT_NE(buy, nullptr);
+    const auto accounts = [&] { return buy->accountDownList(); };
+    // Its views are made as it first shows.
+    const auto price = [&] { return buy->tfPrice()->textField(); };
+    const auto priceKeepsTheKeys = [&] {
+        return !listOpen(accounts()) && Responder::firstResponder() == price() && !keynav::selectedView()
+            && !road::shown(keynav::ring());
+    };
+    QString priceShown;
+    const auto openOverPrice = [&] {
+        click(price());
+        ASSERT_EQ(Responder::firstResponder(), price());
+        priceShown = price()->text();
+        click(accounts()->dropDownBtn());
+        ASSERT_TRUE(settle([&] { return listOpen(accounts()); }));
+    };
+    const QList<Step> accountOverPriceRoad = {
+        {"a click in 委托价格, a click on 股东账号's arrow: the list open and ringed; a digit typed stays in it",
+         {},
+         QStringLiteral("7"),
+         [&] {
+             return keynav::selectedView() == accounts()->listView() && road::shown(keynav::ring())
+                 && price()->text() == priceShown;
+         },
+         openOverPrice,
+         "keys_order_accounts_over_price"},
+        {"Escape shuts it: no ring on the arrow, a digit typed goes into the price",
+         {Qt::Key_Escape},
+         QStringLiteral("7"),
+         [&] { return priceKeepsTheKeys() && price()->text() == priceShown + QStringLiteral("7"); },
+         {},
+         "keys_order_accounts_shut"},
+        {"Tab goes on from the price: 买入数量 edited",
+         {Qt::Key_Tab},
+         {},
+         [&] { return Responder::firstResponder() == buy->tfNumber()->textField(); }},
+        {"opened again over the price edited, Down and Return choose: the price keeps the keys",
+         {Qt::Key_Down, Qt::Key_Return},
+         {},
+         priceKeepsTheKeys,
+         openOverPrice},
+        {"opened again over the price edited, Ctrl+L: shut, the price keeps the keys",
+         {},
+         {},
+         [&] { return landscape(true) && priceKeepsTheKeys(); },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openOverPrice());
+             turn();
+         }},
+        {"Ctrl+L back; Tab goes on from the price",
+         {Qt::Key_Tab},
+         {},
+         [&] { return landscape(false) && Responder::firstResponder() == buy->tfNumber()->textField(); },
+         turn},
+    };
+
     const auto openFlitting = [&] {
         mgr->switchCurView(tradeslot::kFundsFlitting, 0);
         ASSERT_TRUE(settle([&] {
@@ -2073,6 +2136,14 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          orderRoad, true, "keys_stock_order"},
         {"当日调拨流水's ends from any page", openQuery(5, false), transfersEndsRoad, true, nullptr},
         {"the e-contract journal's pages", openJournalForm, journalPagesRoad, true, nullptr},
+        {"委托买入's 股东账号 over the price edited",
+         [&] {
+             mgr->switchCurView(tradeslot::kStockOrder, 0);
+             ASSERT_TRUE(settle([&] {
+                 return top() == order && buy->accountDownList()->dropDownBtn()->isEnabled() && qnvtest::marketIdle();
+             })) << topName();
+         },
+         accountOverPriceRoad, true, "keys_order_accounts"},
         {"资金调拨's 转出账户 as the window turns",
          openFlitting,
          flittingTurnRoad, true, "keys_flitting_turned"},

@@ -2287,6 +2287,12 @@ void dropDownGone(View* list)
     if (!list || s.view != list)
         return;
     clearSelection();
+    // A field still being edited (the list opened on a click, which leaves
+    // the field edited, as a click on any button does) keeps the keys: a
+    // ring on the arrow beside its edit frame would claim them too.
+    if (auto* input = dynamic_cast<View*>(Responder::firstResponder());
+        input && isTextInput(input) && input->window() == list->window() && isShown(input))
+        return;
     const auto* control = dynamic_cast<const Control*>(opener.data());
     if (opener && isShown(opener) && (!control || control->isEnabled()))
         choose(opener, 0);

@@ -164,7 +164,9 @@ void droppedDown(View* list, int current, View* opener, std::function<void()> cl
 // The drop-down went (closed, or chosen from): gone with the ring still in
 // it (a choice by the keys, Escape), it gives the ring back to its opener
 // while that shows and is enabled, so Tab goes on from there as if the
-// drop-down had stayed shut; a click has taken the ring away already.
+// drop-down had stayed shut; a click has taken the ring away already. A
+// field still being edited on its window (the list opened on a click)
+// keeps the keys instead, with no ring.
 void dropDownGone(View* list);
 // The window turned: every drop-down open closes as Escape closes it (its
 // `close`), newest first, the ring back on its opener; laid out for the
