@@ -238,6 +238,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A pop-up up (the window's menu) keeps the keys: Qt still hands an
+        // application-wide chord to the window's entry under it, which would
+        // turn the window with the menu left hanging over it.
+        if (event->type() == QEvent::Shortcut && overlays::menuOpen()) {
+            if (auto* action = qobject_cast<QAction*>(watched); action && m_host->actions().contains(action))
+                return true;
+        }
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -459,6 +466,13 @@ void Screen::setLandscapeWindow(bool landscape)
 {
     if (landscape == m_landscapeWindow)
         return;
+    // What is open was placed for the other shape: the window's menu (a
+    // turn from outside reaches here while it is up) shuts as the drop-downs do.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
     keynav::closeDropDowns();
     m_landscapeWindow = landscape;
     applyHostSize();

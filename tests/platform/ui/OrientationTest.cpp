@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QResizeEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -259,6 +262,49 @@ TEST_F(OrientationTest, ShiftF10OpensTheWindowsMenu)
     EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("服务中心"), QStringLiteral("退出")}));
     EXPECT_TRUE(chosen);
     EXPECT_FALSE(Screen::main().isLandscapeWindow());
+}
+
+// The window's menu keeps the keys while it is up: Ctrl+L pressed in it
+// turns nothing under it, and the menu stays. A turn that still comes (the
+// window resized from outside) shuts the menu first, which was placed for
+// the other shape.
+TEST_F(OrientationTest, TheWindowsMenuKeepsControlLAndShutsBeforeATurn)
+{
+    showStack(new Turning(OrientationMaskAllButUpsideDown));
+    Screen& screen = Screen::main();
+    QWidget* host = screen.hostWidget();
+    bool opened = false;
+    bool turnedUnderMenu = true;
+    bool keptOpen = false;
+    bool shutByTurn = false;
+    // Runs in the menu's own loop, which starts once the menu shows.
+    QTimer::singleShot(0, [&] {
+        const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = true;
+        QTest::keyClick(menu, Qt::Key_L, Qt::ControlModifier);
+        drain();
+        turnedUnderMenu = screen.isLandscapeWindow();
+        keptOpen = menu && menu->isVisible() && QApplication::activePopupWidget() == menu;
+        // As the display server resizes the window, past its fixed size.
+        QResizeEvent wider(QSize(600, 300), host->size());
+        QCoreApplication::sendEvent(host, &wider);
+        drain();
+        shutByTurn = screen.isLandscapeWindow() && (!menu || !menu->isVisible()) && !QApplication::activePopupWidget();
+        if (menu && menu->isVisible())
+            menu->close();
+    });
+    QTest::keyClick(host, Qt::Key_F10, Qt::ShiftModifier);
+    drain();
+    ASSERT_TRUE(opened) << "no window menu";
+    EXPECT_FALSE(turnedUnderMenu);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(shutByTurn);
+    // Shut, the menu leaves the window's chords to it again.
+    QTest::keyClick(host, Qt::Key_L, Qt::ControlModifier);
+    drain();
+    EXPECT_FALSE(screen.isLandscapeWindow());
 }
 
 TEST_F(OrientationTest, TheWindowResizedFromOutsideTurnsWithItsShape)
