@@ -1958,6 +1958,52 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] { return menuRinged(exRights(), 2); },
          [&] { tabUntil([&] { return ringedOn(detail->klineVC()->btnER()); }, 30); }},
     };
+    // A period chosen on the landscape chart's bar: turned back, the ring is
+    // on that period in the page's bar (its page of the strip shown), not on
+    // the one chosen before the turn, which the strip has scrolled away.
+    const auto periodChip = [](View* bar, const QString& title) -> Button* {
+        for (View* view : bar->findChildren<View*>()) {
+            auto* chip = dynamic_cast<Button*>(view);
+            if (chip && chip->currentTitle() == title && road::shown(chip))
+                return chip;
+        }
+        return nullptr;
+    };
+    const auto pagePeriod = [&](const char* title) { return periodChip(periodBar(), QString::fromUtf8(title)); };
+    const auto chartPeriod = [&](const char* title) {
+        return periodChip(detail->customtoolbarH(), QString::fromUtf8(title));
+    };
+    const auto ringedShown = [](Button* chip) { return chip && ringedOn(chip) && road::reachable(chip); };
+    const QList<Step> periodTurnRoad = {
+        {"the periods in the page's bar, Tab to 日K线",
+         {},
+         {},
+         [&] { return ringedShown(pagePeriod("日K线")); },
+         [&] {
+             if (periodBar()->curGroupBtnIndex() != 0) {
+                 tabUntil([&] { return ringedOn(periodBar()->switchBtn()); }, 30);
+                 press(Qt::Key_Return);
+                 ASSERT_TRUE(settle([&] { return menuRinged(detail->toolbarMenu(), 1); }));
+                 press(Qt::Key_Up);
+                 press(Qt::Key_Return);
+                 ASSERT_TRUE(settle([&] { return periodBar()->curGroupBtnIndex() == 0 && periodMenuShut(); }));
+             }
+             tabUntil([&] { return ringedOn(pagePeriod("日K线")); }, 30);
+         }},
+        {"Ctrl+L: the landscape chart", {}, {}, [&] { return landscape(true) && Screen::main().isInterfaceLandscape(); }, turn},
+        {"Tab to 1分钟 on the chart's bar, Return: one-minute bars",
+         {Qt::Key_Return},
+         {},
+         [&] { return detail->klineVC()->klineView()->m_selcycle == 1 && qnvtest::marketIdle(); },
+         [&] { tabUntil([&] { return ringedOn(chartPeriod("1分钟")); }, 30); }},
+        {"Ctrl+L back: the ring on 1分钟 in the page's bar, shown",
+         {},
+         {},
+         [&] { return landscape(false) && ringedShown(pagePeriod("1分钟")); },
+         turn,
+         "keys_kline_period_turned"},
+        {"Tab goes on from it: 5分钟", {Qt::Key_Tab}, {}, [&] { return ringedShown(pagePeriod("5分钟")); }},
+    };
     const QList<Step> flittingTurnRoad = {
         {"Shift+Tab to 转出账户's arrow, Return opens its list",
          {Qt::Key_Return},
@@ -2113,6 +2159,7 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
         // Before the trading roads, which end on the trading menu.
         {"期权's title drop-down as the window turns", openOptions, optionTurnRoad, false, "keys_option_turned_back"},
         {"the K-line page's 除权 as the window turns", [&] { openKLine(); }, exRightsTurnRoad, false, nullptr},
+        {"the K-line page's periods as the window turns", [&] { openKLine(); }, periodTurnRoad, false, nullptr},
         {"交易登录's 账户类型",
          [&] {
              ASSERT_NO_FATAL_FAILURE(clickTradeItem());

@@ -147,6 +147,8 @@ struct State {
     // The choice made in portrait while the interface is in landscape,
     // where its view may be hidden: turned back, the ring is on it again.
     Kept portrait;
+    // Views that hold the same buttons in the two layouts of a screen.
+    QList<QPair<QPointer<View>, QPointer<View>>> counterparts;
 };
 
 State& navigationState()
@@ -935,6 +937,31 @@ void forgetKeptChoiceOfTop()
     State& s = navigationState();
     if (ViewController* top = topScreen(Window::keyWindow()))
         s.kept.removeIf([top](const Kept& k) { return k.screen == top; });
+}
+
+// The button that stands for a chosen one the turn of the interface hid:
+// the one of its tag and title, on screen, under the counterpart of a view
+// that holds it (the same period in the other layout's bar).
+View* counterpartShown(View* chosen)
+{
+    const auto* button = dynamic_cast<const Button*>(chosen);
+    if (!button)
+        return nullptr;
+    for (const auto& [one, other] : std::as_const(navigationState().counterparts)) {
+        View* to = nullptr;
+        if (one && other && button->isDescendantOfView(one))
+            to = other;
+        else if (one && other && button->isDescendantOfView(other))
+            to = one;
+        if (!to)
+            continue;
+        for (Button* each : buttonsOf(to)) {
+            if (each->tag() == button->tag() && each->currentTitle() == button->currentTitle()
+                && inScreen(each, each->window()))
+                return each;
+        }
+    }
+    return nullptr;
 }
 
 // ----- the keys
@@ -2321,14 +2348,35 @@ void interfaceTurned(bool landscape)
     if (landscape)
         return;
     const Kept k = std::exchange(s.portrait, Kept{});
-    // A choice made in landscape that still shows stays.
-    if (!k.view || (s.view && isShown(s.view)) || !isShown(k.view) || k.screen != topScreen(k.view->window()))
+    // A choice made in landscape that still shows stays; one the turn hid
+    // goes to what stands for it in portrait.
+    if (s.view && inScreen(s.view, s.view->window()))
         return;
-    if (k.item >= ItemsOf(k.view).count())
+    if (View* standIn = counterpartShown(s.view)) {
+        choose(standIn, 0);
         return;
+    }
+    // The choice from before the turn, where it still shows: not a button
+    // that what was done in landscape scrolled out of its strip; a list's
+    // item is brought into view, as back on a screen.
+    if (!k.view || !inScreen(k.view, k.view->window()) || k.screen != topScreen(k.view->window()))
+        return;
+    const ItemsOf items(k.view);
+    if (k.item >= items.count())
+        return;
+    if (k.item >= 0)
+        items.reveal(k.item);
     choose(k.view, k.item);
     s.rowList = k.rowList;
     s.rowItem = k.rowList ? k.rowItem : -1;
+}
+
+void setCounterparts(View* one, View* other)
+{
+    State& s = navigationState();
+    s.counterparts.removeIf([](const auto& pair) { return !pair.first || !pair.second; });
+    if (one && other)
+        s.counterparts.append(qMakePair(QPointer<View>(one), QPointer<View>(other)));
 }
 
 void install(QWidget* host)

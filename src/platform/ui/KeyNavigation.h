@@ -172,11 +172,18 @@ void dropDownGone(View* list);
 // `close`), newest first, the ring back on its opener; laid out for the
 // other shape, it would hang away from what opened it.
 void closeDropDowns();
-// The interface turns to landscape or back: turned back, the ring is again
-// on what was chosen before the turn to landscape, where the landscape
-// layout hid it and nothing shown was chosen since.
+// The interface turns to landscape or back. Turned back, a choice the
+// portrait layout hides goes to the button that stands for it there
+// (setCounterparts); else, where nothing shown is chosen, the ring is
+// again on what was chosen before the turn to landscape, where that still
+// shows (not scrolled out of sight).
 void interfaceTurning(bool toLandscape);
 void interfaceTurned(bool landscape);
+// Two views that hold the same buttons in a screen's portrait and
+// landscape layouts (the K-line page's period bar and the landscape
+// chart's): a button chosen under one that the turn back to portrait hid
+// hands the ring to the button of its tag and title under the other.
+void setCounterparts(View* one, View* other);
 // Makes one of a view's buttons the choice (a bar's button).
 void select(View* view, const View* button);
 // A pop-up shows with the button Enter presses (an alert's default

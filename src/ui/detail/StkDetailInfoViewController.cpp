@@ -245,6 +245,9 @@ void StkDetailInfoViewController::loadSelfView()
     m_customtoolbarV->attach(this);
     m_customtoolbarH = new CustomToolBar(RectF(0, W - 75, L, 35));
     m_customtoolbarH->attach(this);
+    // A period or indicator chosen on the landscape chart's bar stays
+    // ringed on the page's bar after the turn back.
+    keynav::setCounterparts(m_customtoolbarV, m_customtoolbarH);
     m_toolbarMenu = new CustomMenuView(RectF(0, 0, 80, 105), this);
     m_toolbarMenu->attach(this);
     m_alertF10Tip = std::make_unique<F10SettingsAlertTipView>();
