@@ -18,6 +18,7 @@
 #include "ui/products/ProductListViewController.h"
 #include "ui/products/ProductMarketController.h"
 #include "ui/products/StockOptionListViewController.h"
+#include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 
@@ -228,6 +229,50 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         }
         ASSERT_NO_FATAL_FAILURE(toHome());
     }
+}
+
+// The code search keeps portrait. Opened by 查询 on the landscape minute
+// chart, it shows letterboxed with every view where it is when opened
+// upright: the keypad at the bottom, the list and its segments whole.
+TEST_F(TurnRoadTest, TheCodeSearchOpenedFromLandscapeHasItsPortraitLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
+    ASSERT_NE(detail, nullptr);
+    route(1001);
+    ASSERT_TRUE(settled([&] { return listShown(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    const auto minutesIn = [&] {
+        return top() == detail && detail->curPage() == 0 && DataEngine::Instance()->securityminvallist != nullptr;
+    };
+    ASSERT_TRUE(settled(minutesIn)) << "on top: " << topName();
+    const auto searchIn = [&] {
+        auto* search = dynamic_cast<KeypadController*>(top());
+        return search && search->queryTable()->numberOfRowsInSection(0) > 0 && search->keyPadV()
+            && !search->keyPadV()->isHidden();
+    };
+    const auto openSearch = [&] {
+        // What 查询 does on the landscape chart's bar.
+        detail->HVIewNavToolBarSearchAction(nullptr);
+        ASSERT_TRUE(settled(searchIn)) << "on top: " << topName();
+        uitest::drain(10);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openSearch());
+    shot("search_upright");
+    const uitest::FrameTree upright = uitest::FrameTree::of(delegate->NavController->view());
+    delegate->NavController->popViewController(false);
+    ASSERT_TRUE(settled(minutesIn));
+
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_TRUE(Screen::main().isInterfaceLandscape());
+    ASSERT_TRUE(settled(minutesIn));
+    ASSERT_NO_FATAL_FAILURE(openSearch());
+    EXPECT_TRUE(Screen::main().isLetterboxed());
+    shot("search_from_landscape");
+    EXPECT_EQ(upright.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
 }
 
 } // namespace

@@ -104,9 +104,17 @@ void KeypadController::setVoiceSearchHandler(std::function<void(KeypadController
     kpcVoiceHandler() = std::move(handler);
 }
 
+int KeypadController::layoutOrientation() const
+{
+    // Pushed from a landscape screen, this one appears while the interface
+    // is still landscape; the interface turns upright only once it is on top.
+    const int o = Application::shared().statusBarOrientation();
+    return shouldAutorotate() && shouldAutorotateToInterfaceOrientation(o) ? o : int(OrientationPortrait);
+}
+
 bool KeypadController::isLandscape() const
 {
-    const int o = Application::shared().statusBarOrientation();
+    const int o = layoutOrientation();
     return o == OrientationLandscapeRight || o == OrientationLandscapeLeft;
 }
 
@@ -218,6 +226,9 @@ void KeypadController::resizeKeyboard(int orientation, bool refresh)
     const bool landscape = orientation == OrientationLandscapeRight || orientation == OrientationLandscapeLeft;
     const qreal height = landscape ? kLandscapeKeypadHeight : kKeypadHeight;
     const RectF bounds = view()->bounds();
+    // Upright, the screen's width: pushed from a landscape screen, the view
+    // keeps the landscape size until the interface turns.
+    const qreal width = landscape ? bounds.width() : Screen::main().bounds().width();
     if (m_showKeyBoard) {
         m_keyPadV->setAlpha(1);
         m_keyPadV->setHidden(false);
@@ -228,7 +239,7 @@ void KeypadController::resizeKeyboard(int orientation, bool refresh)
     }
     const qreal bottom = landscape ? bounds.height() : Screen::main().applicationFrame().height() - kNavBarHeight;
     QPointer<KeyPadView> keypad(m_keyPadV);
-    const RectF target(0, bottom - height, bounds.width(), height);
+    const RectF target(0, bottom - height, width, height);
     View::animate(0.3, [keypad, target] {
         if (keypad)
             keypad->setFrame(target);
@@ -251,10 +262,23 @@ void KeypadController::viewWillAppear(bool animated)
     ViewBaseController::viewWillAppear(animated);
     startSpinner();
     requestStkList(m_dspType);
-    const int orientation = Application::shared().statusBarOrientation();
+    const int orientation = layoutOrientation();
     resizeViews(orientation);
     resizeKeyboard(orientation, true);
     setFieldText(QString());
+    if (m_queryTable)
+        m_queryTable->reloadData();
+}
+
+void KeypadController::willRotateToInterfaceOrientation(int orientation, double duration)
+{
+    ViewBaseController::willRotateToInterfaceOrientation(orientation, duration);
+    // Also the turn upright after a push from a landscape screen: the view,
+    // laid out while it had the landscape size, has just been given the
+    // portrait size, which stretched or shrank what follows its width.
+    const int shown = layoutOrientation();
+    resizeViews(shown);
+    resizeKeyboard(shown, true);
     if (m_queryTable)
         m_queryTable->reloadData();
 }
@@ -430,7 +454,7 @@ void KeypadController::KeyPadHide(KeyPadView* keypad)
     if (m_displayTF)
         m_displayTF->resignFirstResponder();
     m_showKeyBoard = false;
-    resizeViews(Application::shared().statusBarOrientation());
+    resizeViews(layoutOrientation());
     removeKeyPad();
 }
 
@@ -518,7 +542,7 @@ bool KeypadController::shouldBeginEditing(TextField& field)
     Q_UNUSED(field);
     if (!m_showKeyBoard) {
         m_showKeyBoard = true;
-        const int orientation = Application::shared().statusBarOrientation();
+        const int orientation = layoutOrientation();
         resizeViews(orientation);
         resizeKeyboard(orientation, false);
     }

@@ -132,6 +132,7 @@ public:
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
     void showSelfView() override;
     void removeSelfView() override;
     void hideCloseKeyBoard(const QVariantMap& userInfo) override;
@@ -170,6 +171,10 @@ private:
     void awaitAnswer(int requestType);
     void stopSpinner();
     [[nodiscard]] const QueryDataID* entryAt(int row) const;
+    // The orientation the screen lays itself out for: the interface's where
+    // the screen turns with it, else portrait (shown letterboxed in a
+    // landscape window).
+    [[nodiscard]] int layoutOrientation() const;
     [[nodiscard]] bool isLandscape() const;
 
     QPointer<TextField> m_displayTF;
