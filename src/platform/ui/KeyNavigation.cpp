@@ -901,6 +901,17 @@ void ringDefault(View* over, View* view, int item)
     choose(view, item);
 }
 
+// A kept choice taken up again: its item brought into view and ringed.
+void chooseKept(const Kept& k, const ItemsOf& items)
+{
+    if (k.item >= 0)
+        items.reveal(k.item);
+    choose(k.view, k.item);
+    State& s = navigationState();
+    s.rowList = k.rowList;
+    s.rowItem = k.rowList ? k.rowItem : -1;
+}
+
 // Back on a screen whose choice was kept (nothing chosen since): the ring
 // is on the item chosen before, and the arrows go on from it.
 void takeUpKeptChoice(Window* window)
@@ -920,12 +931,8 @@ void takeUpKeptChoice(Window* window)
         if (items.count() == 0)
             return;
         s.kept.removeAt(i);
-        if (k.item < items.count()) {
-            items.reveal(k.item);
-            choose(k.view, k.item);
-            s.rowList = k.rowList;
-            s.rowItem = k.rowList ? k.rowItem : -1;
-        }
+        if (k.item < items.count())
+            chooseKept(k, items);
         return;
     }
 }
@@ -2362,13 +2369,8 @@ void interfaceTurned(bool landscape)
     if (!k.view || !inScreen(k.view, k.view->window()) || k.screen != topScreen(k.view->window()))
         return;
     const ItemsOf items(k.view);
-    if (k.item >= items.count())
-        return;
-    if (k.item >= 0)
-        items.reveal(k.item);
-    choose(k.view, k.item);
-    s.rowList = k.rowList;
-    s.rowItem = k.rowList ? k.rowItem : -1;
+    if (k.item < items.count())
+        chooseKept(k, items);
 }
 
 void setCounterparts(View* one, View* other)
