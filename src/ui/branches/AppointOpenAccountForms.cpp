@@ -217,6 +217,7 @@ void AppointOpenAccountFormBase::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
     m_departments.clear();
+    m_askedCity = 0;
     DataEngine* engine = DataEngine::Instance();
     engine->cityindex = 0;
     if (!engine->cityarray.isEmpty())
@@ -242,6 +243,15 @@ void AppointOpenAccountFormBase::requestSales1004(int row)
 {
     DataEngine* engine = DataEngine::Instance();
     engine->cityindex = row + 1;
+    m_askedCity = row + 1;
+    // The branches shown were the previous city's: the branch button asks
+    // again, and a booking sends no branch of another city.
+    m_departments.clear();
+    m_departmentSelectedRow = 0;
+    if (m_departmentBtn) {
+        m_departmentBtn->setTitle(kChoose);
+        m_departmentBtn->setTitleEdgeInsets(EdgeInsets());
+    }
     engine->requestSalesDepartment1004(row + 1, viewType1004());
 }
 
@@ -254,6 +264,9 @@ void AppointOpenAccountFormBase::responseSalesDepartmentInfo()
         m_cityarray = engine->cityarray;
         return;
     }
+    // A city chosen before this one, answered late.
+    if (engine->cityindex != m_askedCity)
+        return;
     m_departments = engine->citysales;
     m_departmentSelectedRow = 0;
     UserDefaults& defaults = UserDefaults::standardUserDefaults();

@@ -138,6 +138,8 @@ protected:
     QPointer<AlertView> m_successAlert;
     QStringList m_cityarray;
     QList<SaleDepartmentInfo> m_departments;
+    // The city (1-based) whose branches the branch picker offers or waits for.
+    int m_askedCity = 0;
     int m_citySelectedRow = 0;
     int m_departmentSelectedRow = 0;
     QString m_phoneStringUsedShow;

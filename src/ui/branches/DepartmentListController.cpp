@@ -81,12 +81,14 @@ void DepartmentListController::reloadList()
     if (m_tableView)
         m_tableView->reloadData();
     if (m_noDepartmentsLabel)
-        m_noDepartmentsLabel->setHidden(!displayed().isEmpty());
+        m_noDepartmentsLabel->setHidden(m_waiting || !displayed().isEmpty());
 }
 
 void DepartmentListController::awaitAnswer()
 {
+    m_waiting = true;
     m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer&) {
+        m_waiting = false;
         reloadList();
         // Only the list on screen speaks up.
         if (isviewupdate())
@@ -96,6 +98,7 @@ void DepartmentListController::awaitAnswer()
 
 void DepartmentListController::answered()
 {
+    m_waiting = false;
     if (m_deadline)
         m_deadline->invalidate();
 }
@@ -119,6 +122,9 @@ void DepartmentListController::responseSalesDepartmentInfo()
     if (engine->Type1004Request != branchView())
         return;
     if (engine->cityindex != 0) {
+        // A city chosen before this one, answered late.
+        if (engine->cityindex != m_askedCity)
+            return;
         answered();
         showCityBranches(engine->citysales);
         return;
@@ -147,8 +153,19 @@ void DepartmentListController::requestSales1004(int row)
 {
     DataEngine* engine = DataEngine::Instance();
     engine->cityindex = row + 1;
+    m_askedCity = row + 1;
     awaitAnswer();
+    showCityBranches({});
     engine->requestSalesDepartment1004(row + 1, branchView());
+}
+
+void DepartmentListController::showNoCity()
+{
+    // A city list still asked for is still awaited.
+    if (m_askedCity != 0)
+        answered();
+    m_askedCity = 0;
+    showCityBranches({});
 }
 
 int DepartmentListController::numberOfRows(TableView& table, int section)

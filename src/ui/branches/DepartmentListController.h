@@ -12,6 +12,9 @@
 // A branch-service request the list sends waits kAnswerSeconds for a usable
 // answer (a city list with cities, or the branches of a city); without one
 // the list says that it timed out and shows what it has (or the label).
+// Choosing a city empties the list at once, and only the answer for the city
+// last asked for fills it: the branches of a city chosen before, answered
+// late, are never shown under another city's name.
 //
 // Main thread only.
 
@@ -94,7 +97,10 @@ protected:
     // nothing when it already was and the list has rows. The city list comes
     // from the engine when there is none yet.
     [[nodiscard]] std::optional<QString> adoptMatchedCity(bool hasRows);
-    // The branches of the city asked for arrived.
+    // The list shows no city: no answer for a city asked before fills it.
+    void showNoCity();
+    // The branches of the city asked for arrived; an empty list when another
+    // city is asked for.
     virtual void showCityBranches(const QList<SaleDepartmentInfo>& branches) = 0;
     // The city list asked for arrived (in m_myCities).
     virtual void citiesTaken() {}
@@ -103,6 +109,10 @@ protected:
 
 private:
     std::unique_ptr<Timer> m_deadline;
+    // The city (1-based) whose branches the list shows or waits for; 0: none.
+    int m_askedCity = 0;
+    // A request is waiting for its answer: an empty list is not yet "none".
+    bool m_waiting = false;
     QPointer<TableView> m_tableView;
     QPointer<Label> m_noDepartmentsLabel;
     QPointer<AlertView> m_callAlert;

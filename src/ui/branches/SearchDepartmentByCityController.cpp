@@ -106,9 +106,7 @@ void SearchDepartmentByCityController::getDisplayDepartments()
     const int row = int(m_myCities.indexOf(*matched));
     if (row < 0) {
         // The default city stood in for a city the branch service lacks.
-        m_all.clear();
-        m_display.clear();
-        reloadList();
+        showNoCity();
         return;
     }
     requestSales1004(row);

@@ -105,8 +105,7 @@ void SearchDepartmentNearby::getDepartmentsInCurrentCity()
     m_currentCityIndexRow = int(m_myCities.indexOf(*matched));
     if (m_currentCityIndexRow < 0) {
         // The default city stood in for a city the branch service lacks.
-        m_inCity.clear();
-        collectDepartments();
+        showNoCity();
         return;
     }
     requestSales1004(m_currentCityIndexRow);

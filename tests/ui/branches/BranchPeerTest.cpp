@@ -3,8 +3,9 @@
 // service and the hotline file, the peers' NMEA track as the position.
 // The locator's road to each radius, its failures, the branches of a city
 // with the drop-down and the name filter, the map with a branch and with
-// the own position, crossed 1004 answers, both appointment forms and a
-// booking whose answer never comes, the service centre, the window menu's entries over any screen, the waits
+// the own position, crossed 1004 answers, a city chosen over another before
+// its answer, both appointment forms and a booking whose answer never comes,
+// the service centre, the window menu's entries over any screen, the waits
 // that end with a time-out, and renders of every screen.
 
 #include "BranchTestSupport.h"
@@ -49,6 +50,16 @@ protected:
         uitest::drain();
         EXPECT_TRUE(waitFor([this] { return nearby() && !nearby()->displayed().isEmpty(); }));
         return topAs<SearchDepartmentNearby>();
+    }
+    // 营业部查询 -> 按城市查询.
+    SearchDepartmentByCityController* openByCity()
+    {
+        AppointOpenAccountListController* menu = openBranchMenu(1);
+        if (!menu)
+            return nullptr;
+        menu->selectRow(1);
+        uitest::drain();
+        return topAs<SearchDepartmentByCityController>();
     }
     // 预约开户 -> 预约上门开户 from the menu shown, until its cities came.
     AppointOpenAccountDoorDetailController* openDoorForm(AppointOpenAccountListController* menu)
@@ -251,11 +262,7 @@ TEST_F(BranchPeerTest, LocatingFailuresStoreNothingAndPostNothing)
 
 TEST_F(BranchPeerTest, BranchesByCityWithTheDropDownAndTheNameFilter)
 {
-    AppointOpenAccountListController* menu = openBranchMenu(1);
-    ASSERT_TRUE(menu);
-    menu->selectRow(1);
-    uitest::drain();
-    SearchDepartmentByCityController* screen = topAs<SearchDepartmentByCityController>();
+    SearchDepartmentByCityController* screen = openByCity();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 5; }))
         << notifications << " " << screen->displayed().size() << " " << engine()->Type1004Request << " "
@@ -303,6 +310,78 @@ TEST_F(BranchPeerTest, BranchesByCityWithTheDropDownAndTheNameFilter)
     EXPECT_TRUE(screen->displayed().isEmpty());
     EXPECT_FALSE(screen->noDepartmentsLabel()->isHidden());
     shot(QStringLiteral("branch_by_city_none"));
+}
+
+// Each branch-service answer as it came: the city it answers and what the
+// screen showed once it had taken it (screens hear before other observers).
+struct BranchAnswers : DataEngineOberverInterface {
+    std::function<QString()> shown;
+    QList<std::pair<int, QString>> seen;
+    void responseSalesDepartmentInfo() override { seen.append({DataEngine::Instance()->cityindex, shown()}); }
+};
+
+TEST_F(BranchPeerTest, AnotherCityChosenShowsOnlyItsOwnBranches)
+{
+    // 北京, then 上海 before either answer: the first answer comes late,
+    // under 上海's title, and must not fill the list or the branch picker.
+    const auto crossAnswers = [this](const std::function<void()>& chooseBeijing,
+                                     const std::function<void()>& chooseShanghai,
+                                     const std::function<QString()>& shown) {
+        BranchAnswers answers;
+        answers.shown = shown;
+        engine()->observer->attachObserver(&answers, false);
+        EXPECT_TRUE(market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                               {QStringLiteral("mode"), QStringLiteral("hold")}})
+                        .value(QStringLiteral("ok"))
+                        .toBool());
+        chooseBeijing();
+        chooseShanghai();
+        const QString whileAsked = shown();
+        EXPECT_TRUE(market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                               {QStringLiteral("mode"), QStringLiteral("none")}})
+                        .value(QStringLiteral("ok"))
+                        .toBool());
+        EXPECT_TRUE(waitFor([&answers] { return answers.seen.size() == 2; })) << answers.seen.size();
+        engine()->observer->deatchObserver(&answers);
+        return std::pair{whileAsked, answers.seen};
+    };
+    const QString shanghai = QStringLiteral("上海测试营业部");
+    using Seen = QList<std::pair<int, QString>>;
+
+    SearchDepartmentByCityController* screen = openByCity();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 5; }));
+    ButtonDrowList* cities = screen->titleCityList();
+    const auto [listWhileAsked, listSeen] = crossAnswers(
+        [cities] { cities->didSelectRow(*cities->listView(), IndexPath{0, 2}); },
+        [cities] { cities->didSelectRow(*cities->listView(), IndexPath{0, 0}); },
+        [screen] {
+            return screen->titleCityList()->label()->text() + u'|' + names(screen->displayed()).join(u',') +
+                   (screen->noDepartmentsLabel()->isHidden() ? QString() : QStringLiteral("|none"));
+        });
+    // Nothing of the previous city under the new title, and no "none" while asked.
+    EXPECT_EQ(listWhileAsked, QStringLiteral("上海|"));
+    ASSERT_EQ(listSeen.size(), 2);
+    EXPECT_EQ(listSeen[0], (std::pair{3, QStringLiteral("上海|")}));
+    EXPECT_EQ(listSeen[1].first, 1);
+    EXPECT_TRUE(listSeen[1].second.startsWith(QStringLiteral("上海|") + shanghai + u',')) << listSeen[1].second.toStdString();
+    shot(QStringLiteral("branch_by_city_crossed"));
+
+    AppointOpenAccountCounterDetailController* form = openCounterForm();
+    ASSERT_TRUE(form);
+    pick(form, AppointOpenAccountFormBase::kCityTag, 1);
+    ASSERT_TRUE(waitFor([form] { return form->mySalesDepartmentArray().size() == 1; }));
+    const auto [formWhileAsked, formSeen] = crossAnswers(
+        [this, form] { pick(form, AppointOpenAccountFormBase::kCityTag, 2); },
+        [this, form] { pick(form, AppointOpenAccountFormBase::kCityTag, 0); },
+        [form] {
+            return form->cityDropDownListBtn()->currentTitle() + u'|' +
+                   form->departmentDropDownListBtn()->currentTitle() + u'|' +
+                   form->mySalesDepartmentArray().value(form->departmentSelectedRow()).name;
+        });
+    // 深圳's branch went with 深圳: the button asks again and none would be sent.
+    EXPECT_EQ(formWhileAsked, QStringLiteral("上海|请选择|"));
+    EXPECT_EQ(formSeen, (Seen{{3, QStringLiteral("上海|请选择|")}, {1, QStringLiteral("上海|%1|%1").arg(shanghai)}}));
 }
 
 TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
