@@ -254,7 +254,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     const QPointer<ViewController> fromGuard = from;
     const QPointer<ViewController> toGuard = to;
     const QPointer<NavigationController> self = this;
-    m_finishTransition = [self, fromGuard, toGuard, animated, removed, content, change] {
+    m_finishTransition = [self, fromGuard, toGuard, animated, removed, change] {
         change->end();
         if (!self)
             return;
@@ -262,8 +262,11 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         if (fromGuard && fromGuard != toGuard && fromGuard->isViewLoaded()
             && fromGuard->view()->superview() == self->view())
             fromGuard->view()->removeFromSuperview();
+        // The frame as the bar stands now: the new screen may have shown or
+        // hidden it as it appeared (the landscape chart hides it, the code
+        // search pushed over it shows it again).
         if (toGuard && toGuard->isViewLoaded())
-            toGuard->view()->setFrame(content);
+            toGuard->view()->setFrame(self->contentFrame());
         if (fromGuard)
             fromGuard->endAppearanceTransition();
         if (toGuard)
