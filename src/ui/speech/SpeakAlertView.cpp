@@ -10,7 +10,7 @@
 
 #include <QtGui/QKeyEvent>
 
-SpeakAlertView::SpeakAlertView() : Window(Screen::main().bounds())
+SpeakAlertView::SpeakAlertView() : Window(Screen::main().interfaceBounds())
 {
     setBackgroundColor(palette::kSpeechDim);
     setWindowLevel(kLevelAlert);
@@ -185,6 +185,15 @@ void SpeakAlertView::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         Window::keyPressEvent(event);
+}
+
+void SpeakAlertView::layoutSubviews()
+{
+    // The interface turned: the window has its new size.
+    const QTransform turned = m_panel->transform();
+    m_panel->setTransform(QTransform());
+    m_panel->setCenter(rectCenter(bounds()));
+    m_panel->setTransform(turned);
 }
 
 QTransform SpeakAlertView::dialogTransform() const

@@ -27,7 +27,8 @@ public:
     static constexpr qreal kButtonHeight = 44;
     static constexpr qreal kCornerRadius = 8;
 
-    // Over the screen (the window of the view the dialog belongs to covers it).
+    // Over the interface (the window of the view the dialog belongs to
+    // covers it), in the orientation it has.
     SpeakAlertView();
     ~SpeakAlertView() override;
 
@@ -51,7 +52,9 @@ public:
     [[nodiscard]] bool isShowing() const { return !isHidden(); }
 
     [[nodiscard]] View* panel() const { return m_panel; }
-    // The dialog turns with the interface: the panel's transform.
+    // The panel's transform. The interface is laid out afresh in each
+    // orientation and the dialog's window takes its size, so the panel stays
+    // upright, centred again whenever the window changes size.
     [[nodiscard]] QTransform dialogTransform() const;
     void setDialogTransform(const QTransform& transform);
 
@@ -60,6 +63,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void layoutSubviews() override;
 
 private:
     void layoutPanel();

@@ -226,14 +226,11 @@ void VoiceSearchController::stopBlowTimer()
 
 void VoiceSearchController::applyOrientation(int orientation)
 {
-    QTransform turn;
-    if (orientation == 2)
-        turn.rotateRadians(-9.424778);
-    else if (orientation == 3)
-        turn.rotateRadians(-4.712389);
-    else if (orientation == 4)
-        turn.rotateRadians(4.712389);
-    m_alertView->setDialogTransform(turn);
+    // The interface is laid out afresh in each orientation rather than turned
+    // as a whole, and the dialog's window takes its size: the panel stays
+    // upright and the window centres it.
+    Q_UNUSED(orientation);
+    m_alertView->setDialogTransform(QTransform());
 }
 
 void VoiceSearchController::initOrientationSpeakAlertView(int orientation)

@@ -59,7 +59,9 @@ public:
     void cancelAlertView();
     void checkBlow();
     // Orientations as the status bar numbers them (1 portrait, 2 upside
-    // down, 3 landscape left, 4 landscape right).
+    // down, 3 landscape left, 4 landscape right). The dialog stays upright
+    // in each: the interface is laid out in it, and the dialog's window
+    // follows the interface's size.
     void initOrientationSpeakAlertView(int orientation);
     void resizeSpeakAlertView(int orientation);
 

@@ -359,28 +359,35 @@ TEST_F(VoiceSearchTest, RecordingThatCannotStartShowsAFailure)
     EXPECT_EQ(uploadsOf(peer), 0);
 }
 
-TEST_F(VoiceSearchTest, DialogTurnsWithTheInterface)
+// The interface is laid out in each orientation, not turned whole: the
+// dialog covers it in the shape it has and stays upright, its panel centred
+// again when the turn gives its window the other shape.
+TEST_F(VoiceSearchTest, DialogStaysUprightAndCentredAsTheInterfaceTurns)
 {
-    const double pi = 3.14159265358979;
-    const struct {
-        int orientation;
-        double radians;
-    } cases[] = {{1, 0}, {2, -3 * pi}, {3, -1.5 * pi}, {4, 1.5 * pi}};
     FakeClock clock;
     Application::shared().setStatusBarOrientation(4);
     controller->rightBtnAction();
     clock.advance(0);
     drain();
-    // A dialog opened in landscape right starts turned by 3π/2.
-    EXPECT_NEAR(alert().dialogTransform().m12(), std::sin(1.5 * pi), 1e-6);
-    for (const auto& c : cases) {
-        controller->resizeSpeakAlertView(c.orientation);
+    const RectF landscape = Screen::main().interfaceBounds();
+    ASSERT_GT(landscape.width(), landscape.height());
+    EXPECT_EQ(alert().frame().size(), landscape.size());
+    const auto centred = [this] {
+        return rectCenter(alert().panel()->frame()) == rectCenter(alert().bounds());
+    };
+    EXPECT_TRUE(centred());
+    for (int orientation : {1, 2, 3, 4}) {
+        controller->resizeSpeakAlertView(orientation);
         drain();
-        const QTransform t = alert().dialogTransform();
-        EXPECT_NEAR(t.m11(), std::cos(c.radians), 1e-6) << c.orientation;
-        EXPECT_NEAR(t.m12(), std::sin(c.radians), 1e-6) << c.orientation;
+        EXPECT_TRUE(alert().dialogTransform().isIdentity()) << orientation;
     }
+    // The turn upright: the window takes the portrait size.
     Application::shared().setStatusBarOrientation(1);
+    alert().setFrame(Screen::main().interfaceBounds());
+    drain();
+    EXPECT_EQ(alert().frame().size(), Screen::main().bounds().size());
+    EXPECT_TRUE(centred());
+    EXPECT_TRUE(saveShot(QStringLiteral("speech_after_turn")));
 }
 
 class MicAnimationViewTest : public ScreenTest {};
