@@ -10,6 +10,7 @@
 #include "platform/FixedWallClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/web/WebView.h"
+#include "ui/alerts/StkPriceAlertViewController.h"
 #include "ui/browser/BroPageController.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/home/FunctionRouter.h"
@@ -20,6 +21,7 @@
 #include "ui/products/StockOptionListViewController.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 
 #include <QtTest/QTest>
@@ -93,6 +95,13 @@ protected:
     {
         const auto* page = dynamic_cast<const BroPageController*>(screen);
         return page && road::pageDrawn(page->subWebView());
+    }
+    // The code search on top, its list in and its keypad up.
+    bool searchShown() const
+    {
+        auto* search = dynamic_cast<KeypadController*>(top());
+        return search && search->queryTable()->numberOfRowsInSection(0) > 0 && search->keyPadV()
+            && !search->keyPadV()->isHidden();
     }
     void toHome()
     {
@@ -193,6 +202,17 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
              return list && !list->optionListRowView()->rows().isEmpty();
          }},
         {"decision_menu", false, [&] { route(1023); }, any},
+        {"code_search", true, [&] { pushStockSearch(*home()); }, [&] { return searchShown(); }},
+        // The price-alert pick keeps portrait.
+        {"price_alert_search", false,
+         [&] {
+             FunctionRouter::Instance().jumpToStkAlertView(*home());
+             ASSERT_TRUE(settled([&] { return dynamic_cast<StkPriceAlertViewController*>(top()) != nullptr; }));
+             View add(RectF(0, 0, 1, 1));
+             add.setTag(1);
+             dynamic_cast<StkPriceAlertViewController*>(top())->rightBtnAction(&add);
+         },
+         [&] { return searchShown(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,10 +251,11 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
     }
 }
 
-// The code search keeps portrait. Opened by 查询 on the landscape minute
-// chart, it shows letterboxed with every view where it is when opened
-// upright: the keypad at the bottom, the list and its segments whole.
-TEST_F(TurnRoadTest, TheCodeSearchOpenedFromLandscapeHasItsPortraitLayout)
+// The code search turns with the window. Opened by 查询 on the landscape
+// minute chart, it shows every view where it is when turned to landscape
+// over the chart's screen: the field the whole width, no tool bar, the
+// landscape keypad at the bottom; turned upright it is as when opened so.
+TEST_F(TurnRoadTest, TheCodeSearchOpenedFromLandscapeHasItsLandscapeLayout)
 {
     ASSERT_NO_FATAL_FAILURE(startToHome());
     auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
@@ -247,32 +268,45 @@ TEST_F(TurnRoadTest, TheCodeSearchOpenedFromLandscapeHasItsPortraitLayout)
         return top() == detail && detail->curPage() == 0 && DataEngine::Instance()->securityminvallist != nullptr;
     };
     ASSERT_TRUE(settled(minutesIn)) << "on top: " << topName();
-    const auto searchIn = [&] {
-        auto* search = dynamic_cast<KeypadController*>(top());
-        return search && search->queryTable()->numberOfRowsInSection(0) > 0 && search->keyPadV()
-            && !search->keyPadV()->isHidden();
-    };
     const auto openSearch = [&] {
         // What 查询 does on the landscape chart's bar.
         detail->HVIewNavToolBarSearchAction(nullptr);
-        ASSERT_TRUE(settled(searchIn)) << "on top: " << topName();
+        ASSERT_TRUE(settled([&] { return searchShown(); })) << "on top: " << topName();
         uitest::drain(10);
     };
+    const auto frames = [&] { return uitest::FrameTree::of(delegate->NavController->view()); };
 
     ASSERT_NO_FATAL_FAILURE(openSearch());
     shot("search_upright");
-    const uitest::FrameTree upright = uitest::FrameTree::of(delegate->NavController->view());
+    const uitest::FrameTree upright = frames();
+    const qreal uprightField = dynamic_cast<KeypadController*>(top())->displayTF()->frame().width();
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_TRUE(settled([&] { return searchShown(); }));
+    uitest::drain(10);
+    ASSERT_TRUE(Screen::main().isInterfaceLandscape());
+    const uitest::FrameTree turned = frames();
+    auto* search = dynamic_cast<KeypadController*>(top());
+    ASSERT_NE(search, nullptr);
+    const RectF shown = Screen::main().interfaceBounds();
+    // The field fills the bar between its buttons, which is the longer side.
+    EXPECT_EQ(search->displayTF()->frame().width() - uprightField, shown.width() - shown.height());
+    EXPECT_TRUE(search->toolbar2()->isHidden());
+    EXPECT_EQ(search->keyPadV()->frame(), RectF(0, search->view()->bounds().height() - 162, shown.width(), 162));
+    EXPECT_EQ(search->queryTable()->frame().bottom(), search->keyPadV()->frame().top());
     delegate->NavController->popViewController(false);
     ASSERT_TRUE(settled(minutesIn));
 
-    Screen::main().setLandscapeWindow(true);
-    uitest::drain();
     ASSERT_TRUE(Screen::main().isInterfaceLandscape());
-    ASSERT_TRUE(settled(minutesIn));
     ASSERT_NO_FATAL_FAILURE(openSearch());
-    EXPECT_TRUE(Screen::main().isLetterboxed());
+    EXPECT_FALSE(Screen::main().isLetterboxed());
     shot("search_from_landscape");
-    EXPECT_EQ(upright.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
+    EXPECT_EQ(turned.differences(frames()), QStringList());
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+    ASSERT_TRUE(settled([&] { return searchShown(); }));
+    uitest::drain(10);
+    EXPECT_EQ(upright.differences(frames()), QStringList());
 }
 
 } // namespace

@@ -270,6 +270,12 @@ void KeypadController::viewWillAppear(bool animated)
         m_queryTable->reloadData();
 }
 
+bool KeypadController::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    Q_UNUSED(orientation);
+    return viewType() != kViewPriceAlert;
+}
+
 void KeypadController::willRotateToInterfaceOrientation(int orientation, double duration)
 {
     ViewBaseController::willRotateToInterfaceOrientation(orientation, duration);
@@ -281,6 +287,7 @@ void KeypadController::willRotateToInterfaceOrientation(int orientation, double 
     resizeKeyboard(shown, true);
     if (m_queryTable)
         m_queryTable->reloadData();
+    removeMenuView();
 }
 
 void KeypadController::viewWillDisappear(bool animated)

@@ -23,6 +23,10 @@
 //
 // Voice search hands its recognised text to searchByVoiceText(); the voice
 // button calls the handler installed with setVoiceSearchHandler().
+//
+// In a landscape window the screen lays itself out for landscape (the field
+// the whole width, no tool bar, the 162-pt keypad), but for the price-alert
+// pick; turned back upright it has its portrait layout again.
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/TableView.h"
@@ -132,6 +136,11 @@ public:
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The screen turns with the window, but for the price-alert pick, which
+    // stays upright (letterboxed in a landscape window).
+    [[nodiscard]] bool shouldAutorotate() const override { return true; }
+    [[nodiscard]] int supportedInterfaceOrientations() const override { return OrientationMaskAll; }
+    [[nodiscard]] bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
     void willRotateToInterfaceOrientation(int orientation, double duration) override;
     void showSelfView() override;
     void removeSelfView() override;
