@@ -275,7 +275,8 @@ protected:
             return;
         // What the application said last tells why the screen never came.
         const QStringList said = QString::fromLocal8Bit(app.readAllStandardError()).split(u'\n');
-        FAIL() << "no " << what << (app.state() == QProcess::Running ? " (running)" : " (ended)") << ", its last words:\n"
+        FAIL() << "no " << what << " (the screen reader: " << qPrintable(screen.whyGaveUp()) << ")"
+               << (app.state() == QProcess::Running ? " (running)" : " (ended)") << ", its last words:\n"
                << qPrintable(said.mid(qMax(0, int(said.size()) - 40)).join(u'\n'));
     }
 

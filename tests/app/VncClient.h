@@ -95,7 +95,7 @@ public:
         for (;;) {
             QByteArray type;
             if (!read(1, &type, deadline))
-                return false;
+                return gaveUp(QStringLiteral("no message"));
             switch (quint8(type[0])) {
             case 0:
                 return readUpdate(deadline);
@@ -104,11 +104,11 @@ public:
             case 3: {  // cut text
                 QByteArray head;
                 if (!read(7, &head, deadline) || !skip(qFromBigEndian<quint32>(head.constData() + 3), deadline))
-                    return false;
+                    return gaveUp(QStringLiteral("cut text cut short"));
                 break;
             }
-            default:
-                return false;  // colour map entries: never asked for
+            default:  // colour map entries: never asked for
+                return gaveUp(QStringLiteral("message type %1").arg(quint8(type[0])));
             }
         }
     }
@@ -135,7 +135,7 @@ public:
             if (shows(m_frame))
                 return true;
             if (deadline.hasExpired())
-                return false;
+                return gaveUp(QStringLiteral("the deadline passed"));
             QThread::msleep(50);
         }
         return false;
@@ -187,8 +187,20 @@ public:
     }
 
     [[nodiscard]] const QImage& frame() const { return m_frame; }
+    // Why the last wait or refresh gave up.
+    [[nodiscard]] QString whyGaveUp() const { return m_why; }
 
 private:
+    bool gaveUp(const QString& why)
+    {
+        m_why = QStringLiteral("%1 (socket %2, %3 bytes waiting)")
+                    .arg(why)
+                    .arg(m_socket.state() == QAbstractSocket::ConnectedState ? QStringLiteral("connected")
+                                                                              : m_socket.errorString())
+                    .arg(m_socket.bytesAvailable());
+        return false;
+    }
+
     bool read(qint64 n, QByteArray* out, const QDeadlineTimer& deadline)
     {
         while (m_socket.bytesAvailable() < n) {
@@ -256,21 +268,25 @@ private:
     {
         QByteArray head;
         if (!read(3, &head, deadline))
-            return false;
+            return gaveUp(QStringLiteral("update head cut short"));
         const int rectangles = qFromBigEndian<quint16>(head.constData() + 1);
         for (int r = 0; r < rectangles; ++r) {
-            if (!read(12, &head, deadline) || qFromBigEndian<qint32>(head.constData() + 8) != 0)
-                return false;
+            if (!read(12, &head, deadline))
+                return gaveUp(QStringLiteral("rectangle head cut short"));
+            if (const qint32 encoding = qFromBigEndian<qint32>(head.constData() + 8); encoding != 0)
+                return gaveUp(QStringLiteral("rectangle %1 of %2 in encoding %3").arg(r).arg(rectangles).arg(encoding));
             const QRect rect(qFromBigEndian<quint16>(head.constData()), qFromBigEndian<quint16>(head.constData() + 2),
                              qFromBigEndian<quint16>(head.constData() + 4),
                              qFromBigEndian<quint16>(head.constData() + 6));
             if (rect.isEmpty())
                 continue;
-            if (!m_frame.rect().contains(rect))
-                return false;
+            if (!m_frame.rect().contains(rect)) {
+                return gaveUp(QStringLiteral("rectangle %1,%2 %3x%4 outside the frame").arg(rect.x()).arg(rect.y())
+                                  .arg(rect.width()).arg(rect.height()));
+            }
             QByteArray pixels;
             if (!read(qint64(rect.width()) * rect.height() * 4, &pixels, deadline))
-                return false;
+                return gaveUp(QStringLiteral("pixels cut short"));
             for (int y = 0; y < rect.height(); ++y) {
                 std::memcpy(m_frame.scanLine(rect.y() + y) + rect.x() * 4,
                             pixels.constData() + qsizetype(y) * rect.width() * 4, size_t(rect.width()) * 4);
@@ -281,6 +297,7 @@ private:
 
     QTcpSocket m_socket;
     QImage m_frame;
+    QString m_why;
 };
 
 } // namespace apptest

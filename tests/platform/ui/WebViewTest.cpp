@@ -395,8 +395,14 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
 // other screen, not the engine's own menu of page actions.
 TEST_F(WebViewTest, ARightClickInAPageOpensTheWindowsMenu)
 {
+    // The page notes the presses and menu events it sees: a menu that never
+    // opens then says whether the engine's page had the click.
     load(QStringLiteral("<p style='height:300px'>text</p>"
-                        "<script>document.onmousemove=function(){document.title='pointed';}</script>"));
+                        "<script>document.onmousemove=function(){document.title='pointed';};"
+                        "window.seen='';"
+                        "document.onmousedown=function(e){window.seen+=' down'+e.button;};"
+                        "document.onmouseup=function(e){window.seen+=' up'+e.button;};"
+                        "document.oncontextmenu=function(){window.seen+=' menu';};</script>"));
     QWindow* desktop = Screen::main().hostWidget()->windowHandle();
     ASSERT_NE(desktop, nullptr);
     // As the desktop delivers it: to the window, the pointer first moved
@@ -408,7 +414,8 @@ TEST_F(WebViewTest, ARightClickInAPageOpensTheWindowsMenu)
         QTest::mousePress(desktop, Qt::RightButton, Qt::NoModifier, at);
         QTest::mouseRelease(desktop, Qt::RightButton, Qt::NoModifier, at);
     });
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("退出")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("退出")}))
+        << "the page saw:" << qPrintable(pageValue(QStringLiteral("window.seen")));
 }
 
 // A frame of another site, whose document the page's script cannot reach:
