@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
@@ -140,10 +141,11 @@ void SpeakAlertView::layoutPanel()
 void SpeakAlertView::show(bool animated)
 {
     layoutPanel();
-    if (!isHidden())
+    if (overlays::isOpen(this))
         return;
-    m_previousKey = Window::keyWindow();
-    makeKeyAndVisible();
+    // Up over everything, it keeps every key: the search field edited under
+    // it keeps the desktop's focus, and its keypad would type into it.
+    overlays::open(this);
     setFocus(Qt::OtherFocusReason);
     if (animated && View::areAnimationsEnabled()) {
         m_panel->setAlpha(0);
@@ -156,11 +158,10 @@ void SpeakAlertView::show(bool animated)
 void SpeakAlertView::hide(bool animated)
 {
     Q_UNUSED(animated);  // the dialog only ever leaves at once
-    if (isHidden())
+    if (!overlays::isOpen(this))
         return;
     setHidden(true);
-    if (isKeyWindow() && m_previousKey && m_previousKey != this)
-        m_previousKey->makeKeyWindow();
+    overlays::close(this);
 }
 
 bool SpeakAlertView::handleKey(int key)

@@ -75,5 +75,4 @@ private:
     QList<QPointer<Button>> m_buttons;
     QList<QPointer<View>> m_lines;  // the separators of the button row
     int m_style = 0;
-    QPointer<Window> m_previousKey;
 };

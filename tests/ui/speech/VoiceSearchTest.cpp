@@ -6,6 +6,7 @@
 #include "ui/speech/MicAnimationView.h"
 #include "ui/speech/SpeakAlertView.h"
 #include "ui/speech/VoiceSearchController.h"
+#include "ui/widgets/KeyPadView.h"
 
 #include "../../speech/SpeechTestSupport.h"
 #include "TestSupport.h"
@@ -22,6 +23,9 @@
 #include "platform/ui/UiTestSupport.h"
 #include "speech/MicLevelMeter.h"
 #include "speech/SpeechSettings.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +361,55 @@ TEST_F(VoiceSearchTest, RecordingThatCannotStartShowsAFailure)
     EXPECT_TRUE(saveShot(QStringLiteral("speech_failed_microphone")));
     clock.advance(VoiceSearchController::kRecordSeconds);
     EXPECT_EQ(uploadsOf(peer), 0);
+}
+
+// The search's keypad types what the desktop keyboard types into its field.
+class TypingKeypad : public KeyPadViewDelegate {
+public:
+    explicit TypingKeypad(TextField* field) : m_field(field) {}
+    void KeyPadClick(KeyPadView*, const QString& text) override { m_field->setText(m_field->text() + text); }
+    void KeyPadReturnKeyClick(KeyPadView*) override {}
+    void KeyPadDeleteKeyClick(KeyPadView*) override { m_field->setText(m_field->text().chopped(1)); }
+    void KeyPadHide(KeyPadView* keypad) override { keypad->setHidden(true); }
+    void KeyPadSwitch(KeyPadView*) override {}
+
+private:
+    TextField* m_field;
+};
+
+// The search field being edited with its keypad up keeps the desktop's
+// focus when the dialog comes up: what is typed then goes to the dialog,
+// not into the field or the keypad under it; Escape cancels, as the
+// dialog's first button does.
+TEST_F(VoiceSearchTest, KeysUnderTheDialogGoToIt)
+{
+    TypingKeypad typing(screen->field);
+    auto* keypad = new KeyPadView(RectF(0, 264, 320, 216), &typing);
+    screen->window->addSubview(keypad);
+    screen->field->setText(QStringLiteral("600"));
+    screen->field->becomeFirstResponder();
+    drain();
+    FakeClock clock;
+    controller->rightBtnAction();
+    clock.advance(0);
+    drain();
+    ASSERT_TRUE(alert().isShowing());
+    for (const int key : {int(Qt::Key_1), int(Qt::Key_Backspace)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        drain();
+        EXPECT_EQ(screen->field->text(), QStringLiteral("600")) << key;
+    }
+    EXPECT_TRUE(alert().isShowing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    drain();
+    EXPECT_FALSE(alert().isShowing());
+    EXPECT_FALSE(controller->speakRecognizer()->isRecording());
+    EXPECT_EQ(screen->field->text(), QStringLiteral("600"));
+    EXPECT_FALSE(keypad->isHidden());
+    // The dialog gone, the keys type again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    drain();
+    EXPECT_EQ(screen->field->text(), QStringLiteral("6001"));
 }
 
 // The interface is laid out in each orientation, not turned whole: the
