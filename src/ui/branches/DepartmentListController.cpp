@@ -81,14 +81,19 @@ void DepartmentListController::reloadList()
     if (m_tableView)
         m_tableView->reloadData();
     if (m_noDepartmentsLabel)
-        m_noDepartmentsLabel->setHidden(m_waiting || !displayed().isEmpty());
+        m_noDepartmentsLabel->setHidden(awaiting() || !displayed().isEmpty());
+}
+
+bool DepartmentListController::awaiting() const
+{
+    return m_deadline && m_deadline->isValid();
 }
 
 void DepartmentListController::awaitAnswer()
 {
-    m_waiting = true;
-    m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer&) {
-        m_waiting = false;
+    m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer& deadline) {
+        // No answer comes any more: the list is what it shows.
+        deadline.invalidate();
         reloadList();
         // Only the list on screen speaks up.
         if (isviewupdate())
@@ -98,7 +103,6 @@ void DepartmentListController::awaitAnswer()
 
 void DepartmentListController::answered()
 {
-    m_waiting = false;
     if (m_deadline)
         m_deadline->invalidate();
 }

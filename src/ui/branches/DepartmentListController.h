@@ -91,6 +91,8 @@ protected:
     // A branch-service request went out / its usable answer came.
     void awaitAnswer();
     void answered();
+    // A request waits for its answer: an empty list is not yet "none".
+    [[nodiscard]] bool awaiting() const;
     // The engine's city list when it has one (true); else it is asked for.
     bool loadCityList();
     // The city the location matched becomes the current one and is returned;
@@ -111,8 +113,6 @@ private:
     std::unique_ptr<Timer> m_deadline;
     // The city (1-based) whose branches the list shows or waits for; 0: none.
     int m_askedCity = 0;
-    // A request is waiting for its answer: an empty list is not yet "none".
-    bool m_waiting = false;
     QPointer<TableView> m_tableView;
     QPointer<Label> m_noDepartmentsLabel;
     QPointer<AlertView> m_callAlert;

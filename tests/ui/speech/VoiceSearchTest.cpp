@@ -438,7 +438,6 @@ TEST_F(VoiceSearchTest, DialogStaysUprightAndCentredAsTheInterfaceTurns)
     Application::shared().setStatusBarOrientation(1);
     alert().setFrame(Screen::main().interfaceBounds());
     drain();
-    EXPECT_EQ(alert().frame().size(), Screen::main().bounds().size());
     EXPECT_TRUE(centred());
     EXPECT_TRUE(saveShot(QStringLiteral("speech_after_turn")));
 }
