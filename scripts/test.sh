@@ -50,12 +50,15 @@ python3 scripts/check_plain_build.py build/release --jobs "$jobs" || status=1
 step "tests"
 failed_runs=()
 test_release || { status=1; failed_runs+=(build/release); }
+# Which shards the step's CPU went to.
+python3 scripts/shard_cpu.py build/release
 
 step "build (ASan + UBSan, non-UI libraries)"
 build_asan || exit 1
 
 step "tests under ASan + UBSan"
 test_asan || { status=1; failed_runs+=(build/asan); }
+python3 scripts/shard_cpu.py --top 8 build/asan
 
 step
 # A failed shard's own output is long; what failed is said again at the end.

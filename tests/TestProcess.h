@@ -10,7 +10,35 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtGlobal>
 
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace qnvtest {
+
+// Prints, as the program leaves, the CPU it used with every process it
+// started and reaped (the peers' fork server reaps the peers and is reaped
+// at exit, by a handler registered later, which therefore runs first), so
+// that a test run's log tells where its CPU goes (scripts/shard_cpu.py).
+inline void reportCpuAtExit()
+{
+    std::atexit([] {
+        rusage self{};
+        rusage children{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_CHILDREN, &children);
+        const auto seconds = [](const timeval& a, const timeval& b) {
+            return double(a.tv_sec + b.tv_sec) + double(a.tv_usec + b.tv_usec) / 1e6;
+        };
+        std::printf("[ CPU      ] %.1f user + %.1f sys CPU-seconds (children %.1f + %.1f)\n",
+                    seconds(self.ru_utime, children.ru_utime), seconds(self.ru_stime, children.ru_stime),
+                    seconds(children.ru_utime, {}), seconds(children.ru_stime, {}));
+        std::fflush(stdout);
+    });
+}
 
 // Points the process at `documents` and, unless the environment names one,
 // at the build's Python for the peers. False when the folder could not be
@@ -19,6 +47,8 @@ inline bool prepareTestProcess(const QTemporaryDir& documents)
 {
     if (!documents.isValid())
         return false;
+    if (!GTEST_FLAG_GET(list_tests))
+        reportCpuAtExit();
     qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
         qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
