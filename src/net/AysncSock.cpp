@@ -94,6 +94,7 @@ void wipe(QByteArray& secret)
 
 struct ThreadParams {
     AysncSock::Callback callback;
+    AysncSock::LinkEndCallback linkEnded;
     QString address;
     quint16 port = 0;
     int connTimeout = 6;
@@ -215,8 +216,12 @@ private:
     bool hasOutgoing() const;
     void closeConnection()
     {
-        closeSocket(m_sock);
         d.m_connected = false;
+        if (m_sock < 0)
+            return;
+        closeSocket(m_sock);
+        if (p.linkEnded)
+            p.linkEnded(d.m_written.load());
     }
 
     AysncSock::Private& d;
@@ -742,7 +747,8 @@ void AysncSock::markFailing(const QString& address, quint16 port)
     d->noteFailureLocked(address, port, "answers nothing");
 }
 
-bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto)
+bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto,
+                                LinkEndCallback linkEnded)
 {
     ThreadParams params;
     params.address = address;
@@ -756,6 +762,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
         params.drawnFromList = serverList().size() > 1;
     }
     params.callback = std::move(pFunc);
+    params.linkEnded = std::move(linkEnded);
     params.connTimeout = m_nNetConnTimeout;
     params.connRepCount = m_nNetConnRepCount;
     params.aliveTimeout = std::max(m_nNetAliveTimeout, 1);

@@ -60,6 +60,12 @@ public:
     // (data, n > 0): n bytes received, valid during the call only;
     // (data, 0): the peer closed the connection; (nullptr, code): a status.
     using Callback = std::function<void(const char* data, int length)>;
+    // A link the thread had open has ended, whatever ended it (silence,
+    // the peer's close, an error, the thread's end): called on the network
+    // thread after every byte of that link went to the Callback and before
+    // any byte of the next one, with writtenCount() as it stood when the
+    // link closed. No buffer written later went over the ended link.
+    using LinkEndCallback = std::function<void(quint64 written)>;
 
     struct ServerEntry {
         QString address;
@@ -102,7 +108,9 @@ public:
     // fails. Fails while a previous thread is still running or ending.
     // A connect phase makes m_nNetConnRepCount attempts, or one when the
     // server was drawn from a list of several and its link is failing.
-    bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto);
+    // linkEnded, when given, hears of every link of this thread that ends.
+    bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto,
+                         LinkEndCallback linkEnded = {});
     void EndInstance();  // asks the thread to stop; returns at once
     bool getThreadStatus() const;
     // The network thread has a connection open (through the proxy, when

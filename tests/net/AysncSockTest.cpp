@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -364,6 +365,59 @@ TEST_F(AysncSockTest, PeerCloseIsReportedThenReconnectsOrEndsWithAuto)
         }
         EXPECT_TRUE(events.statuses().empty());
     }
+}
+
+// Each link's end comes after its last bytes and before the next link's,
+// with the buffers written whole by then: the server's close, an idle
+// period and the thread's end alike.
+TEST_F(AysncSockTest, EveryLinkEndIsReportedBetweenItsBytesAndTheNextLinks)
+{
+    std::mutex mutex;
+    QStringList events;  // GUARDED_BY mutex
+    const auto add = [&](const QString& event) {
+        std::lock_guard lock(mutex);
+        events.append(event);
+    };
+    const auto seen = [&] {
+        std::lock_guard lock(mutex);
+        return events;
+    };
+    AysncSock client;
+    shorten(client);
+    // Three seconds: each link's bytes come well before its idle end.
+    client.m_nNetAliveTimeout = 30;
+    TestServer server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(client.addServerInfo(kLoopback, server.port()));
+    ASSERT_TRUE(client.InitialInstance(
+        kLoopback, server.port(),
+        [&](const char* data, int length) {
+            if (data && length > 0)
+                add(QString::fromLatin1(data, length));
+        },
+        false, [&](quint64 written) { add(QStringLiteral("end %1").arg(written)); }));
+
+    const int first = server.accept();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(client.sendNetAsk("a"));
+    EXPECT_EQ(readExactly(first, 1), QByteArray("a"));
+    ASSERT_TRUE(writeAll(first, "x"));
+    ::shutdown(first, SHUT_RDWR);
+
+    const int second = server.accept();
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(writeAll(second, "y"));
+    // Nothing more: the idle period ends this link, and the next one opens.
+    const int third = server.accept();
+    ASSERT_GE(third, 0);
+    ASSERT_TRUE(client.sendNetAsk("b"));
+    EXPECT_EQ(readExactly(third, 1), QByteArray("b"));
+    ASSERT_TRUE(writeAll(third, "z"));
+    ASSERT_TRUE(eventually([&] { return seen().size() == 5; }));
+    client.EndInstance();
+    ASSERT_TRUE(eventually([&] { return !client.hasThread(); }));
+    EXPECT_EQ(seen(), (QStringList{QStringLiteral("x"), QStringLiteral("end 1"), QStringLiteral("y"),
+                                   QStringLiteral("end 1"), QStringLiteral("z"), QStringLiteral("end 2")}));
 }
 
 // With the listen queue of a backlog-0 server filled, a further connect stays
