@@ -94,8 +94,11 @@ public:
     // The reply announced last has been through its callbacks.
     virtual void replyHandled() {}
     // No answer comes any more to a request whose frame serial is at most
-    // `serial` (TradeDataEngine::lastQueuedSerial): its link broke after it
-    // was written, it was dropped unsent, or its HTTP reply has been read.
+    // `serial` (TradeDataEngine::lastQueuedSerial): its link ended after it
+    // was written (also one the socket client replaced by itself), it was
+    // dropped unsent, its HTTP reply has been read, or a key exchange
+    // replaced the key it was sealed with. Called in order with the
+    // replies: after every reply of the ended link, before any of the next.
     virtual void answersEnded(quint64 serial) { Q_UNUSED(serial); }
 };
 
@@ -565,8 +568,19 @@ private:
     void enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata);
     void tryStartSocket();
     void handOverQueued();
-    // Forgets (and wipes) the handed-over frames the socket has written since.
+    // Forgets (and wipes) the handed-over frames the socket has written since,
+    // up to the first link end not yet applied.
     void settleWritten();
+    void settleTo(quint64 written);
+    // Network thread: a link of connection `generation` ended with `written`
+    // buffers written; recorded in the receive buffer after its bytes.
+    void linkEnded(quint64 generation, quint64 written);
+    // Main thread, in order with the received frames: no answer comes any
+    // more to the frames written whole by then.
+    void applyLinkEnd(quint64 written);
+    // The session key changed or went: the answers to every request sealed
+    // so far can no longer be read.
+    void endAnswersSoFar();
     // The socket thread has left: the frames it did not write go back to the
     // head of requestQueue, in their order.
     void takeBackUnwritten();
@@ -581,6 +595,12 @@ private:
     // Network thread: adds received bytes to the traffic counters (through
     // the main thread).
     void countReceived(int length);
+    // Network thread: has WT_parserData run on the main thread (once for
+    // whatever arrives meanwhile).
+    void postReceived();
+    // The whole frames of one link, taken off the receive buffer; false
+    // when the connection had to be reset.
+    bool handleReceivedRun(QByteArray& run, bool corrupt);
     void wipeKeptPasswords(int number);
     void onHttpFinished(QNetworkReply* reply);
     // Returns false when the bytes broke a length rule (the caller resets).
@@ -609,6 +629,13 @@ private:
 
     mutable QMutex m_rcvMutex;
     QByteArray m_rcvdBytes;        // guarded by m_rcvMutex
+    // Where a link ended in m_rcvdBytes (bytes before it are that link's
+    // whole frames) and the socket's written count then, oldest first.
+    struct LinkEnd {
+        qsizetype offset = 0;
+        quint64 written = 0;
+    };
+    QList<LinkEnd> m_linkEnds;     // guarded by m_rcvMutex
     quint64 m_rcvGeneration = 1;   // guarded by m_rcvMutex; bumped by every new or reset connection
     // At most one event of received bytes and one of a socket status wait
     // for the main thread at a time (a later status replaces the waiting
@@ -625,6 +652,7 @@ private:
     // first, and the socket's written count they were last settled against.
     QList<DataBlock> m_handedOver;
     quint64 m_writtenSeen = 0;
+    quint64 m_lastWrittenSerial = 0;  // the serial of the frame settled last
 
     bool m_connecting = false;
     int m_connectAttempt = 0;

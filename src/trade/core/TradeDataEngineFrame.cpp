@@ -119,6 +119,9 @@ FrameOutcome TradeDataEngine::procD(QByteArrayView payload)
                                  << kKeyReplyTextOffset;
         return FrameOutcome::Violation;
     }
+    // Whatever it says, the key the answers still out are sealed with goes:
+    // they can no longer be read.
+    endAnswersSoFar();
     if (payload[kKeyReplyStatusOffset] == 0) {
         // A refusal, with or without a text, never leaves an earlier key usable.
         privatepws.wipe();

@@ -131,10 +131,12 @@ void TradeDataEngine::tryStartSocket()
         // Bytes still buffered belong to the connection being replaced.
         QMutexLocker lock(&m_rcvMutex);
         secureWipe(m_rcvdBytes);
+        m_linkEnds.clear();
         generation = ++m_rcvGeneration;
     }
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
-    if (aysncSock->InitialInstance(wtserverAddr, quint16(qBound(0, wtserverPort, 65535)), callback, false)) {
+    const auto ended = [this, generation](quint64 written) { linkEnded(generation, written); };
+    if (aysncSock->InitialInstance(wtserverAddr, quint16(qBound(0, wtserverPort, 65535)), callback, false, ended)) {
         // The start succeeds only once the previous thread has left: what it
         // did not write goes first on this connection.
         takeBackUnwritten();
@@ -179,13 +181,62 @@ void TradeDataEngine::handOverQueued()
 
 void TradeDataEngine::settleWritten()
 {
-    const quint64 written = aysncSock->writtenCount();
+    quint64 written = aysncSock->writtenCount();
+    {
+        // A link end not yet applied must still find the frames written
+        // before it. The count is read first: a link end recorded after it
+        // carries at least that count.
+        QMutexLocker lock(&m_rcvMutex);
+        if (!m_linkEnds.isEmpty())
+            written = std::min(written, m_linkEnds.first().written);
+    }
+    settleTo(written);
+}
+
+void TradeDataEngine::settleTo(quint64 written)
+{
+    if (written <= m_writtenSeen)
+        return;
     qsizetype settled = qsizetype(std::min<quint64>(written - m_writtenSeen, quint64(m_handedOver.size())));
     m_writtenSeen = written;
     for (; settled > 0; --settled) {
+        m_lastWrittenSerial = m_handedOver.first().serial;
         secureWipe(m_handedOver.first().data);
         m_handedOver.removeFirst();
     }
+}
+
+void TradeDataEngine::linkEnded(quint64 generation, quint64 written)
+{
+    // Network thread.
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        if (generation != m_rcvGeneration)
+            return;  // a connection that was reset: its frames were dealt with then
+        // A frame the end cut short never completes.
+        truncateWiping(m_rcvdBytes, scanFrames(m_rcvdBytes).bytes);
+        m_linkEnds.append(LinkEnd{m_rcvdBytes.size(), written});
+    }
+    postReceived();
+}
+
+void TradeDataEngine::applyLinkEnd(quint64 written)
+{
+    // Frames go out in the order of their serials (those taken back first),
+    // so the ones written by then are every frame up to the last of them:
+    // written to this link or to one that ended before, or dropped unsent.
+    // The server answers on the link it read a request from, so none of
+    // them gets an answer any more; the frames not yet written keep theirs
+    // and go on the next link.
+    settleTo(written);
+    if (written == m_writtenSeen && m_extension)
+        m_extension->answersEnded(m_lastWrittenSerial);
+}
+
+void TradeDataEngine::endAnswersSoFar()
+{
+    if (m_extension)
+        m_extension->answersEnded(lastQueuedSerial());
 }
 
 void TradeDataEngine::takeBackUnwritten()
@@ -274,11 +325,17 @@ void TradeDataEngine::receive(quint64 generation, const char* data, int length)
         // Reply texts may carry a password: the buffer wipes what it lets go.
         if (m_rcvdBytes.size() + length > kMaxBufferedBytes) {
             secureWipe(m_rcvdBytes);
+            m_linkEnds.clear();  // the reset that follows ends every link
             m_overflowed = true;
         } else {
             appendWiping(m_rcvdBytes, QByteArrayView(data, length));
         }
     }
+    postReceived();
+}
+
+void TradeDataEngine::postReceived()
+{
     if (m_dataPosted.exchange(true))
         return;
     runOnMain(
@@ -325,17 +382,37 @@ qsizetype TradeDataEngine::rcvBufferSize() const
 
 void TradeDataEngine::WT_parserData()
 {
-    QByteArray run;
-    bool corrupt = false;
-    {
-        QMutexLocker lock(&m_rcvMutex);
-        const FrameScan scan = scanFrames(m_rcvdBytes);
-        run = m_rcvdBytes.first(scan.bytes);
-        dropFrontWiping(m_rcvdBytes, scan.invalid ? m_rcvdBytes.size() : scan.bytes);
-        corrupt = scan.invalid;
+    for (;;) {
+        QByteArray run;
+        bool corrupt = false;
+        std::optional<quint64> ended;
+        {
+            QMutexLocker lock(&m_rcvMutex);
+            // The frames of one link at a time: its end is applied after
+            // them and before any frame of the next link.
+            const qsizetype linkBytes = m_linkEnds.isEmpty() ? m_rcvdBytes.size() : m_linkEnds.first().offset;
+            const FrameScan scan = scanFrames(QByteArrayView(m_rcvdBytes).first(linkBytes));
+            corrupt = scan.invalid;
+            const qsizetype taken = corrupt ? m_rcvdBytes.size() : m_linkEnds.isEmpty() ? scan.bytes : linkBytes;
+            run = m_rcvdBytes.first(scan.bytes);
+            dropFrontWiping(m_rcvdBytes, taken);
+            if (corrupt)
+                m_linkEnds.clear();  // the reset that follows ends every link
+            for (LinkEnd& end : m_linkEnds)
+                end.offset -= taken;
+            if (!m_linkEnds.isEmpty() && m_linkEnds.first().offset <= 0)
+                ended = m_linkEnds.takeFirst().written;
+        }
+        if ((!run.isEmpty() || corrupt) && !handleReceivedRun(run, corrupt))
+            return;
+        if (!ended)
+            return;
+        applyLinkEnd(*ended);
     }
-    if (run.isEmpty() && !corrupt)
-        return;
+}
+
+bool TradeDataEngine::handleReceivedRun(QByteArray& run, bool corrupt)
+{
     const bool kept = handleFrames(run, QVariant());
     secureWipe(run);
     // The replies' texts went through registers that calls spill below us.
@@ -344,13 +421,14 @@ void TradeDataEngine::WT_parserData()
         NotificationCenter::defaultCenter().postNotificationName(WT_kResponseNotification);
     if (corrupt || !kept) {
         resetConnection(corrupt ? "frame announces more than the payload limit" : "frame breaks a length rule", true);
-        return;
+        return false;
     }
     nNetWorkStatus = 0;
     requestFailureCount = 0;
     requestMaxFailCount = 1;
     if (ITradeApplication* app = tradeApplication())
         app->dismissTradeNetworkAlert();
+    return true;
 }
 
 bool TradeDataEngine::handleFrames(QByteArrayView frames, const QVariant& userdata)
@@ -396,6 +474,7 @@ void TradeDataEngine::resetConnection(const char* why, bool socket)
         {
             QMutexLocker lock(&m_rcvMutex);
             secureWipe(m_rcvdBytes);
+            m_linkEnds.clear();
             ++m_rcvGeneration;
         }
         // Frames waiting in the socket go again on the next connection.

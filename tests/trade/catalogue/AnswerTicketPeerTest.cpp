@@ -9,6 +9,9 @@
 
 #include "net/AysncSock.h"
 
+#include <string>
+#include <string_view>
+
 using namespace peertest;
 
 namespace {
@@ -35,6 +38,9 @@ protected:
         engine->aysncSock->m_nNetConnRepCount = 2;
         engine->aysncSock->m_fBackoffFirst = 0.05;
         engine->aysncSock->m_fBackoffCap = 0.2;
+        // Read by the thread the login starts.
+        if (aliveTimeout > 0)
+            engine->aysncSock->m_nNetAliveTimeout = aliveTimeout;
         login("10001000");
         engine->observer.attachObserver(&tickets);
     }
@@ -72,6 +78,19 @@ protected:
         return command("fault", args).value(QStringLiteral("ok")).toBool();
     }
 
+    // Trade connections the peer accepted.
+    int connections()
+    {
+        const QJsonObject ports = stats().value(QStringLiteral("ports")).toObject();
+        return ports.value(QStringLiteral("trade")).toObject().value(QStringLiteral("connections")).toInt();
+    }
+    // Quote requests the peer read.
+    int quotesRead()
+    {
+        return stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11102")).toInt();
+    }
+
+    int aliveTimeout = 0;  // tenths of a second without bytes before the link is replaced; 0: the client's own
     TicketLog tickets;
 };
 
@@ -134,3 +153,63 @@ TEST_F(AnswerTicketPeerTest, AnHttpReplyWithoutItsAnswerLeavesItsRequestNone)
 }
 
 } // namespace
+
+// A link the socket client replaces by itself (the peer closed it, or it
+// went quiet past the idle period while an answer was out) loses the
+// answers of the requests written to it, and the next request of that
+// function, sent on the new link, gets its own answer.
+class LinkEndPeerTest : public AnswerTicketPeerTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        // Tenths of a second: quiet this long, the link is replaced.
+        if (std::string_view(GetParam()) == "idle")
+            aliveTimeout = 20;
+        AnswerTicketPeerTest::SetUp();
+    }
+};
+
+TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
+{
+    const std::string_view how = GetParam();
+    ASSERT_TRUE(setAnswers(QStringLiteral("late")));
+    const int linked = connections();
+    const int read = quotesRead();
+    ASSERT_NE(askQuote("600000"), 0u);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() > read; }, kWaitMs));
+    if (how == "closed") {
+        ASSERT_GT(command("drop", QJsonObject{{QStringLiteral("port"), QStringLiteral("trade")}})
+                      .value(QStringLiteral("connections")).toInt(), 0);
+    }
+    // The same socket thread opens the next link.
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return connections() > linked; }, kWaitMs));
+    EXPECT_TRUE(engine->aysncSock->hasThread());
+
+    // Released now, the answer has no link left to go over.
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+    const quint64 next = askQuote("000001");
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(HowTheLinkEnds, LinkEndPeerTest, ::testing::Values("closed", "idle"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A new key exchange on the same link: an answer still out comes sealed
+// with the old key, which no longer opens it.
+TEST_F(AnswerTicketPeerTest, ANewKeyLeavesTheRequestsSealedWithTheOldOneNoAnswer)
+{
+    ASSERT_TRUE(setAnswers(QStringLiteral("late")));
+    const int read = quotesRead();
+    ASSERT_NE(askQuote("600000"), 0u);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() > read; }, kWaitMs));
+    const int linked = connections();
+    engine->logout();
+    login("10001000");
+
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+    const quint64 next = askQuote("000001");
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+    EXPECT_EQ(connections(), linked);
+}
