@@ -318,10 +318,9 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
     secureWipe(built.text);
     m_lastTicket = sent ? m_engine.lastQueuedSerial() : 0;
     if (sent) {
-        std::deque<Pending>& pending = m_pending[compiled.function];
-        pending.push_back(Pending{kept, pageSize, m_lastTicket, keptIn});
-        if (pending.size() > kMaxPending)
-            pending.pop_front();
+        // Kept until its answer comes or its link ends, however many wait:
+        // forgetting one would hand its answer to the request after it.
+        m_pending[compiled.function].push_back(Pending{kept, pageSize, m_lastTicket, keptIn});
     }
     return sent;
 }
@@ -358,6 +357,19 @@ void TradeCatalogue::answersEnded(quint64 serial)
         while (!pending.empty() && pending.front().ticket <= serial)
             pending.pop_front();
     }
+}
+
+bool TradeCatalogue::awaitsAnswer(quint64 ticket) const
+{
+    if (ticket == 0)
+        return false;
+    for (const std::deque<Pending>& pending : m_pending) {
+        for (const Pending& request : pending) {
+            if (request.ticket == ticket)
+                return true;
+        }
+    }
+    return false;
 }
 
 int TradeCatalogue::answeringKept(int function, int current) const

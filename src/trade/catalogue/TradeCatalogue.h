@@ -46,8 +46,9 @@
 // sent last, which it holds again afterwards unless a screen set it while
 // handling the answer. The server answers the requests of one function in the order
 // they came, each exactly once, on the link they came over: a request
-// whose screen stopped waiting still owns its late answer, and one whose
-// link broke (or whose HTTP reply came without it) gets none.
+// whose screen stopped waiting still owns its late answer, however many
+// of its function are out, and one whose link ended (or whose HTTP reply
+// came without it, or whose session key went) gets none.
 //
 // The catalogue is an extension of the engine (TradeEngineExtension): the
 // engine owns it and destroys it with itself. Main thread only.
@@ -132,6 +133,9 @@ public:
     // While a reply or failure is handled: the ticket of the request it
     // answers; 0 otherwise, and for an answer to none of ours.
     [[nodiscard]] quint64 answeringTicket() const { return m_answering ? m_answering->ticket : 0; }
+    // Whether the answer to the request of this ticket can still come: it
+    // has not come, and its link has not ended.
+    [[nodiscard]] bool awaitsAnswer(quint64 ticket) const;
 
     // TradeEngineExtension
     void replyArriving(int number) override;
@@ -154,9 +158,6 @@ private:
         int TradeCatalogue::*field = nullptr;
         int value = 0;
     };
-    // Requests of one function never pile up unanswered past this.
-    static constexpr size_t kMaxPending = 16;
-
     void install();
     void parse(const catalogue::ReplySpec& spec, QByteArrayView body, qsizetype length);
 

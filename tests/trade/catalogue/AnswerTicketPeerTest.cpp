@@ -119,6 +119,26 @@ TEST_F(AnswerTicketPeerTest, RepliesAndRefusalsNameTheirOwnRequestsAlsoWhenLate)
     EXPECT_EQ(catalogue->answeringTicket(), 0u);
 }
 
+TEST_F(AnswerTicketPeerTest, EveryRequestOutOwnsItsAnswerHoweverManyWait)
+{
+    ASSERT_TRUE(setAnswers(QStringLiteral("late")));
+    const int read = quotesRead();
+    QList<std::pair<int, quint64>> expected;
+    for (int i = 0; i < 20; ++i) {
+        const quint64 ticket = askQuote(i % 2 == 0 ? "600000" : "999999", 10 + i);
+        ASSERT_NE(ticket, 0u);
+        expected.append({i % 2 == 0 ? 11103 : 11102, ticket});
+    }
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() == read + 20; }, kWaitMs));
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+    ASSERT_TRUE(waitForQuotes(20));
+    EXPECT_EQ(quotes(), expected);
+    QList<int> types;
+    for (int i = 0; i < 20; ++i)
+        types.append(10 + i);
+    EXPECT_EQ(tickets.quoteTypes, types);
+}
+
 TEST_F(AnswerTicketPeerTest, ARequestWhoseLinkBrokeOwnsNoLaterAnswer)
 {
     ASSERT_TRUE(fault("silent"));
