@@ -13,13 +13,15 @@ MaximumWait::MaximumWait(const QObject* guard, std::function<void()> timedOut)
     : m_guard(guard),
       m_timedOut(std::move(timedOut)),
       // One key per wait: the guard's other delayed calls are not touched.
-      m_key(QStringLiteral("maximum-%1").arg(quintptr(this)))
+      m_key(QStringLiteral("maximum-%1").arg(quintptr(this))),
+      m_nextKey(QStringLiteral("maximum-next-%1").arg(quintptr(this)))
 {
 }
 
 MaximumWait::~MaximumWait()
 {
     cancelTimeOut();
+    cancelDelayedCalls(m_guard, m_nextKey);
 }
 
 void MaximumWait::cancelTimeOut()
@@ -30,16 +32,39 @@ void MaximumWait::cancelTimeOut()
 void MaximumWait::await()
 {
     cancelTimeOut();
-    m_out.append(TradeCatalogue::Instance()->lastTicket());
+    m_sent = TradeCatalogue::Instance()->lastTicket();
+    m_out.append(m_sent);
     // Listed on the engine of the moment (tests make new ones).
     TradeDataEngine::Instance()->observer.attachObserver(this);
     runAfterDelay(kSeconds, [this] { timeOut(); }, m_guard, m_key);
 }
 
+void MaximumWait::ask(std::function<bool()> send)
+{
+    m_next = std::move(send);
+    if (!TradeCatalogue::Instance()->awaitsAnswer(m_sent))
+        sendNext();
+}
+
+void MaximumWait::sendNext()
+{
+    cancelDelayedCalls(m_guard, m_nextKey);
+    if (!m_next)
+        return;
+    const std::function<bool()> send = std::move(m_next);
+    m_next = nullptr;
+    if (send())
+        await();
+}
+
 void MaximumWait::forget()
 {
     m_out.clear();
+    // Another code's maximum waits for none of the old code's answers.
+    m_sent = 0;
+    m_next = nullptr;
     cancelTimeOut();
+    cancelDelayedCalls(m_guard, m_nextKey);
 }
 
 bool MaximumWait::accept()
@@ -50,6 +75,9 @@ bool MaximumWait::accept()
         return false;
     // An answer to a newer request stands for the older ones still out.
     m_out.remove(0, at + 1);
+    // Entries newer than the ones it answers wait to be asked.
+    if (m_next)
+        return false;
     m_taken = ticket;
     return true;
 }
@@ -71,6 +99,13 @@ bool MaximumWait::take()
 void MaximumWait::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
+    if (m_sent != 0 && TradeCatalogue::Instance()->answeringTicket() == m_sent) {
+        m_sent = 0;
+        // Not while the answer is handled: the request would take over the
+        // type field the other screens read the answer by.
+        if (m_next)
+            runAfterDelay(0, [this] { sendNext(); }, m_guard, m_nextKey);
+    }
     // A failure reply carries the request's own (even) number.
     if (number % 2 == 0)
         (void)take();
@@ -80,11 +115,15 @@ void MaximumWait::timeOut()
 {
     // Every answer came (one taken but not shown, the screen gone): none
     // was lost.
-    if (m_out.isEmpty())
+    if (m_out.isEmpty() && !m_next)
         return;
     m_out.clear();
+    // Its answer may still come (the catalogue keeps it for it), but the
+    // entries of now are not kept waiting for it any longer.
+    m_sent = 0;
     if (m_timedOut)
         m_timedOut();
+    sendNext();
 }
 
 } // namespace tradekit

@@ -16,6 +16,15 @@
 // of it (its time-out handler, which usually shows kNoMaximum with the
 // time-out notice through showLost); the owner's next request waits again.
 //
+// A form needs only the maximum of its newest entries, so it asks through
+// ask(): one of its maximum requests is out at a time. Asked while one is
+// out whose answer can still come, the request waits, the newest in place
+// of any earlier, and goes once that answer is in (or the wait timed out),
+// built from the entries of that moment; the answer that came is then an
+// older entry's, and is not taken. A slow link so carries one request per
+// answer, and never more of one function than the catalogue has answers
+// for.
+//
 // Main thread only.
 
 #include "trade/core/WTDataEngineObserver.h"
@@ -45,7 +54,12 @@ public:
 
     // The request just sent went out: its answer is awaited for kSeconds.
     void await();
-    // The requests out are no longer awaited; their answers are dropped.
+    // send() builds and sends a maximum request from the owner's entries
+    // and says whether it asked (it is then awaited); it runs now, or once
+    // the answer to the request out has come (see above).
+    void ask(std::function<bool()> send);
+    // The requests out are no longer awaited, and one waiting to be asked
+    // is not; their answers are dropped, and the next ask() goes at once.
     void forget();
     // An answer (or refusal) is being handled: whether it answers a request
     // still awaited. That request and those sent before it are no longer
@@ -56,7 +70,7 @@ public:
     void answered();
     // Both at once, for an answer shown as soon as it is accepted.
     [[nodiscard]] bool take();
-    [[nodiscard]] bool isAwaiting() const { return !m_out.isEmpty(); }
+    [[nodiscard]] bool isAwaiting() const { return !m_out.isEmpty() || m_next; }
     // The ticket of the request whose answer accept() took last.
     [[nodiscard]] quint64 takenTicket() const { return m_taken; }
 
@@ -85,16 +99,21 @@ public:
     }
 
 private:
-    // A refusal of an awaited request nobody took ends its wait.
+    // A refusal of an awaited request nobody took ends its wait; the
+    // answer to the request out lets the waiting one go.
     void responseC(int number, const QVariant& userobj) override;
     void timeOut();
     void cancelTimeOut();
+    void sendNext();
 
     const QObject* m_guard;
     std::function<void()> m_timedOut;
     QVariant m_key;
+    QVariant m_nextKey;
     QList<quint64> m_out;  // the tickets awaited, oldest first (0: a request refused unsent)
     quint64 m_taken = 0;
+    quint64 m_sent = 0;  // the ticket sent last, until its answer comes or the wait times out
+    std::function<bool()> m_next;  // the request waiting for that answer
 };
 
 } // namespace tradekit

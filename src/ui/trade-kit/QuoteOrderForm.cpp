@@ -261,21 +261,24 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
 {
     if (!lacksMaximum())
         return;
-    TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    const QByteArray account = argument(orderAccount());
-    const QByteArray code = argument(entry);
-    if (isSell())
-        catalogue->request11146(account, code, "0", "1", m_maxSellType);
-    else
-        catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
-            .shareholderAccount = account, .exchange = argument(m_exchange), .code = code,
-            .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"}, m_maxBuyType);
-    awaitMaximum();
+    askMaximum([this, entry] {
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        const QByteArray account = argument(orderAccount());
+        const QByteArray code = argument(entry);
+        if (isSell())
+            catalogue->request11146(account, code, "0", "1", m_maxSellType);
+        else
+            catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
+                .shareholderAccount = account, .exchange = argument(m_exchange), .code = code,
+                .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"},
+                m_maxBuyType);
+        return true;
+    });
 }
 
-void QuoteOrderForm::awaitMaximum()
+void QuoteOrderForm::askMaximum(std::function<bool()> send)
 {
-    m_maximumWait.await();
+    m_maximumWait.ask(std::move(send));
 }
 
 void QuoteOrderForm::showMaximum(const QString& text)
@@ -330,10 +333,13 @@ QString QuoteOrderForm::showMaximumSell()
 
 void QuoteOrderForm::requestAvailaleAmount()
 {
-    TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{.accountType = argument(orderMarket()),
-        .shareholderAccount = argument(orderAccount()), .exchange = "", .code = argument(m_tfStockCode->text()),
-        .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"}, m_maxBuyType);
-    awaitMaximum();
+    askMaximum([this] {
+        TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{.accountType = argument(orderMarket()),
+            .shareholderAccount = argument(orderAccount()), .exchange = "", .code = argument(m_tfStockCode->text()),
+            .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"},
+            m_maxBuyType);
+        return true;
+    });
 }
 
 void QuoteOrderForm::priceTextField(PriceTextField& field, int updown)

@@ -125,8 +125,10 @@ protected:
     void keepOrder();
     // The maximum of a sell (reply 11147); returns the holding account.
     QString showMaximumSell();
-    // A maximum request went out: its answer is awaited for kMaximumSeconds.
-    void awaitMaximum();
+    // send() sends a maximum request from the entries and says whether it
+    // asked: now, or once the answer to the form's request out is in
+    // (MaximumWait::ask). Its answer is awaited for kMaximumSeconds.
+    void askMaximum(std::function<bool()> send);
     // The maximum's answer: shown; the wait ends once no newer one is out.
     void showMaximum(const QString& text);
     // An answer to a maximum request came; whether it is for the code shown:

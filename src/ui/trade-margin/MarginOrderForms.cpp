@@ -215,16 +215,18 @@ void MarginGeneralTrading::applyListType()
 
 void MarginGeneralTrading::requestMaximum(const QString& code)
 {
-    TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (isSell())
-        catalogue->request12130("0", "1", argument(code), argument(orderAccount()),
-                                replytype::kCreditHoldingsCollateralSell);
-    else
-        catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
-            .shareholderAccount = argument(orderAccount()), .exchange = argument(m_exchange), .code = argument(code),
-            .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"},
-            replytype::kMaxBuyCollateralOrder);
-    awaitMaximum();
+    askMaximum([this, code] {
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        if (isSell())
+            catalogue->request12130("0", "1", argument(code), argument(orderAccount()),
+                                    replytype::kCreditHoldingsCollateralSell);
+        else
+            catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
+                .shareholderAccount = argument(orderAccount()), .exchange = argument(m_exchange),
+                .code = argument(code), .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0",
+                .tag1247 = "0"}, replytype::kMaxBuyCollateralOrder);
+        return true;
+    });
 }
 
 void MarginGeneralTrading::priceEdited()
@@ -365,21 +367,26 @@ void MarginTransaction::requestMaximum(const QString& code)
 {
     if (code.size() != 6 || m_tfPrice->textField()->text().isEmpty())
         return;
-    TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
-        .accountType = argument(m_market), .shareholderAccount = argument(orderAccount()), .code = argument(code),
-        .price = argument(m_tfPrice->textField()->text()), .currency = "0"}, replytype::kAmountCreditOrder);
-    awaitMaximum();
+    askMaximum([this, code] {
+        TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
+            .accountType = argument(m_market), .shareholderAccount = argument(orderAccount()),
+            .code = argument(code), .price = argument(m_tfPrice->textField()->text()), .currency = "0"},
+            replytype::kAmountCreditOrder);
+        return true;
+    });
 }
 
 void MarginTransaction::requestAvailaleAmount()
 {
-    const QString code = m_tfStockCode->text();
-    if (code.size() != 6 || m_tfPrice->textField()->text().isEmpty())
+    if (m_tfStockCode->text().size() != 6 || m_tfPrice->textField()->text().isEmpty())
         return;
-    TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
-        .accountType = argument(orderMarket()), .shareholderAccount = argument(orderAccount()), .code = argument(code),
-        .price = argument(m_tfPrice->textField()->text()), .currency = "0"}, replytype::kAmountCreditOrder);
-    awaitMaximum();
+    askMaximum([this] {
+        TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
+            .accountType = argument(orderMarket()), .shareholderAccount = argument(orderAccount()),
+            .code = argument(m_tfStockCode->text()), .price = argument(m_tfPrice->textField()->text()),
+            .currency = "0"}, replytype::kAmountCreditOrder);
+        return true;
+    });
 }
 
 void MarginTransaction::priceEdited()

@@ -190,11 +190,11 @@ void NeeqOrderForm::sendMaximum(const QString& market, const QString& account, c
 {
     if (maximumBusiness().isEmpty() || !hasAccount())
         return;
-    const bool sent = TradeCatalogue::Instance()->request12124({.business = maximumBusiness(),
-        .accountType = argument(market), .shareholderAccount = argument(account), .code = argument(code),
-        .price = argument(price), .currency = "0"}, m_maximumType);
-    if (sent)
-        awaitMaximum();
+    askMaximum([this, market, account, code, price] {
+        return TradeCatalogue::Instance()->request12124({.business = maximumBusiness(),
+            .accountType = argument(market), .shareholderAccount = argument(account), .code = argument(code),
+            .price = argument(price), .currency = "0"}, m_maximumType);
+    });
 }
 
 void NeeqOrderForm::requestMaximum(const QString& code)

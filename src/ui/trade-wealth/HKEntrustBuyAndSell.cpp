@@ -412,10 +412,13 @@ void HKEntrustBuyAndSell::requestAvailaleAmount()
 {
     if (m_tfStockCode->text().size() != kCodeLength)
         return;
-    TradeCatalogue::Instance()->request12124({.business = isSell() ? "55" : "54", .accountType = kHKMarket.toLatin1(),
-        .shareholderAccount = hkArgument(orderAccount()), .code = hkArgument(m_tfStockCode->text()),
-        .price = hkArgument(m_tfPrice->textField()->text()), .currency = "0"}, kMaximumType);
-    m_maximumWait.await();
+    m_maximumWait.ask([this] {
+        TradeCatalogue::Instance()->request12124({.business = isSell() ? "55" : "54",
+            .accountType = kHKMarket.toLatin1(), .shareholderAccount = hkArgument(orderAccount()),
+            .code = hkArgument(m_tfStockCode->text()), .price = hkArgument(m_tfPrice->textField()->text()),
+            .currency = "0"}, kMaximumType);
+        return true;
+    });
 }
 
 void HKEntrustBuyAndSell::maximumTimedOut()

@@ -363,19 +363,22 @@ void StockOptionPositionViewController::quoteArrived()
 
 void StockOptionPositionViewController::requestNum12570()
 {
-    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int row = m_tradeTypeDownList->getSelectedRow();
-    // The price field of a market row before any quote holds the word, not a price.
-    const QString price = m_tfPrice->textField()->text();
-    TradeCatalogue::Instance()->request12570({.business = kind ? kind->direction : "",
-        .accountType = stockoption::argument(engine->GDYD1021.value(0)),
-        .shareholderAccount = stockoption::argument(engine->GDYD1019.value(0)),
-        .optionContract = stockoption::argument(m_tfContractCode->text()),
-        .price = price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
-        .orderTypeNumber = row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes)) ? kOptionOrderFormMaxTypes[row] : "",
-        .underlying = "", .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxOrder);
-    m_maximumWait.await();
+    m_maximumWait.ask([this] {
+        const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
+        const TradeDataEngine* engine = TradeDataEngine::Instance();
+        const int row = m_tradeTypeDownList->getSelectedRow();
+        // The price field of a market row before any quote holds the word, not a price.
+        const QString price = m_tfPrice->textField()->text();
+        TradeCatalogue::Instance()->request12570({.business = kind ? kind->direction : "",
+            .accountType = stockoption::argument(engine->GDYD1021.value(0)),
+            .shareholderAccount = stockoption::argument(engine->GDYD1019.value(0)),
+            .optionContract = stockoption::argument(m_tfContractCode->text()),
+            .price = price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
+            .orderTypeNumber = row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes))
+                ? kOptionOrderFormMaxTypes[row] : "",
+            .underlying = "", .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxOrder);
+        return true;
+    });
 }
 
 void StockOptionPositionViewController::maximumTimedOut()
