@@ -35,25 +35,57 @@ protected:
         return false;
     }
 
+    // The road's form with the known code's maximum shown; null on a failure.
+    ViewController* openWithMaximum(const OrderRoad& road, const Shown& shown)
+    {
+        ViewController* form = road.open();
+        if (!form) {
+            ADD_FAILURE() << "on top: " << typeid(*top()).name();
+            return nullptr;
+        }
+        dismissAll();
+        paste(road.code(form), road.known);
+        if (!settle([&] { return allAnswered() && !shown.text(form).isEmpty(); })) {
+            ADD_FAILURE() << "no maximum shown";
+            return nullptr;
+        }
+        return form;
+    }
+    // The maximum shown is the peer's answer to the last request, which
+    // asked for the price shown.
+    void expectNewestShown(const OrderRoad& road, ViewController* form, const Shown& shown)
+    {
+        const QString price = road.price(form)->textField()->text();
+        const QJsonObject last = lastRequest(shown.function);
+        EXPECT_EQ(fieldOf(last, "1041"), price);
+        const QString reply = last.value(QStringLiteral("reply")).toString();
+        EXPECT_TRUE(carries(reply, shown.text(form)))
+            << "shows " << shown.text(form).toStdString() << " beside " << price.toStdString()
+            << "; the peer answered " << QString(reply).replace(QChar(0x01), u' ').toStdString();
+    }
+    static const Shown* shownOf(const OrderRoad& road, int function)
+    {
+        for (const Shown& shown : road.shown) {
+            if (shown.function == function)
+                return &shown;
+        }
+        return nullptr;
+    }
+
     void stepWhileSlow(const QList<OrderRoad>& roads, std::string_view name, int function)
     {
         SCOPED_TRACE(std::string(name));
         const OrderRoad* road = roadNamed(roads, name);
         ASSERT_NE(road, nullptr);
-        const auto shown = std::find_if(road->shown.begin(), road->shown.end(),
-                                        [function](const Shown& s) { return s.function == function; });
-        ASSERT_NE(shown, road->shown.end());
-        ViewController* form = road->open();
-        ASSERT_NE(form, nullptr) << "on top: " << typeid(*top()).name();
-        dismissAll();
-        paste(road->code(form), road->known);
-        ASSERT_TRUE(settle([&] { return allAnswered() && !shown->text(form).isEmpty(); }));
-        PriceTextField* price = road->price(form);
+        const Shown* shown = shownOf(*road, function);
+        ASSERT_NE(shown, nullptr);
+        ViewController* form = openWithMaximum(*road, *shown);
+        ASSERT_NE(form, nullptr);
 
         holdAnswer(function, true);
         const int asked = requestCount(function);
         for (int i = 0; i < kSteps; ++i) {
-            price->clickUP();
+            road->price(form)->clickUP();
             drain();
         }
         ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
@@ -63,12 +95,7 @@ protected:
         ASSERT_TRUE(settle([&] { return allAnswered(); }));
         // The one kept back, then the newest price.
         EXPECT_EQ(requestCount(function), asked + 2);
-        const QJsonObject last = lastRequest(function);
-        EXPECT_EQ(fieldOf(last, "1041"), price->textField()->text());
-        const QString reply = last.value(QStringLiteral("reply")).toString();
-        EXPECT_TRUE(carries(reply, shown->text(form)))
-            << "shows " << shown->text(form).toStdString() << " beside " << price->textField()->text().toStdString()
-            << "; the peer answered " << QString(reply).replace(QChar(0x01), u' ').toStdString();
+        expectNewestShown(*road, form, *shown);
         dismissAll();
     }
 };
@@ -96,3 +123,39 @@ TEST_F(MaximumStepTest, TheOptionAccountsFormsShowTheMaximumOfThePriceShown)
 }
 
 } // namespace
+
+// The answer out never comes (its link ended): when its wait times out
+// the form shows "-" and asks for the newest price at once.
+TEST_F(MaximumStepTest, ALostMaximumLetsTheNewestPriceGoWhenItsWaitTimesOut)
+{
+    logInWithHK();
+    FakeClock clock;
+    const QList<OrderRoad> roads = ordinaryRoads();
+    const OrderRoad* road = roadNamed(roads, "stock_buy");
+    ASSERT_NE(road, nullptr);
+    const Shown* shown = shownOf(*road, 11110);
+    ASSERT_NE(shown, nullptr);
+    ViewController* form = openWithMaximum(*road, *shown);
+    ASSERT_NE(form, nullptr);
+
+    holdAnswer(11110, true);
+    const int asked = requestCount(11110);
+    for (int i = 0; i < 3; ++i) {
+        road->price(form)->clickUP();
+        drain();
+    }
+    ASSERT_TRUE(settle([&] { return requestCount(11110) > asked && allAnswered(1); }));
+    EXPECT_EQ(requestCount(11110), asked + 1);
+    // The server closes the link: the answer kept back has none to go over.
+    ASSERT_GT(control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
+                                  {QStringLiteral("port"), QStringLiteral("trade")}})
+                  .value(QStringLiteral("connections")).toInt(), 0);
+    holdAnswer(11110, false);
+
+    clock.advance(tradekit::MaximumWait::kSeconds);
+    drain();
+    ASSERT_TRUE(settle([&] { return requestCount(11110) == asked + 2 && allAnswered(1); }));
+    EXPECT_TRUE(settle([&] { return shown->text(form) != tradekit::MaximumWait::kNoMaximum; }));
+    expectNewestShown(*road, form, *shown);
+    dismissAll();
+}
