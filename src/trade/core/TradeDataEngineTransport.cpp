@@ -413,11 +413,12 @@ void TradeDataEngine::WT_parserData()
 
 bool TradeDataEngine::handleReceivedRun(QByteArray& run, bool corrupt)
 {
+    const bool handled = !run.isEmpty();
     const bool kept = handleFrames(run, QVariant());
     secureWipe(run);
     // The replies' texts went through registers that calls spill below us.
     SecureMemory::scrubStack();
-    if (!run.isEmpty())
+    if (handled)
         NotificationCenter::defaultCenter().postNotificationName(WT_kResponseNotification);
     if (corrupt || !kept) {
         resetConnection(corrupt ? "frame announces more than the payload limit" : "frame breaks a length rule", true);

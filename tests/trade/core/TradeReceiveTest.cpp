@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "crypto/Crypto.h"
+#include "platform/NotificationCenter.h"
 #include "trade/core/TradeText.h"
 #include "util/WireCodec.h"
 
@@ -80,9 +81,14 @@ TEST_F(TradeReceiveTest, AWholeFrameAndTheStartOfTheNext)
 {
     const QByteArray first = encryptedReply(replyText(12299));
     const QByteArray second = encryptedReply(replyText(12297), 2);
+    int handled = 0;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(WT_kResponseNotification, [&](const Notification&) { ++handled; });
     feed(first + second.first(10));
     drain();
+    center.removeObserver(token);
     EXPECT_EQ(log, QStringList{QStringLiteral("C:12299")});
+    EXPECT_EQ(handled, 1);  // the frames handled are announced
     EXPECT_EQ(engine->rcvBufferSize(), 10);
     // The connection closes: the partial frame can never complete.
     engine->WT_recvDataFunc("", 0);
