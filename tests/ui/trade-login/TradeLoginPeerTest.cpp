@@ -12,6 +12,7 @@
 #include "TradeLoginTestSupport.h"
 
 #include "MemoryScan.h"
+#include "ScramblingStore.h"
 #include "platform/SecretStore.h"
 #include "trade/core/TradeSessionBuffers.h"
 
@@ -902,55 +903,6 @@ TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)
     EXPECT_TRUE(QFile::exists(Documents::filePath(QStringLiteral("UserDefaults.plist"))));
 }
 
-// A secret store that keeps what it is given scrambled: no clear copy of a
-// secret stands in this process because the store holds it.
-class ScramblingStore : public SecretStore::Backend {
-public:
-    // A QStringView or a QLatin1StringView: no clear copy is made.
-    template <class Text>
-    static QByteArray scrambled(const Text& secret)
-    {
-        QByteArray out(secret.size() * 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < secret.size(); ++i) {
-            const char16_t c = QChar(secret[i]).unicode();
-            out[2 * i] = char((c >> 8) ^ 0x5a);
-            out[2 * i + 1] = char((c & 0xff) ^ 0xa5);
-        }
-        return out;
-    }
-    void write(const QString& service, const QString& key, const QString& secret,
-               SecretStore::WriteCallback done) override
-    {
-        m_entries.insert(service + u'\x1f' + key, scrambled(QStringView(secret)));
-        done(true);
-    }
-    void read(const QString& service, const QString& key, SecretStore::ReadCallback done) override
-    {
-        const auto it = m_entries.constFind(service + u'\x1f' + key);
-        if (it == m_entries.constEnd()) {
-            done(std::nullopt);
-            return;
-        }
-        QString secret(it->size() / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < secret.size(); ++i)
-            secret[i] = QChar(char16_t((uchar(it->at(2 * i) ^ 0x5a) << 8) | uchar(it->at(2 * i + 1) ^ 0xa5)));
-        done(std::move(secret));
-    }
-    void remove(const QString& service, const QString& key, SecretStore::WriteCallback done) override
-    {
-        m_entries.remove(service + u'\x1f' + key);
-        done(true);
-    }
-    [[nodiscard]] bool holds(QLatin1StringView secret) const
-    {
-        const QByteArray wanted = scrambled(secret);
-        return std::find(m_entries.cbegin(), m_entries.cend(), wanted) != m_entries.cend();
-    }
-
-private:
-    QHash<QString, QByteArray> m_entries;
-};
-
 // The communication password of a first registration on 手机注册, made for
 // this run and handed to the peer as JSON escapes; the server names it in
 // its 13029 too, so the screen shows it, the customer asks twice and
@@ -959,7 +911,7 @@ private:
 // the secret store alone keeps it, and the next entry logs in with it.
 TEST_F(TradeLoginPeerTest, RegistrationLeavesNoCommunicationPasswordInMemory)
 {
-    auto store = std::make_shared<ScramblingStore>();
+    auto store = std::make_shared<qnvtest::ScramblingStore>();
     SecretStore::setBackendForTesting(store);
     const auto restoreStore = qScopeGuard([] { SecretStore::setBackendForTesting(nullptr); });
     QByteArray password = "Cp" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
