@@ -110,7 +110,7 @@ struct TradeLoginState {
     int AccoMsgType = 0;   // caller's type of the last 13008
     int GDSearchType = 0;  // caller's type of the last 11154
     QString XGRZ1208;      // 13071
-    QString NSS13029;      // 13029: the value of its first field
+    QString NSS13029;      // 13029: the value of its first field (the verification screen on show takes it)
     QStringList NSMA12011;  // 12011 (and 12010): the 1021 values
     QList<TradeAccountList> ACCO13008;     // 13009
     QStringList Array1005;                 // 13009, one per record

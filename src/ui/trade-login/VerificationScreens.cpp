@@ -170,8 +170,12 @@ void InitVerifed::response13029(int number, const QVariant& userobj)
 {
     Q_UNUSED(number);
     Q_UNUSED(userobj);
-    if (isviewupdate())
-        setInfo(TradeDataEngine::Instance()->NSS13029);
+    if (!isviewupdate())
+        return;
+    // The note may be the communication password itself: the screen that
+    // shows it takes the engine's copy, so that the only one is the note,
+    // wiped as the screen goes, not one kept until the session ends.
+    setInfo(std::exchange(TradeDataEngine::Instance()->NSS13029, QString()));
 }
 
 MobileLogin::MobileLogin() : InitVerifed(QStringLiteral("MobileLogin"), QStringLiteral("手机注册")) {}

@@ -17,7 +17,8 @@
 //   KvxMobileLogin  (100) as InitVerifed, verified with type 4
 //
 // Every password field is cleared once used, and the note under the form
-// (which may name the communication password) once the screen goes. One
+// (which may name the communication password: the screen takes the
+// engine's text for it) once the screen goes. One
 // verification at a time: confirming again while one waits does nothing.
 // Main thread only.
 

@@ -932,10 +932,15 @@ TEST_F(TradeLoginPeerTest, RegistrationLeavesNoCommunicationPasswordInMemory)
     registration->mobileField()->setText(kMobile);
     // (The peer's record would bring its answer, password and all, into
     // this process: the test does not read it.)
+    struct Answers : WTDataEngineOberverInterface {
+        int count = 0;
+        void response13029(int, const QVariant&) override { ++count; }
+    } answers;
+    trade->observer.attachObserver(&answers);
+    const auto detach = qScopeGuard([&] { trade->observer.deatchObserver(&answers); });
     for (int asked = 1; asked <= 2; ++asked) {
-        trade->NSS13029.clear();
         registration->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
-        ASSERT_TRUE(settle([&] { return !trade->NSS13029.isEmpty(); }));
+        ASSERT_TRUE(settle([&] { return answers.count == asked; }));
         EXPECT_TRUE(registration->infoLabel()->text().startsWith(QStringLiteral("您的通讯密码："))) << asked;
     }
     saveScreenshot(navigation->view(), QStringLiteral("trade_registration_password_named"));
