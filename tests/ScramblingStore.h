@@ -1,16 +1,20 @@
 #pragma once
 // A secret store for the tests that look for a secret in memory: it keeps
 // what it is given scrambled, so no clear copy of a secret stands in this
-// process because the store holds it.
+// process because the store holds it. Its writes may be held back and
+// answered when the test says, as a desktop keyring answers a while after
+// the request (later than a verification on a loopback link ends).
 
 #include "platform/SecretStore.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QList>
 #include <QtCore/QStringView>
 
 #include <algorithm>
+#include <utility>
 
 namespace qnvtest {
 
@@ -32,7 +36,10 @@ public:
                SecretStore::WriteCallback done) override
     {
         m_entries.insert(service + u'\x1f' + key, scrambled(QStringView(secret)));
-        done(true);
+        if (holdWrites)
+            m_heldWrites.append(std::move(done));
+        else
+            done(true);
     }
     void read(const QString& service, const QString& key, SecretStore::ReadCallback done) override
     {
@@ -57,8 +64,20 @@ public:
         return std::find(m_entries.cbegin(), m_entries.cend(), wanted) != m_entries.cend();
     }
 
+    // With holdWrites, a write is stored at once but answered only by
+    // answerWrites (each held answer: the store has it).
+    bool holdWrites = false;
+    [[nodiscard]] qsizetype heldWrites() const { return m_heldWrites.size(); }
+    void answerWrites()
+    {
+        const QList<SecretStore::WriteCallback> held = std::exchange(m_heldWrites, {});
+        for (const SecretStore::WriteCallback& done : held)
+            done(true);
+    }
+
 private:
     QHash<QString, QByteArray> m_entries;
+    QList<SecretStore::WriteCallback> m_heldWrites;
 };
 
 } // namespace qnvtest

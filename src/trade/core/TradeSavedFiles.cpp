@@ -318,10 +318,21 @@ void TradeSavedFiles::keepCommPassword(const MobileAccountList& account)
     if (m_storedCommSecrets.value(key) == digest)
         return;
     SecretStore::writeSecret(kTradeSecretService, key, account.password, m_guard, [this, key, digest](bool ok) {
-        if (ok)
-            m_storedCommSecrets.insert(key, digest);
-        else
+        if (!ok) {
+            m_releaseWhenKept.remove(key);
             qCInfo(lcTradeEngine) << "communication password not kept: no secret store";
+            return;
+        }
+        m_storedCommSecrets.insert(key, digest);
+        // The verification that used it may have ended while the store
+        // was taking it.
+        if (!m_releaseWhenKept.remove(key))
+            return;
+        for (MobileAccountList& user : m_trade.MobileAccountArray) {
+            if (!user.password.isEmpty() && mobileAccountSecretKey(user.qsname, user.mobile) == key
+                && passwordDigest(user.password) == digest)
+                trade::secureWipe(user.password);
+        }
     });
 }
 
@@ -356,6 +367,8 @@ bool TradeSavedFiles::hasCommPassword(const MobileAccountList& account) const
 
 void TradeSavedFiles::readCommPassword(const MobileAccountList& account, std::function<void(bool)> done)
 {
+    // In use again: it stays until this verification lets go of it.
+    m_releaseWhenKept.remove(mobileAccountSecretKey(account.qsname, account.mobile));
     if (!account.password.isEmpty()) {
         done(true);
         return;
@@ -370,4 +383,6 @@ void TradeSavedFiles::releaseCommPassword(MobileAccountList& account)
     const QString key = mobileAccountSecretKey(account.qsname, account.mobile);
     if (m_storedCommSecrets.value(key) == passwordDigest(account.password))
         trade::secureWipe(account.password);
+    else
+        m_releaseWhenKept.insert(key);
 }

@@ -19,13 +19,16 @@
 // reachable the passwords last only for the run. A password the store
 // holds is in memory only while a verification uses it: it is read back
 // for the verification (readCommPassword) and wiped after it
-// (releaseCommPassword).
+// (releaseCommPassword), or, when the store was still taking it as the
+// verification ended (a desktop keyring answers later than a verification
+// on a fast link), as soon as the store says it holds it.
 //
 // The trading engine owns one (TradeDataEngine::savedFiles()); the market
 // engine loads and saves them with its own files. Main thread only.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
@@ -60,7 +63,9 @@ public:
     // before the call returns; it never runs once the engine is gone.
     void readCommPassword(const MobileAccountList& account, std::function<void(bool found)> done);
     // Wipes the user's communication password from memory when the secret
-    // store holds that password (else it stays for the run).
+    // store holds that password; one the store is still taking goes when
+    // the store has it, unless a verification reads it again first; else
+    // it stays for the run.
     void releaseCommPassword(MobileAccountList& account);
 
 private:
@@ -74,4 +79,7 @@ private:
     // What the secret store is known to hold, by key: a digest of the
     // password, so that unchanged passwords are not written again.
     QHash<QString, QByteArray> m_storedCommSecrets;
+    // Keys whose password no verification uses any more, to be wiped once
+    // the store has taken it.
+    QSet<QString> m_releaseWhenKept;
 };

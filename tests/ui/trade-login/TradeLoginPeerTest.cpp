@@ -906,12 +906,15 @@ TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)
 // The communication password of a first registration on 手机注册, made for
 // this run and handed to the peer as JSON escapes; the server names it in
 // its 13029 too, so the screen shows it, the customer asks twice and
-// mistypes once. Once the customer is registered, logged in and out, no
-// copy stands in this process, live or freed, as UTF-16 or as its bytes:
-// the secret store alone keeps it, and the next entry logs in with it.
+// mistypes once. The store takes the password only after the verification
+// has ended, as a desktop keyring may. Once the customer is registered,
+// logged in and out, no copy stands in this process, live or freed, as
+// UTF-16 or as its bytes: the secret store alone keeps it, and the next
+// entry logs in with it.
 TEST_F(TradeLoginPeerTest, RegistrationLeavesNoCommunicationPasswordInMemory)
 {
     auto store = std::make_shared<qnvtest::ScramblingStore>();
+    store->holdWrites = true;
     SecretStore::setBackendForTesting(store);
     const auto restoreStore = qScopeGuard([] { SecretStore::setBackendForTesting(nullptr); });
     QByteArray password = "Cp" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -955,6 +958,8 @@ TEST_F(TradeLoginPeerTest, RegistrationLeavesNoCommunicationPasswordInMemory)
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitForTop(loginForm()));
+    ASSERT_GT(store->heldWrites(), 0);
+    store->answerWrites();
     submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
     auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));
     ASSERT_TRUE(waitForTop(menu));
