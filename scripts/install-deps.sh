@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei fonts-urw-base35
   qt6-webengine-dev
   python3 python3-cryptography
-  xvfb xauth
+  xvfb xauth xdotool
   dbus gnome-keyring
   tinyproxy-bin
   qt6-multimedia-dev flac unicode-data

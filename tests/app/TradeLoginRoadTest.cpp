@@ -4,13 +4,21 @@
 // over the trading menu, every entry of the window's context menu opens a
 // screen whose back button names the screen it goes back to; the password
 // typed stays across the region and branch lists, by the mouse and by the
-// keys, and goes when the customer leaves the login.
+// keys, and goes when the customer leaves the login. On an X display, a
+// registration on 手机注册 by the customer's own clicks and keys leaves no
+// copy of its communication password in memory.
 
 #include "TradeRoadSupport.h"
+#include "XInput.h"
+
+#include "MemoryScan.h"
+#include "ScramblingStore.h"
+#include "trade/core/TradeSessionBuffers.h"
 
 #include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QAction>
 
 using namespace roadtest;
@@ -230,6 +238,89 @@ TEST_F(TradeLoginRoadTest, ThePasswordStaysAcrossTheBranchListsAndGoesWhenTheLog
         Application::shared().becomeActive();
         uitest::drain();
     }
+}
+
+// 手机注册 as a customer makes it on an X display, clicks and keys coming
+// through the X server: the mobile number typed, 获取通讯密码 (the server's
+// answer is the password itself, and the screen shows it), the password
+// typed and Return. The secret store answers the save after the
+// verification has ended, as a desktop keyring answers later than a
+// verification over a fast link. Once the store holds it, no copy stands
+// in this process, live or freed, as UTF-16 or as its bytes: not at the
+// login form, not after a login and an exit, and not after the next entry
+// read it back from the store to verify.
+TEST_F(TradeLoginRoadTest, ARegistrationOnTheDisplayLeavesNoCommunicationPasswordInMemory)
+{
+    if (!qEnvironmentVariableIsSet("QNV_TEST_X_SERVER"))
+        GTEST_SKIP() << "runs under tests/scripts/with-x-server.sh";
+    auto store = std::make_shared<qnvtest::ScramblingStore>();
+    store->holdWrites = true;
+    SecretStore::setBackendForTesting(store);
+    // Six letters and digits made for this run, handed to the peer as JSON
+    // escapes only.
+    const char kKeys[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QByteArray password(6, Qt::Uninitialized);
+    for (char& c : password)
+        c = kKeys[QRandomGenerator::global()->bounded(36)];
+    const QByteArray escaped = qnvtest::jsonEscaped(QLatin1StringView(password));
+    ASSERT_TRUE(tradePeer
+                    .control("{\"cmd\":\"set\",\"mobiles\":{\"13800000000\":\"" + escaped
+                             + "\"},\"answers\":{\"13028\":\"8=QNV1.0\\u000121004=13029\\u00011208=" + escaped
+                             + "\\u0001\"}}")
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    const auto copies = [&] {
+        uitest::drain();
+        return qnvtest::occurrencesInMemory(password) + qnvtest::utf16OccurrencesInMemory(QLatin1StringView(password));
+    };
+    const auto typedIn = [&](TextField* field, QByteArrayView text) {
+        return xinput::click(field) && settle([&] { return Responder::firstResponder() == field; })
+            && xinput::typeKeys(text) && settle([&] { return field->text() == QLatin1StringView(text); });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    Toolbar* bar = manager()->homeScreen()->toolbar2();
+    ASSERT_NE(bar, nullptr);
+    View* tradeItem = nullptr;
+    for (BarButtonItem* item : bar->items()) {
+        if (item->title() == QStringLiteral("交易"))
+            tradeItem = bar->viewForItem(item);
+    }
+    ASSERT_NE(tradeItem, nullptr);
+    ASSERT_TRUE(xinput::click(tradeItem));
+    auto* registration = dynamic_cast<MobileLogin*>(slot(tradeslot::kMobileLogin));
+    ASSERT_TRUE(waitForTop(registration)) << topName();
+    ASSERT_TRUE(typedIn(registration->mobileField(), "13800000000"));
+    ASSERT_TRUE(xinput::click(registration->getButton()));
+    ASSERT_TRUE(settle([&] { return registration->infoLabel()->text() == QLatin1StringView(password); }))
+        << "the password was not shown";
+    shot("registration_password_shown");
+    EXPECT_GT(copies(), 0) << "the scan finds a copy that is there";
+    ASSERT_TRUE(typedIn(registration->secondField(), password));
+    ASSERT_TRUE(xinput::keys({QStringLiteral("Return")}));
+    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    ASSERT_GT(store->heldWrites(), 0) << "the password was not saved";
+    store->answerWrites();
+    EXPECT_TRUE(store->holds(QLatin1StringView(password)));
+    EXPECT_EQ(copies(), 0) << "registered, at the login form";
+
+    // A login and the exit from the trading menu.
+    type(login->accountList()->textField(), kAccount);
+    type(login->passwordField(), QStringLiteral("111111"));
+    pressEnter();
+    ASSERT_TRUE(waitForTop(slot(0))) << topName();
+    ASSERT_NO_FATAL_FAILURE(openRow(slot(0), QStringLiteral("设置"), QStringLiteral("退出")));
+    ASSERT_NO_FATAL_FAILURE(clickAlert(waitForAlert(QStringLiteral("退出委托")), 1));
+    ASSERT_TRUE(settle([&] { return top() == manager()->homeScreen(); })) << topName();
+    ASSERT_FALSE(TradeDataEngine::Instance()->LoginOK);
+    EXPECT_EQ(copies(), 0) << "after a login and the exit";
+
+    // The next entry reads it from the store, verifies and lets go of it.
+    ASSERT_TRUE(xinput::click(tradeItem));
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    EXPECT_EQ(copies(), 0) << "verified again from the store";
+    trade::secureWipe(password);
 }
 
 } // namespace
