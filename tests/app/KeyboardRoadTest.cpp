@@ -293,11 +293,16 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
              return search && road::shown(search->keyPadV());
          },
          clickQuery},
-        {"Escape puts the keypad away, the search stays",
+        {"Escape puts the keypad away, the search stays, its field still edited",
          {Qt::Key_Escape},
          {},
-         [&] { return top() == search && !road::shown(search->keyPadV()); }},
-        {"Left shows 我的自选 by the segments over the search's list", {Qt::Key_Left}, {}, [&] { return search->dspType() == 0; }},
+         [&] {
+             return top() == search && !road::shown(search->keyPadV()) && search->displayTF()->isFirstResponder();
+         }},
+        {"Tab past the voice button to the segments over the search's list; Left shows 我的自选",
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Left},
+         {},
+         [&] { return search->dspType() == 0; }},
         {"Right 最新浏览", {Qt::Key_Right}, {}, [&] { return search->dspType() == 1; }},
         {"Escape again closes the search, back on the detail", {Qt::Key_Escape}, {}, [&] { return top() == detail; }},
         {"Escape leaves the detail by its 返回", {Qt::Key_Escape}, {}, [&] { return top() != detail; }},
@@ -1756,7 +1761,9 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
          [&] { return top() == detail && DataEngine::Instance()->stk_code == QStringLiteral("SH600000"); },
          [&] {
              press(Qt::Key_Escape);
-             ASSERT_TRUE(settle([&] { return top() == codeSearch && !searchField()->isFirstResponder(); }));
+             ASSERT_TRUE(settle([&] {
+                 return top() == codeSearch && !road::shown(codeSearch->keyPadV()) && searchField()->isFirstResponder();
+             }));
              QGuiApplication::clipboard()->setText(QStringLiteral("600000"));
              press(Qt::Key_V, Qt::ControlModifier);
          }},

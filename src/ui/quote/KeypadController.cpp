@@ -465,6 +465,17 @@ void KeypadController::KeyPadHide(KeyPadView* keypad)
     removeKeyPad();
 }
 
+// Escape puts only the keypad away: the desktop's keyboard goes on typing
+// into the field, which keeps its ring and caret (Backspace deletes, Return
+// searches); the next Escape leaves the search.
+void KeypadController::KeyPadEscape(KeyPadView* keypad)
+{
+    Q_UNUSED(keypad);
+    m_showKeyBoard = false;
+    resizeViews(layoutOrientation());
+    removeKeyPad();
+}
+
 void KeypadController::KeyPadReturnKeyClick(KeyPadView* keypad)
 {
     Q_UNUSED(keypad);

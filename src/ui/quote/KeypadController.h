@@ -96,6 +96,7 @@ public:
     void KeyPadReturnKeyClick(KeyPadView* keypad) override;
     void KeyPadDeleteKeyClick(KeyPadView* keypad) override;
     void KeyPadHide(KeyPadView* keypad) override;
+    void KeyPadEscape(KeyPadView* keypad) override;
     void KeyPadSwitch(KeyPadView* keypad) override { Q_UNUSED(keypad); }
 
     // ----- search field

@@ -582,7 +582,12 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
             return false;
         return press(kReturnTag);
     case Qt::Key_Escape:
-        return press(kHideTag);
+        if (Button* hide = functionButton(kHideTag); hide && hide->isEnabled() && m_delegate) {
+            m_keyTipV->setHidden(true);
+            m_delegate->KeyPadEscape(this);
+            return true;
+        }
+        return false;
     case Qt::Key_Tab: {
         // The 换行 key as far as it goes: past the last field Tab is the
         // desktop's, which goes on to the screen's next stop.

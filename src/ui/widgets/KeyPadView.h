@@ -58,6 +58,9 @@ public:
     virtual void KeyPadReturnKeyClick(KeyPadView* keypad) = 0;
     virtual void KeyPadDeleteKeyClick(KeyPadView* keypad) = 0;
     virtual void KeyPadHide(KeyPadView* keypad) = 0;
+    // Escape on the desktop's keyboard while the keypad shows: by default
+    // what its hide key does.
+    virtual void KeyPadEscape(KeyPadView* keypad) { KeyPadHide(keypad); }
     // Part of the protocol; the keypad switches layouts itself and never
     // sends it.
     virtual void KeyPadSwitch(KeyPadView* keypad) = 0;

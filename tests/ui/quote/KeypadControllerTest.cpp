@@ -6,6 +6,8 @@
 
 #include "market/model/QueryDataID.h"
 #include "platform/Clock.h"
+#include "platform/ui/FocusRing.h"
+#include "platform/ui/KeyNavigation.h"
 #include "ui/quote/SoftwareInfomation.h"
 
 #include <QtCore/QtEndian>
@@ -302,6 +304,54 @@ TEST_F(KeypadControllerTest, TheFieldTakesTheKeypadsCharactersAndRefusesOtherPas
         clock->advance(1);
         EXPECT_EQ(staticRequests(), c.kept.isEmpty() ? QStringList() : QStringList{c.kept});
     }
+}
+
+// Escape puts the keypad away and only it: the field goes on being edited
+// by the desktop's keyboard, ringed, BackSpace deleting as the digits and
+// a paste type; Return still searches; Escape again leaves the search.
+TEST_F(KeypadControllerTest, EscapePutsOnlyTheKeypadAwayTheFieldGoesOnTakingTheKeys)
+{
+    KeypadController* search = openSearch(0);
+    TextField* field = search->displayTF();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    uitest::drain();
+    ASSERT_TRUE(search->keyPadV()->isVisible());
+    const auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = Responder::firstResponder() == field ? static_cast<QWidget*>(field->lineEdit())
+                                                               : Screen::main().hostWidget();
+        QTest::keyClick(target, Qt::Key(key), mods);
+        uitest::drain();
+    };
+    const auto ringed = [&] {
+        const QImage shot = field->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        return shot.pixelColor(QPointF(1 * dpr, field->bounds().height() / 2 * dpr).toPoint()) == focusring::kColor;
+    };
+    press(Qt::Key_6);
+    press(Qt::Key_0);
+    press(Qt::Key_1);
+    ASSERT_EQ(field->text(), QStringLiteral("601"));
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(search->keyPadV()->isVisible()) << "the keypad stayed";
+    EXPECT_EQ(top(), search);
+    EXPECT_EQ(Responder::firstResponder(), field) << "the field no longer edited";
+    EXPECT_TRUE(ringed()) << "the field lost its ring";
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("60"));
+    press(Qt::Key_0);
+    EXPECT_EQ(field->text(), QStringLiteral("600"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("00"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("60000"));
+    EXPECT_FALSE(search->keyPadV()->isVisible()) << "typing brought the keypad back";
+    clock->advance(1);
+    qnvtest::clearQueue();
+    press(Qt::Key_Return);
+    EXPECT_EQ(staticRequests(), QStringList{QStringLiteral("60000")}) << "Return searched nothing";
+
+    press(Qt::Key_Escape);
+    EXPECT_NE(top(), search) << "the second Escape left the search be";
 }
 
 TEST_F(KeypadControllerTest, AddButtonsAddAndTellTheScreenUnder)
