@@ -73,6 +73,9 @@ struct Kept {
 struct DropDown {
     QPointer<View> list;
     QPointer<View> opener;
+    // What a click keeps it open in (the list and what holds it with its
+    // opener); a left click anywhere else shuts it.
+    QPointer<View> area;
     std::function<void()> close;
     std::function<void(int)> pick;
 };
@@ -137,6 +140,9 @@ struct State {
     // The drop-down lists and menus open, oldest first.
     QList<DropDown> dropDowns;
     std::unique_ptr<QObject> dropDownKeys;
+    // The field being edited under them, which shows no ring nor caret
+    // while they have the keys.
+    QPointer<TextField> fieldUnder;
     // The last input was a click (a left press), not a key.
     bool clicked = false;
     // That press, where and when the window system made it.
@@ -1943,6 +1949,23 @@ void laterClicksGoNowhere()
         putFirst<SecondClick>(s.secondClick);
 }
 
+// A left press on a widget outside the open drop-down (its area and its
+// opener): the drop-down shuts, as Escape shuts it.
+void shutByPressOutside(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const DropDown* top = widget ? openDropDown() : nullptr;
+    if (!top)
+        return;
+    const auto holds = [widget](const View* view) { return view && (view == widget || view->isAncestorOf(widget)); };
+    if (holds(top->area) || holds(top->opener) || holds(top->list))
+        return;
+    // The close may take the drop-down, and this entry, away.
+    const std::function<void()> close = top->close;
+    if (close)
+        close();
+}
+
 // On the application, installed before every other filter (so it runs
 // after them): the keys that reached the desktop window untaken; Enter
 // while the arrows chose an item (before the field being edited takes it);
@@ -1977,6 +2000,10 @@ public:
             if (s.ring && !s.ring->isHidden())
                 clearSelection();
             forgetKeptChoiceOfTop();
+            // A click outside an open drop-down shuts it, as on a desktop,
+            // and goes on to what it fell on.
+            if (event->type() == QEvent::MouseButtonPress)
+                shutByPressOutside(watched);
             // Tab after a click starts afresh: from the input it edits (the
             // next key records it) or from the first.
             navigationState().lastInput = nullptr;
@@ -2290,14 +2317,22 @@ void closeScope(Window* window)
         takeOff(s.scopeKeys);
 }
 
-void droppedDown(View* list, int current, View* opener, std::function<void()> close, std::function<void(int)> pick)
+void droppedDown(View* list, int current, View* opener, std::function<void()> close, std::function<void(int)> pick,
+                 View* area)
 {
     if (!list)
         return;
     State& s = navigationState();
     s.dropDowns.removeIf([list](const DropDown& open) { return !open.list || open.list == list; });
-    s.dropDowns.append({list, opener, std::move(close), std::move(pick)});
+    s.dropDowns.append({list, opener, area ? area : list, std::move(close), std::move(pick)});
     choose(list, current);
+    // One ring: the list's. The field still edited under it (the list
+    // opened on a click) shows it again when the list goes.
+    if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        field && field->window() == list->window() && isShown(field)) {
+        field->setKeysElsewhere(true);
+        s.fieldUnder = field;
+    }
     putFirst<DropDownKeys>(s.dropDownKeys);
     laterClicksGoNowhere();
 }
@@ -2316,8 +2351,12 @@ void dropDownGone(View* list)
     s.dropDowns.removeIf([list](const DropDown& shown) { return !shown.list || shown.list == list; });
     if (open)
         laterClicksGoNowhere();
-    if (s.dropDowns.isEmpty())
+    if (s.dropDowns.isEmpty()) {
         takeOff(s.dropDownKeys);
+        if (TextField* field = s.fieldUnder.data())
+            field->setKeysElsewhere(false);
+        s.fieldUnder = nullptr;
+    }
     if (!list || s.view != list)
         return;
     clearSelection();

@@ -159,8 +159,12 @@ void select(View* view, int item);
 // click go nowhere: they land on what the first put under the pointer (the
 // list over its opener, the field the list covered), and a double click
 // does what one click does.
+// A left click outside `area` (the list when none is given) and the opener
+// shuts it as Escape does, as on a desktop, and goes on to what it fell
+// on. A field still being edited under it (the list opened on a click)
+// shows neither its ring nor its caret while the list has the keys.
 void droppedDown(View* list, int current, View* opener, std::function<void()> close,
-                 std::function<void(int)> pick = {});
+                 std::function<void(int)> pick = {}, View* area = nullptr);
 // The drop-down went (closed, or chosen from): gone with the ring still in
 // it (a choice by the keys, Escape), it gives the ring back to its opener
 // while that shows and is enabled, so Tab goes on from there as if the

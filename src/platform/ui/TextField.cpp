@@ -478,8 +478,24 @@ void TextField::editingDidBegin()
         updateClearButton();
 }
 
+void TextField::setKeysElsewhere(bool elsewhere)
+{
+    if (elsewhere == m_keysElsewhere)
+        return;
+    m_keysElsewhere = elsewhere;
+    // The caret goes with the line edit's focus, which the window holds
+    // meanwhile; as a pop-up's, so the selection stays.
+    QWidget* window = m_edit->window();
+    if (elsewhere && window && window->focusWidget() == m_edit)
+        window->setFocus(Qt::PopupFocusReason);
+    else if (!elsewhere && isFirstResponder())
+        m_edit->setFocus(Qt::PopupFocusReason);
+    setNeedsDisplay();
+}
+
 void TextField::editingWillEnd()
 {
+    setKeysElsewhere(false);
     m_editing = false;
     setNeedsDisplay();
     m_edit->deselect();
@@ -594,7 +610,7 @@ void TextField::drawRect(GraphicsContext& context, const RectF& rect)
     }
     // The field being edited wears the keyboard's ring: a caret alone is
     // easily missed, and Tab must show where the typing now goes.
-    if (m_editing) {
+    if (m_editing && !m_keysElsewhere) {
         QPainter& p = context.painter();
         const qreal w = focusring::kWidth;
         p.setPen(QPen(focusring::kColor, w));

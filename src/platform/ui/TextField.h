@@ -93,6 +93,12 @@ public:
     [[nodiscard]] QString displayedText() const;
     void setMinimumFontSize(qreal size);
     [[nodiscard]] bool isEditing() const { return m_editing; }
+    // While something over the screen has the keys (an open drop-down),
+    // the field being edited shows neither its ring nor its caret; it stays
+    // edited and shows them again when the keys come back. Editing's end
+    // gives them back too.
+    void setKeysElsewhere(bool elsewhere);
+    [[nodiscard]] bool keysElsewhere() const { return m_keysElsewhere; }
 
     // Whether the field may hold a text, the whole text an edit (typing,
     // pasting, deleting, cutting) would leave. With a rule, an edit it
@@ -174,4 +180,5 @@ private:
     bool m_clearsOnBegin = false;
     bool m_adjusts = false;
     bool m_editing = false;
+    bool m_keysElsewhere = false;
 };

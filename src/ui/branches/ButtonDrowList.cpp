@@ -105,9 +105,10 @@ void ButtonDrowList::setShowList(bool show)
     }
     setNeedsDisplay();
     // The open list takes the keys, from the chosen row; Escape closes it
-    // as a tap on the arrow does.
+    // as a tap on the arrow does, and so does a click outside it.
     if (show)
-        keynav::droppedDown(m_listView, m_list.isEmpty() ? -1 : m_selectedRow, m_dropDownBtn, [this] { dropdown(); });
+        keynav::droppedDown(m_listView, m_list.isEmpty() ? -1 : m_selectedRow, m_dropDownBtn, [this] { dropdown(); },
+                            {}, this);
     else
         keynav::dropDownGone(m_listView);
 }

@@ -4,6 +4,7 @@
 // arrow switched off, and the chosen row kept within a shorter list.
 
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
@@ -289,6 +290,92 @@ TEST_F(DropDownListTest, TheKeysThatShutTheListLeaveTheTabOrderAsItWas)
         }
     }
     EXPECT_EQ(reports.log.size(), 2) << "a row picked each time";
+}
+
+// A click on the arrow while a field is being edited leaves the field
+// edited, and the open list has the keys: one ring, the list's, the field
+// showing neither ring nor caret until the list goes (Escape). A left click
+// outside the open list shuts it as Escape does and goes on to what it
+// fell on: a button is pressed, another field begins editing.
+TEST_F(DropDownListTest, AClickOutsideShutsTheListAndAFieldEditedUnderItShowsNoRing)
+{
+    // Above the list, which opens downwards.
+    auto* code = new TextField(RectF(10, 20, 300, 35));
+    root->view()->addSubview(code);
+    auto* other = new TextField(RectF(10, 60, 300, 35));
+    root->view()->addSubview(other);
+    int pressed = 0;
+    auto* button = new Button(Button::Type::Custom, RectF(10, 100, 300, 40));
+    button->setTitle(QStringLiteral("确定"), Button::Normal);
+    button->addTarget(Control::TouchUpInside, [&](Control&) { ++pressed; });
+    root->view()->addSubview(button);
+    auto* list = new EntrustDropDownList(RectF(10, 160, 300, 35));
+    list->setList(items(4));
+    root->view()->addSubview(list);
+    list->setDelegate(&reports);
+    drain();
+    const auto ringed = [](TextField* f) {
+        const QImage shot = f->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        return shot.pixelColor(QPointF(1 * dpr, f->bounds().height() / 2 * dpr).toPoint()) == focusring::kColor;
+    };
+    const auto caret = [](TextField* f) { return f->lineEdit()->window()->focusWidget() == f->lineEdit(); };
+    int ms = 10000;
+    const auto clickOn = [&](View* view, const PointF& at) {
+        uitest::windowClick(uitest::screenPoint(view, at), ms);
+        ms += 2000;  // never a double click
+        drain();
+    };
+    const auto openOverCode = [&] {
+        clickOn(code, PointF(150, 17));
+        ASSERT_EQ(Responder::firstResponder(), code);
+        ASSERT_TRUE(ringed(code));
+        clickOn(list->dropDownBtn(), rectCenter(list->dropDownBtn()->bounds()));
+        ASSERT_TRUE(list->showList());
+        EXPECT_EQ(keynav::selectedView(), list->listView());
+        EXPECT_EQ(Responder::firstResponder(), code) << "the click ended the field's editing";
+        EXPECT_FALSE(ringed(code)) << "two rings";
+        EXPECT_FALSE(caret(code)) << "the field's caret shows under the open list";
+    };
+    // The list shut and gone from the keys: `field` has them, ringed.
+    const auto keysIn = [&](TextField* field) {
+        EXPECT_FALSE(list->showList());
+        EXPECT_NE(keynav::selectedView(), list->listView());
+        ASSERT_EQ(Responder::firstResponder(), field);
+        EXPECT_TRUE(ringed(field)) << "no ring on the field edited";
+        EXPECT_TRUE(caret(field)) << "no caret in the field edited";
+        const QString before = field->text();
+        QTest::keyClick(field->lineEdit(), Qt::Key_7);
+        EXPECT_EQ(field->text(), before + QStringLiteral("7"));
+    };
+    {
+        SCOPED_TRACE("shut by Escape");
+        ASSERT_NO_FATAL_FAILURE(openOverCode());
+        QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+        drain();
+        keysIn(code);
+    }
+    {
+        SCOPED_TRACE("a click on an empty spot");
+        ASSERT_NO_FATAL_FAILURE(openOverCode());
+        clickOn(root->view(), PointF(160, 150));
+        keysIn(code);
+    }
+    {
+        SCOPED_TRACE("a click on a button");
+        ASSERT_NO_FATAL_FAILURE(openOverCode());
+        clickOn(button, PointF(150, 20));
+        EXPECT_FALSE(list->showList());
+        EXPECT_EQ(pressed, 1) << "the click stopped at the list";
+    }
+    {
+        SCOPED_TRACE("a click on another field");
+        ASSERT_NO_FATAL_FAILURE(openOverCode());
+        clickOn(other, PointF(150, 17));
+        keysIn(other);
+        EXPECT_FALSE(ringed(code));
+    }
+    EXPECT_TRUE(reports.log.isEmpty()) << "a row was chosen";
 }
 
 TEST_F(DropDownListTest, LoginListMasksDeletesAndCanLockItsArrow)
