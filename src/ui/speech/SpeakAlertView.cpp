@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
@@ -32,7 +33,10 @@ SpeakAlertView::SpeakAlertView() : Window(Screen::main().interfaceBounds())
     setHidden(true);
 }
 
-SpeakAlertView::~SpeakAlertView() = default;
+SpeakAlertView::~SpeakAlertView()
+{
+    keynav::closeScope(this);
+}
 
 void SpeakAlertView::resetLayout()
 {
@@ -141,12 +145,16 @@ void SpeakAlertView::layoutPanel()
 void SpeakAlertView::show(bool animated)
 {
     layoutPanel();
-    if (overlays::isOpen(this))
+    if (overlays::isOpen(this)) {
+        // A new state of the dialog, with buttons of its own.
+        openKeyScope();
         return;
+    }
     // Up over everything, it keeps every key: the search field edited under
     // it keeps the desktop's focus, and its keypad would type into it.
     overlays::open(this);
     setFocus(Qt::OtherFocusReason);
+    openKeyScope();
     if (animated && View::areAnimationsEnabled()) {
         m_panel->setAlpha(0);
         View::animate(0.2, [this] { m_panel->setAlpha(1); });
@@ -160,8 +168,29 @@ void SpeakAlertView::hide(bool animated)
     Q_UNUSED(animated);  // the dialog only ever leaves at once
     if (!overlays::isOpen(this))
         return;
+    keynav::closeScope(this);
     setHidden(true);
     overlays::close(this);
+    keynav::overlayGone(this);
+}
+
+// Tab and the arrows walk the buttons with the ring, from the one Enter
+// presses (the last: 说完了, 请再说一遍), ringed as each state shows; Enter
+// or Space presses the one ringed, Escape the first (取消).
+void SpeakAlertView::openKeyScope()
+{
+    if (View* chosen = keynav::selectedView(); chosen && chosen->isDescendantOfView(this))
+        keynav::clearSelection();
+    keynav::openScope(this, {.close =
+                                 [this] {
+                                     const QList<Button*> list = buttons();
+                                     if (!list.isEmpty() && list.first()->isEnabled())
+                                         list.first()->sendActionsForControlEvents(Control::TouchUpInside);
+                                 },
+                             .first = [this]() -> View* {
+                                 const QList<Button*> list = buttons();
+                                 return !list.isEmpty() && list.last()->isEnabled() ? list.last() : nullptr;
+                             }});
 }
 
 bool SpeakAlertView::handleKey(int key)

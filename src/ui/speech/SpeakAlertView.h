@@ -67,6 +67,7 @@ protected:
 
 private:
     void layoutPanel();
+    void openKeyScope();
 
     View* m_panel = nullptr;
     Label* m_titleLabel = nullptr;

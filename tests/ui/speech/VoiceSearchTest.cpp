@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiTestSupport.h"
@@ -344,6 +345,57 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
         tapButton(QStringLiteral("取消"));
         EXPECT_FALSE(alert().isShowing());
     }
+}
+
+// The button Enter presses is ringed as each state of the dialog shows;
+// Tab, Shift+Tab, Left and Right walk the buttons with the ring, round, and
+// Enter presses the one ringed.
+TEST_F(VoiceSearchTest, TheButtonEnterPressesIsRingedAndTheKeysWalkTheButtons)
+{
+    peer.set({{QStringLiteral("answer"), QLatin1String("empty")}});
+    FakeClock clock;
+    const auto ringed = [&](const QString& title) {
+        Button* button = alert().buttonWithTitle(title);
+        View* ring = keynav::ring();
+        return button && keynav::selectedView() == button && ring && !ring->isHidden() && ring->window() == &alert();
+    };
+    const auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &alert(), Qt::Key(key), mods);
+        drain();
+    };
+    controller->rightBtnAction();
+    drain();
+    ASSERT_EQ(alert().title(), QStringLiteral("请说出内容"));
+    EXPECT_TRUE(ringed(QStringLiteral("说完了"))) << "nothing ringed as the dialog opens";
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString ringed;
+    } walk[] = {
+        {"Tab, round to the first", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("取消")},
+        {"Right", Qt::Key_Right, Qt::NoModifier, QStringLiteral("说完了")},
+        {"Left", Qt::Key_Left, Qt::NoModifier, QStringLiteral("取消")},
+        {"Shift+Tab, round to the last", Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("说完了")},
+    };
+    for (const auto& step : walk) {
+        SCOPED_TRACE(step.what);
+        press(step.key, step.mods);
+        EXPECT_TRUE(ringed(step.ringed));
+    }
+    // Enter: 说完了, ringed.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !controller->speakRecognizer()->isSendingToRecognize(); }));
+    drain();
+    clock.advance(VoiceSearchController::kFailureDelay);
+    ASSERT_EQ(titlesOf(alert()), (QStringList{QStringLiteral("取消"), QStringLiteral("请再说一遍")}));
+    EXPECT_TRUE(ringed(QStringLiteral("请再说一遍"))) << "the failure shows nothing ringed";
+    press(Qt::Key_Left);
+    EXPECT_TRUE(ringed(QStringLiteral("取消")));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(alert().isShowing()) << "Enter pressed another button than the one ringed";
+    EXPECT_FALSE(controller->speakRecognizer()->isRecording());
+    EXPECT_EQ(keynav::selectedView(), nullptr) << "a ring left behind";
 }
 
 // No microphone (here: a stand-in file that is not there): the failure
