@@ -101,6 +101,7 @@ struct Press {
 struct State {
     QHash<const View*, Marked> marked;
     QSet<const View*> amongInputs;  // buttons Tab reaches between the fields
+    QSet<const View*> afterForm;  // panels whose buttons Tab reaches after a form's
     // Views that take the keyboard themselves once Tab reaches them (a web
     // page): what gives them the keyboard.
     QHash<const View*, std::function<bool(bool)>> takers;
@@ -1271,6 +1272,17 @@ QList<View*> tabStops(const Parts& parts, Window* window)
             stops.append(view);
     }
     std::stable_sort(stops.begin(), stops.end(), byPlace(2, true));
+    // A panel beside the fields (an order form's book) after them all.
+    const QSet<const View*>& after = navigationState().afterForm;
+    if (!after.isEmpty()) {
+        std::stable_partition(stops.begin(), stops.end(), [&after](const View* stop) {
+            for (const View* up = stop; up; up = up->superview()) {
+                if (after.contains(up))
+                    return false;
+            }
+            return true;
+        });
+    }
     return stops;
 }
 
@@ -2121,6 +2133,14 @@ void setAmongInputs(View* view)
         return;
     navigationState().amongInputs.insert(view);
     QObject::connect(view, &QObject::destroyed, [view] { navigationState().amongInputs.remove(view); });
+}
+
+void setAfterForm(View* panel)
+{
+    if (!panel || navigationState().afterForm.contains(panel))
+        return;
+    navigationState().afterForm.insert(panel);
+    QObject::connect(panel, &QObject::destroyed, [panel] { navigationState().afterForm.remove(panel); });
 }
 
 Role roleOf(const View* view)

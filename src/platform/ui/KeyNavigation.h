@@ -141,6 +141,11 @@ bool tabFromTaker(View* view, bool forward);
 // then switch a strip's tabs, the arrows walk a list.
 void setAmongInputs(View* view);
 
+// A panel beside a form's fields whose buttons are no stops between them
+// (the five-level book beside an order form's fields): Tab reaches its
+// buttons after the form's own fields and buttons, in reading order.
+void setAfterForm(View* panel);
+
 // Makes an item of a view the arrows' choice, marked by the ring (-1: the
 // view takes the arrows, no item chosen yet). An open drop-down or menu
 // calls this with its list.

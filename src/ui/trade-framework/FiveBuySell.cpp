@@ -163,6 +163,9 @@ NewFiveBuySell::NewFiveBuySell(const RectF& frame) : FiveBuySellPanel(frame)
     line->setBackgroundColor(palette::kControlLine);
     addSubview(line);
     m_separator = line;
+    // It stands beside the form's fields, as tall as them: its prices are
+    // reached after the form's own stops, not between its fields.
+    keynav::setAfterForm(this);
     for (int level = 1; level <= 5; ++level)
         addLevel(true, level, 105 + 21 * (level - 1), columns);
 }

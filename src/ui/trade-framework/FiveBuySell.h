@@ -116,6 +116,8 @@ public:
     explicit FiveBuySell(const RectF& frame);
 };
 
+// The narrow book that stands beside a form's fields (the option order
+// form's): Tab reaches its prices after the form's own stops.
 class NewFiveBuySell : public FiveBuySellPanel {
 public:
     explicit NewFiveBuySell(const RectF& frame);

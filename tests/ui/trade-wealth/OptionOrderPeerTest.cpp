@@ -5,6 +5,8 @@
 // screenshots of the menu and of the form in every kind.
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -242,6 +244,43 @@ TEST_F(OptionOrderTest, TheFormInEachKind)
         EXPECT_EQ(form->setcolor(), expected);
         saveScreenshot(navigation->view(), QStringLiteral("trade_option_order_kind%1").arg(kind));
     }
+}
+
+// Tab walks the form's own fields and buttons top to bottom before the
+// five-level book beside them: the contract, the order type, the price,
+// the quantity, 确认 and 重置, then the book's prices, and round.
+TEST_F(OptionOrderTest, TabWalksTheFormBeforeItsBook)
+{
+    logInOptions();
+    openOrder(QStringLiteral("买入开仓"));
+    StockOptionPositionViewController* form = orderForm();
+    typeContract(kCall);
+    ASSERT_TRUE(form->tfContractCode()->becomeFirstResponder());
+    View* book = form->fiveBuySell();
+    const auto stop = [&]() -> View* {
+        if (auto* field = dynamic_cast<View*>(Responder::firstResponder()))
+            return field;
+        View* chosen = keynav::selectedView();
+        return chosen && keynav::selectedItem() >= 0 ? chosen : nullptr;
+    };
+    QList<View*> walked;
+    for (int i = 0; i < 18 && !walked.contains(form->tfContractCode()); ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_NE(stop(), nullptr) << "Tab " << i << " chose nothing";
+        walked.append(stop());
+    }
+    const qsizetype quantity = walked.indexOf(form->tfNumber()->textField());
+    const qsizetype confirm = walked.indexOf(form->confirmBtn());
+    const qsizetype clear = walked.indexOf(form->clearBtn());
+    ASSERT_GE(quantity, 0);
+    EXPECT_LE(quantity, 3) << "Tabs from the contract to the quantity";
+    EXPECT_EQ(confirm, quantity + 1);
+    EXPECT_EQ(clear, confirm + 1);
+    const auto inBook = [&](View* v) { return v->isDescendantOfView(book); };
+    EXPECT_EQ(std::count_if(walked.begin(), walked.begin() + clear + 1, inBook), 0);
+    // The ten prices, from 卖五 down to 买五, then round to the contract.
+    EXPECT_EQ(std::count_if(walked.begin() + clear + 1, walked.end(), inBook), 10);
+    EXPECT_EQ(walked.last(), form->tfContractCode());
 }
 
 TEST_F(OptionOrderTest, UpAndDownColourComparesWithThePreviousClose)
