@@ -733,6 +733,25 @@ auto byPlace(qreal rowSlack, bool middles = false)
     };
 }
 
+// The order of the stops on a screen without fields: each where it
+// begins, a list or a bar at its top, but a button at the height of its
+// middle, so that the buttons of one row (a chart's bar: its group button,
+// its page arrows and its periods, each of another height) go left to
+// right.
+auto byBeginning()
+{
+    return [](const View* a, const View* b) {
+        const auto at = [](const View* view) {
+            const RectF bounds = view->bounds();
+            const qreal y = dynamic_cast<const Control*>(view) ? bounds.height() / 2 : 0;
+            return view->convertPointToView(PointF(0, y), nullptr);
+        };
+        const PointF pa = at(a);
+        const PointF pb = at(b);
+        return std::abs(pa.y() - pb.y()) > 1 ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+}
+
 Parts partsOf(Window* window)
 {
     Parts parts;
@@ -1259,7 +1278,7 @@ QList<View*> tabStops(const Parts& parts, Window* window)
             if (inScreen(button, window))
                 stops.append(button);
         }
-        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
+        std::stable_sort(stops.begin(), stops.end(), byBeginning());
         return stops;
     }
     stops = parts.inputs;

@@ -739,6 +739,49 @@ TEST_F(DetailScreenTest, ChartPagesTakeTheKeysAndTabReachesTheirControls)
     EXPECT_NE(navigation()->topViewController(), d) << "back";
 }
 
+// Tab walks each K-line bar in its order on the screen, left to right:
+// the group button, ‹, the periods shown, › (the page's bar in portrait,
+// the landscape chart's bar turned).
+TEST_F(DetailScreenTest, TabWalksThePeriodBarsInTheirOrderOnScreen)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    hold(1000, 1010);
+    holdDayBars(120);
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(d->curPage(), 1);
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        Screen::main().setLandscapeWindow(landscape);
+        uitest::drain();
+        ASSERT_EQ(d->isLandscapeShown(), landscape);
+        View* bar = landscape ? static_cast<View*>(d->customtoolbarH()) : d->customtoolbarV();
+        QList<View*> reached;
+        for (int i = 0; i < 60; ++i) {
+            key(Qt::Key_Tab);
+            View* chosen = keynav::selectedView();
+            ASSERT_NE(chosen, nullptr) << "Tab " << i;
+            if (reached.contains(chosen))
+                break;
+            reached.append(chosen);
+        }
+        QStringList titles;
+        qreal left = -1;
+        for (View* v : reached) {
+            auto* button = dynamic_cast<Button*>(v);
+            if (!button || !v->isDescendantOfView(bar))
+                continue;
+            const qreal x = v->convertPointToView(PointF(0, 0), nullptr).x();
+            titles.append(button->title().isEmpty() ? QString::number(button->tag()) : button->title());
+            EXPECT_GT(x, left) << qPrintable(titles.join(u' '));
+            left = x;
+        }
+        EXPECT_GE(titles.size(), 4) << qPrintable(titles.join(u' '));
+        keynav::clearSelection();
+    }
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+}
+
 TEST_F(DetailScreenTest, ForecastSegmentHostsTheForecastOfTheShownSecurity)
 {
     StkDetailInfoViewController* d = open(kStock);
