@@ -28,4 +28,11 @@ bool typedOverLoneZero(QStringView text, QStringView typed)
     return std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool hasDecimalPoint(QStringView typed)
+{
+    return std::any_of(typed.begin(), typed.end(), [](QChar c) {
+        return c == u'.' || c == u'\uFF0E' || c == u'\u3002' || c == u'\uFF61';
+    });
+}
+
 } // namespace numbertext

@@ -29,4 +29,9 @@ struct Rule {
 // "2" reads "2", never "02"; a point still follows it ("0.").
 [[nodiscard]] bool typedOverLoneZero(QStringView text, QStringView typed);
 
+// Whether typed text has a decimal point in it: the ASCII point, or the
+// full stop a Chinese input method types for the point key (full-width
+// "．", ideographic "。", half-width "｡").
+[[nodiscard]] bool hasDecimalPoint(QStringView typed);
+
 } // namespace numbertext

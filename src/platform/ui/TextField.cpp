@@ -192,7 +192,7 @@ private:
             setSelection(change.location, change.length);
         else
             setCursorPosition(change.location);
-        m_input->insertText(change.replacement);
+        m_input->insert(change.replacement, false);  // a paste of the desktop's selection
     }
 
     QString m_shown;  // the text before the line edit's own change
@@ -228,6 +228,7 @@ QString TextField::text() const
 
 void TextField::setText(const QString& text)
 {
+    m_held = false;
     setEditText(text);
     applyFont();
     updateClearButton();
@@ -338,6 +339,22 @@ void TextField::applyFont()
 
 bool TextField::insertText(const QString& text)
 {
+    return insert(text, true);
+}
+
+bool TextField::insert(const QString& text, bool typed)
+{
+    // A selection typed over is an edit of its own.
+    if (m_held && !m_edit->hasSelectedText())
+        return false;
+    const bool taken = insertAtCursor(text);
+    if (!taken && typed && m_holds && m_holds(text))
+        m_held = true;
+    return taken;
+}
+
+bool TextField::insertAtCursor(const QString& text)
+{
     QString typed = Keyboard::filter(text, keyboardType());
     if (m_rule && typed != text)
         return false;  // refused whole rather than turned into another text
@@ -355,11 +372,12 @@ bool TextField::insertText(const QString& text)
 
 bool TextField::paste(const QString& text)
 {
-    return insertText(m_pasteReading ? m_pasteReading(text) : text);
+    return insert(m_pasteReading ? m_pasteReading(text) : text, false);
 }
 
 bool TextField::deleteBackward()
 {
+    m_held = false;
     if (m_edit->hasSelectedText())
         return replace(m_edit->selectionStart(), int(m_edit->selectedText().size()), QString());
     return deleteCharacterBefore(m_edit->cursorPosition());
@@ -367,6 +385,7 @@ bool TextField::deleteBackward()
 
 bool TextField::deleteForward()
 {
+    m_held = false;
     if (m_edit->hasSelectedText())
         return replace(m_edit->selectionStart(), int(m_edit->selectedText().size()), QString());
     const int cursor = m_edit->cursorPosition();
@@ -384,6 +403,7 @@ bool TextField::deleteForward()
 
 void TextField::cutSelection()
 {
+    m_held = false;
     if (!m_edit->hasSelectedText())
         return;
     if (!m_secure)
@@ -411,6 +431,8 @@ bool TextField::replace(int location, int length, const QString& replacement)
     // call that wipes it.
     const QString next = edited(m_edit->text(), location, length, replacement);
     setEditText(next);
+    if (length > 0)
+        m_held = false;  // the user took text out: the field is edited anew
     m_edit->setCursorPosition(location + int(replacement.size()));
     textChanged();
     return true;
@@ -451,6 +473,7 @@ void TextField::clearButtonTapped()
         return;
     if (delegate() && !delegate()->shouldClear(*this))
         return;
+    m_held = false;
     if (m_edit->text().isEmpty())
         return;
     setEditText(QString());
@@ -465,6 +488,7 @@ bool TextField::canBecomeFirstResponder() const
 void TextField::editingWillBegin()
 {
     m_editing = true;
+    m_held = false;
     setNeedsDisplay();
     if (m_clearsOnBegin && !m_edit->text().isEmpty() && (!delegate() || delegate()->shouldClear(*this))) {
         setEditText(QString());
@@ -497,6 +521,7 @@ void TextField::editingWillEnd()
 {
     setKeysElsewhere(false);
     m_editing = false;
+    m_held = false;
     setNeedsDisplay();
     m_edit->deselect();
     updateClearButton();

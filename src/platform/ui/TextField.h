@@ -119,6 +119,23 @@ public:
     }
     // Whether the rule takes the text (true without a rule).
     [[nodiscard]] bool acceptsText(const QString& text) const { return !m_rule || m_rule(text); }
+    // Whether typing the field refused holds the typing after it: when
+    // `holds(typed)` says so of typed text the field refused, later typing
+    // and pasting at the cursor is refused as well, until the user edits
+    // what the field holds (deletes from it, types over a selection,
+    // clears it), its editing begins or ends, or its text is set. A number
+    // field holds at a refused decimal point: the digits typed after the
+    // point are a part the field cannot take, and joined to those before
+    // it they would make another number ("1000.00" reading 100000). A
+    // refused paste does not hold: it was refused whole.
+    using TypingHold = std::function<bool(const QString& typed)>;
+    void setTypingHold(TypingHold holds)
+    {
+        m_holds = std::move(holds);
+        m_held = false;
+    }
+    // Whether the field refuses typing after a refused key (see above).
+    [[nodiscard]] bool isTypingHeld() const { return m_held; }
     // What a paste types: the field's reading of the clipboard's text (a
     // code copied with its market), which then goes the way of any typing.
     using PasteReading = std::function<QString(const QString& pasted)>;
@@ -147,6 +164,10 @@ public:
 private:
     friend class FieldLineEdit;
     bool replace(int location, int length, const QString& replacement) override;
+    // Typed (held by a refused key the hold names) or pasted text, at the
+    // cursor or over the selection.
+    bool insert(const QString& text, bool typed);
+    bool insertAtCursor(const QString& text);
     void fontDidChange() override;
     void textColorDidChange() override;
     void textAlignmentDidChange() override;
@@ -175,6 +196,8 @@ private:
     InputRule m_rule;
     TypedOver m_typedOver;
     PasteReading m_pasteReading;
+    TypingHold m_holds;
+    bool m_held = false;
     qreal m_minimumFontSize = 0;
     bool m_secure = false;
     bool m_clearsOnBegin = false;

@@ -21,10 +21,15 @@ void setNumberInput(TextField* field, NumberKind kind, int maxLength)
     if (!field)
         return;
     TextField::InputRule rule = [kind, maxLength](const QString& text) { return isNumberText(kind, text, maxLength); };
-    if (kind == NumberKind::Digits)
+    if (kind == NumberKind::Digits) {
         field->setInputRule(std::move(rule));
-    else
-        field->setInputRule(std::move(rule), &numbertext::typedOverLoneZero);
+        return;
+    }
+    field->setInputRule(std::move(rule), &numbertext::typedOverLoneZero);
+    // A point the field refuses (a whole number's, a second one, one the
+    // number pad cannot type) stops the typing until the customer edits
+    // the field: the digits after it are never joined to those before.
+    field->setTypingHold([](const QString& typed) { return numbertext::hasDecimalPoint(typed); });
 }
 
 void setNumberInput(PriceTextField* field, NumberKind kind, int maxLength)

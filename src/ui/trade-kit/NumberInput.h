@@ -12,7 +12,13 @@
 // whole and the field keeps its text, so what the field shows is what the
 // confirmation shows and what is sent: nothing is cut on the way, and
 // "-500", "1e9", full-width digits or control characters never become
-// another number.
+// another number. A decimal point the field refuses, typed key by key,
+// stops the typing after it until the customer edits the field (deletes,
+// clears, types over a selection, leaves it): "1000.00" typed into a field
+// of whole yuan reads 1000, never 100000, and "100.5" typed as a quantity
+// reads 100. The field then holds the beginning of what was typed, and the
+// confirmation shows it. A mobile number (Digits) has no decimals to
+// lose: the digits typed around a point stay together.
 //
 // A code field takes the code characters only (ASCII letters, digits, "."),
 // within what its keyboard types; a paste with any other character is

@@ -385,10 +385,13 @@ TEST_F(FundOrderPeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)
     EXPECT_NE(alertWith(QStringLiteral("  未查询到该基金，请检查基金代码。")), nullptr);
     EXPECT_EQ(alertTitled(QStringLiteral("开放式基金申购确认信息")), nullptr);
     dismissAll();
-    // A malformed amount cannot be typed: the second point, a letter, a sign.
+    // A malformed amount cannot be typed: a letter, a sign, and the second
+    // point with the keys after it.
     form->amountField()->setText(QString());
-    typeInto(form->amountField(), QStringLiteral("12.5.3a-"));
-    EXPECT_EQ(form->amountField()->text(), QStringLiteral("12.53"));
+    typeInto(form->amountField(), QStringLiteral("12.5a-"));
+    EXPECT_EQ(form->amountField()->text(), QStringLiteral("12.5"));
+    typeInto(form->amountField(), QStringLiteral(".3"));
+    EXPECT_EQ(form->amountField()->text(), QStringLiteral("12.5"));
     typeInto(form->codeField(), QStringLiteral("-"));
     EXPECT_FALSE(form->codeField()->text().contains(u'-'));
     EXPECT_EQ(requestCount(11900), before);

@@ -3,7 +3,7 @@
 // at most two decimals (fen), so the key of a third decimal is refused and
 // a paste with one is refused whole; what the field keeps is what the
 // confirmation shows and what the request carries. A field of whole yuan
-// refuses the point itself.
+// refuses the point itself, and the keys typed after it.
 
 #include "platform/ui/Button.h"
 #include "ui/trade-fund/AIPOpen.h"
@@ -364,9 +364,9 @@ protected:
             dismissAll();
             ASSERT_TRUE(field->isEnabled());
             const QString third = money.whole + QStringLiteral(".555");
-            // The keys of whole yuan stop at the point; those of fen at the
+            // The keys of whole yuan stop at the point, and the decimals
+            // typed after it never join the yuan; those of fen stop at the
             // third decimal.
-            const QString typed = money.decimals == 0 ? money.whole + u'.' : third;
             const QString kept = money.decimals == 0 ? money.whole : money.whole + QStringLiteral(".55");
 
             ASSERT_TRUE(field->becomeFirstResponder());
@@ -374,7 +374,7 @@ protected:
             numberfield::paste(field, third);
             EXPECT_EQ(field->text(), QString()) << "pasted with a third decimal";
             field->setText(QString());
-            numberfield::type(field, typed);
+            numberfield::type(field, third);
             EXPECT_EQ(field->text(), kept) << "typed";
             field->resignFirstResponder();
             drain();
@@ -390,6 +390,8 @@ protected:
             const QRegularExpression line(QStringLiteral("[：:]") + QRegularExpression::escape(kept) + u'\n');
             EXPECT_TRUE(confirmation->message().contains(line)) << confirmation->message().toStdString();
             EXPECT_FALSE(confirmation->message().contains(third)) << confirmation->message().toStdString();
+            EXPECT_FALSE(confirmation->message().contains(money.whole + QStringLiteral("555")))
+                << confirmation->message().toStdString();
             tap(confirmation, 1);
             ASSERT_TRUE(settle([&] { return requestCount(money.function) > sent; }));
             EXPECT_EQ(fieldOf(lastRequest(money.function), money.tag), kept);

@@ -11,6 +11,8 @@
 #include "../../platform/ui/UiTestSupport.h"
 #include "NumberFieldCheck.h"
 
+#include <functional>
+
 namespace {
 
 using tradekit::NumberKind;
@@ -70,7 +72,7 @@ TEST_F(NumberInputTest, DecimalsTakeOnePointAfterADigitAndWholeNumbersNone)
 {
     TextField* price = addField(KeyboardType::NumbersAndPunctuation);
     tradekit::setNumberInput(price, NumberKind::Decimal);
-    numberfield::type(price, QStringLiteral(".1.2.3"));
+    numberfield::type(price, QStringLiteral("1.23"));
     EXPECT_EQ(price->text(), QStringLiteral("1.23"));
     // Deleting the digit before the point would leave ".23": refused.
     price->lineEdit()->setCursorPosition(1);
@@ -83,8 +85,88 @@ TEST_F(NumberInputTest, DecimalsTakeOnePointAfterADigitAndWholeNumbersNone)
     tradekit::setNumberInput(quantity, NumberKind::Whole);
     numberfield::paste(quantity, QStringLiteral("0.5"));
     EXPECT_EQ(quantity->text(), QString());
-    numberfield::type(quantity, QStringLiteral("100.5"));
-    EXPECT_EQ(quantity->text(), QStringLiteral("1005"));
+}
+
+// Typed key by key, a point the field refuses stops the keys after it: the
+// field keeps what came before the point, never the digits of both sides
+// joined into another number.
+TEST_F(NumberInputTest, KeysAfterARefusedPointAreNeverJoinedToTheNumber)
+{
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        KeyboardType keyboard;
+        const char16_t* typed;
+        const char16_t* kept;
+    } cases[] = {
+        {"whole yuan on the number pad", NumberKind::Whole, KeyboardType::NumberPad, u"1000.00", u"1000"},
+        {"whole yuan, three decimals", NumberKind::Whole, KeyboardType::NumberPad, u"100000.555", u"100000"},
+        {"a quantity", NumberKind::Whole, KeyboardType::NumbersAndPunctuation, u"100.5", u"100"},
+        {"a lone zero", NumberKind::Whole, KeyboardType::NumbersAndPunctuation, u"0.5", u"0"},
+        {"the input method's full stop", NumberKind::Whole, KeyboardType::NumberPad, u"1000。00", u"1000"},
+        {"a full-width point", NumberKind::Whole, KeyboardType::NumbersAndPunctuation, u"10．5", u"10"},
+        {"money on the number pad", NumberKind::Money, KeyboardType::NumberPad, u"500.55", u"500"},
+        {"a point before any digit", NumberKind::Decimal, KeyboardType::NumbersAndPunctuation, u".5", u""},
+        {"a second point", NumberKind::Decimal, KeyboardType::NumbersAndPunctuation, u"1.2.3", u"1.2"},
+        // No point refused: the keys go on.
+        {"a third decimal", NumberKind::Money, KeyboardType::NumbersAndPunctuation, u"10.555", u"10.55"},
+        {"a thousands separator", NumberKind::Whole, KeyboardType::NumbersAndPunctuation, u"1,000", u"1000"},
+        // A mobile number has no decimals to lose.
+        {"a mobile number", NumberKind::Digits, KeyboardType::NumberPad, u"138.0013.8000", u"13800138000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField* field = addField(c.keyboard);
+        tradekit::setNumberInput(field, c.kind);
+        numberfield::type(field, QString::fromUtf16(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf16(c.kept));
+        delete field;
+    }
+}
+
+// The keys go in again once the customer edits the field; a paste refused
+// whole stops nothing.
+TEST_F(NumberInputTest, EditingTheFieldLetsTheKeysInAgain)
+{
+    TextField* field = addField(KeyboardType::NumberPad);
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    tradekit::setNumberInput(field, NumberKind::Whole);
+    const auto held = [&] {
+        field->setText(QString());
+        numberfield::type(field, QStringLiteral("1000."));
+        EXPECT_TRUE(field->isTypingHeld());
+        numberfield::paste(field, QStringLiteral("5"));
+        numberfield::type(field, QStringLiteral("5"));
+        EXPECT_EQ(field->text(), QStringLiteral("1000"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"BackSpace", [&] { field->deleteBackward(); }, "0", "1000"},
+        {"the clear button", [&] { field->clearButtonTapped(); }, "7", "7"},
+        {"a selection typed over", [&] { field->lineEdit()->selectAll(); }, "8", "8"},
+        {"editing ended and begun", [&] {
+             field->resignFirstResponder();
+             field->becomeFirstResponder();
+         }, "9", "10009"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        held();
+        c.edit();
+        numberfield::type(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
+        EXPECT_FALSE(field->isTypingHeld());
+    }
+
+    field->setText(QString());
+    numberfield::paste(field, QStringLiteral("1000.00"));
+    EXPECT_EQ(field->text(), QString());
+    numberfield::type(field, QStringLiteral("7"));
+    EXPECT_EQ(field->text(), QStringLiteral("7")) << "a refused paste holds nothing";
 }
 
 TEST_F(NumberInputTest, CodeFieldsRefuseAPasteWithCharactersOfNoCode)

@@ -113,10 +113,12 @@ TEST_F(FundAccountPeerTest, AllocationMovesTheAmountAndRefusesWhatCannotMove)
     EXPECT_TRUE(form->passwordField()->text().isEmpty());
     shoot(QStringLiteral("trade_repurchase_fund_allocation"));
 
-    // The amount takes digits and one point after a digit, keystroke by keystroke.
+    // The amount takes digits and one point after a digit, keystroke by
+    // keystroke; a point it refuses stops the keys after it, so ".5" is
+    // never 5.
     const QList<std::pair<QString, QString>> amounts = {
-        {QStringLiteral("1.2.3"), QStringLiteral("1.23")},
-        {QStringLiteral(".5"), QStringLiteral("5")},
+        {QStringLiteral("1.2.3"), QStringLiteral("1.2")},
+        {QStringLiteral(".5"), QString()},
         {QStringLiteral("12a"), QStringLiteral("12")},
         {QStringLiteral("12."), QStringLiteral("12.")},
         {QStringLiteral("12.50"), QStringLiteral("12.50")},

@@ -17,6 +17,7 @@
 #include "ui/trade-margin/WTMarginCollectionView.h"
 
 #include "../trade-framework/TradeUiTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 namespace {
 
@@ -187,6 +188,10 @@ TEST_F(BatchEditorTest, InputFiltersAndAnUnknownMethodClose)
     EXPECT_FALSE(panel.shouldChangeCharacters(*panel.changeAmountField(), 0, 0, QStringLiteral(".")));
     EXPECT_TRUE(panel.shouldChangeCharacters(*panel.changeAmountField(), 0, 0, QStringLiteral("120")));
     EXPECT_TRUE(panel.shouldChangeCharacters(*panel.changeAmountField(), 0, 1, QString()));
+    // Typed key by key, a ratio of 50.5 keeps 50, never 505.
+    panel.changeAmountField()->setText(QString());
+    numberfield::type(panel.changeAmountField(), QStringLiteral("50.5"));
+    EXPECT_EQ(panel.changeAmountField()->text(), QStringLiteral("50"));
     // Only the typed text is tested: a second point gets in.
     panel.priceField()->setText(QStringLiteral("1.5"));
     EXPECT_TRUE(panel.shouldChangeCharacters(*panel.priceField(), 3, 0, QStringLiteral(".")));

@@ -76,6 +76,10 @@ TEST_F(NewShareTest, WarrantExerciseShowsTheAvailableQuantityAndPlacesTheOrder)
     // The price field takes unsigned decimals only.
     form->tx2()->becomeFirstResponder();
     EXPECT_FALSE(form->tx2()->insertText(QStringLiteral(".5")));
+    // The refused point holds the keys after it until the field is edited:
+    // ".5" never reads 5.
+    EXPECT_FALSE(form->tx2()->insertText(QStringLiteral("5")));
+    form->tx2()->deleteBackward();
     EXPECT_TRUE(form->tx2()->insertText(QStringLiteral("1.")));
     EXPECT_FALSE(form->tx2()->insertText(QStringLiteral(".")));
     form->tx2()->setText(QString());
