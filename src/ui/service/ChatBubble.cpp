@@ -18,12 +18,11 @@ constexpr qreal kOwnRightEdge = 315;  // an own bubble ends 5 points from the ro
 // A label's size is measured within this box.
 const SizeF kCharacterBox(150, 40);
 
-// The grapheme clusters of a text: a letter with its combining marks, an
-// emoji of several code points and a surrogate pair each stay whole.
-QStringList graphemes(const QString& text)
+// The stretches of a text between its boundaries of a kind.
+QStringList splitAt(QTextBoundaryFinder::BoundaryType type, const QString& text)
 {
     QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder finder(type, text);
     qsizetype start = 0;
     while (finder.toNextBoundary() >= 0) {
         const qsizetype end = finder.position();
@@ -32,6 +31,22 @@ QStringList graphemes(const QString& text)
         start = end;
     }
     return out;
+}
+
+// The grapheme clusters of a text: a letter with its combining marks, an
+// emoji of several code points and a surrogate pair each stay whole.
+QStringList graphemes(const QString& text)
+{
+    return splitAt(QTextBoundaryFinder::Grapheme, text);
+}
+
+// The stretches of a text between two places a line may break (Unicode's
+// line-breaking rules): Chinese breaks between any two characters, while a
+// number ("10.5", "1,000") or a Latin word is one stretch, with the spaces
+// after it.
+QStringList lineSegments(const QString& text)
+{
+    return splitAt(QTextBoundaryFinder::Line, text);
 }
 
 QString tokenName(const QString& piece)
@@ -113,13 +128,17 @@ BubbleContentView* assembleMessageAtIndex(const QString& message, bool own)
     qreal height = 0;  // Hc
     qreal right = 0;   // the farthest item edge
     qreal bottom = 0;
-    const auto place = [&](BubbleItem item, qreal advance) {
-        if (x >= kLineWidth) {
-            y += kLineHeight;
-            x = 0;
-            width = kLineWidth;
-            height = y;
-        }
+    const auto newLine = [&] {
+        y += kLineHeight;
+        x = 0;
+        width = kLineWidth;
+        height = y;
+    };
+    // An item starts a new line when the pen has reached the line's end;
+    // a space that ends a stretch stays on its line, out of sight.
+    const auto place = [&](BubbleItem item, qreal advance, bool hangs = false) {
+        if (x >= kLineWidth && !hangs)
+            newLine();
         item.frame = RectF(x, y, advance, item.frame.height());
         right = qMax(right, x + advance);
         bottom = qMax(bottom, y + item.frame.height());
@@ -137,14 +156,32 @@ BubbleContentView* assembleMessageAtIndex(const QString& message, bool own)
             place(std::move(item), kEmoticonSize);
             continue;
         }
-        for (const QString& cluster : graphemes(piece)) {
-            // Measured as one line: wrapped, a lone space would hang past
-            // the line's end and measure nothing.
-            const SizeF size = TextDrawing::sizeOfText(cluster, font, kCharacterBox, LineBreakMode::Clip);
-            BubbleItem item;
-            item.text = cluster;
-            item.frame = RectF(0, 0, size.width(), size.height());
-            place(std::move(item), size.width());
+        for (const QString& segment : lineSegments(piece)) {
+            QList<BubbleItem> stretch;
+            for (const QString& cluster : graphemes(segment)) {
+                // Measured as one line: wrapped, a lone space would hang past
+                // the line's end and measure nothing.
+                const SizeF size = TextDrawing::sizeOfText(cluster, font, kCharacterBox, LineBreakMode::Clip);
+                BubbleItem item;
+                item.text = cluster;
+                item.frame = RectF(0, 0, size.width(), size.height());
+                stretch.append(std::move(item));
+            }
+            qsizetype visible = stretch.size();
+            while (visible > 0 && stretch.at(visible - 1).text.trimmed().isEmpty())
+                --visible;
+            // A number or a word that the line's end would cut, and that
+            // fits a line of its own, starts the next line whole: a price
+            // split over two lines reads as two numbers.
+            qreal lead = 0;  // the pen's way to the stretch's last character
+            for (qsizetype i = 0; i + 1 < visible; ++i)
+                lead += stretch.at(i).frame.width();
+            if (visible > 1 && x > 0 && x < kLineWidth && x + lead >= kLineWidth && lead < kLineWidth)
+                newLine();
+            for (qsizetype i = 0; i < stretch.size(); ++i) {
+                const qreal advance = stretch.at(i).frame.width();
+                place(std::move(stretch[i]), advance, i >= visible && i > 0);
+            }
         }
     }
     auto* content = new BubbleContentView(std::move(items), SizeF(width, height));

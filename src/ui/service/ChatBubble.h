@@ -8,7 +8,12 @@
 // Layout, in the size-13 system font: a pen at (0, 0); before an item, a
 // pen at x >= 150 starts a new line 18 points lower (the width W becomes
 // 150); an emoticon takes 18 x 18, a grapheme cluster its own measured
-// width; while W < 150 it follows the pen. The content measures W x Hc, Hc
+// width; while W < 150 it follows the pen. A line breaks where Unicode's
+// line-breaking rules allow: between any two Chinese characters, never
+// inside a number ("10.5", "600000") or a Latin word. A number or word the
+// line's end would cut starts the next line whole when it fits a line (a
+// longer one breaks where the line ends), and the spaces after it stay on
+// its line, out of sight. The content measures W x Hc, Hc
 // being the offset of the last line (0 for one line). The holding view is
 // W + 74 wide and Hc + 36 high, the bubble image (W + 24) x (Hc + 30) at
 // y 9; the content sits at (13, 15) in an own bubble, (13, 14) in the

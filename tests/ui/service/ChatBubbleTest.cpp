@@ -1,6 +1,6 @@
-// The bubble layout: pieces and tokens, line breaks at 150 points, the
-// emoticon table, grapheme clusters, the width of spaces, and where the
-// bubble and its content stand in a row.
+// The bubble layout: pieces and tokens, line breaks at 150 points that
+// keep numbers and words whole, the emoticon table, grapheme clusters, the
+// width of spaces, and where the bubble and its content stand in a row.
 
 #include "ui/service/ChatBubble.h"
 
@@ -116,6 +116,45 @@ TEST_F(ChatBubbleTest, SpacesKeepTheirWidth)
         EXPECT_NEAR(items.at(i).frame.width(), space, 0.01) << i;
         if (items.at(i + 1).frame.y() == items.at(i).frame.y()) {
             EXPECT_NEAR(items.at(i + 1).frame.x(), items.at(i).frame.right(), 0.01) << i;
+        }
+    }
+}
+
+// Wherever the line's end falls, a number or a Latin word stays on one
+// line ("目标价 1" over "05 元" reads as two numbers), while Chinese fills
+// every line to its end.
+TEST_F(ChatBubbleTest, NumbersAndWordsStayWholeWhereTheyFitALine)
+{
+    const QString filler = QStringLiteral("请问目标价是多少我想买入这只股票");
+    for (const char16_t* run : {u"105", u"10.5", u"600000", u"shares", u"buy600000"}) {
+        const QString word = QString::fromUtf16(run);
+        for (const QString& gap : {QString(), QStringLiteral(" ")}) {
+            for (qsizetype n = 0; n <= filler.size(); ++n) {
+                const QString text = filler.left(n) + gap + word + gap + QStringLiteral("元");
+                SCOPED_TRACE(text.toStdString());
+                std::unique_ptr<BubbleContentView> content(assembleMessageAtIndex(text, false));
+                const QList<BubbleItem>& items = content->items();
+                ASSERT_EQ(items.size(), text.size());
+                const qsizetype first = n + gap.size();
+                for (qsizetype i = first + 1; i < first + word.size(); ++i)
+                    EXPECT_EQ(items.at(i).frame.y(), items.at(first).frame.y()) << "item " << i;
+                // A line ends early only before the word.
+                for (qsizetype i = 1; i < items.size(); ++i) {
+                    if (items.at(i).frame.y() > items.at(i - 1).frame.y() && i != first) {
+                        EXPECT_GE(items.at(i - 1).frame.right(), kLineWidth) << "item " << i;
+                    }
+                }
+            }
+        }
+    }
+    // Longer than a line, a number breaks where the line ends.
+    std::unique_ptr<BubbleContentView> longer(assembleMessageAtIndex(QStringLiteral("目标价") + QString(40, u'8'), true));
+    const QList<BubbleItem>& items = longer->items();
+    EXPECT_EQ(items.at(3).frame.topLeft(), PointF(items.at(2).frame.right(), 0));
+    EXPECT_GT(longer->measuredSize().height(), 0);
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        if (items.at(i).frame.y() > items.at(i - 1).frame.y()) {
+            EXPECT_GE(items.at(i - 1).frame.right(), kLineWidth) << i;
         }
     }
 }
