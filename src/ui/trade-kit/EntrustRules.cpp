@@ -3,6 +3,7 @@
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace entrust {
@@ -108,6 +109,25 @@ int compareMagnitudes(const DecimalDigits& a, const DecimalDigits& b)
 }
 
 } // namespace
+
+QString decimalText(const QString& text, int digits)
+{
+    const qint64 micros = decimalMicros(text);
+    const qint64 magnitude = micros < 0 ? -micros : micros;
+    int shown = std::clamp(digits, 0, 6);
+    qint64 unit = 1'000'000;
+    for (int d = 0; d < shown; ++d)
+        unit /= 10;
+    while (shown < 6 && magnitude % unit != 0) {
+        ++shown;
+        unit /= 10;
+    }
+    QString out = micros < 0 ? QStringLiteral("-") : QString();
+    out += QString::number(magnitude / 1'000'000);
+    if (shown > 0)
+        out += u'.' + QStringLiteral("%1").arg(magnitude % 1'000'000 / unit, shown, 10, QLatin1Char('0'));
+    return out;
+}
 
 int compareDecimals(const QString& a, const QString& b)
 {

@@ -24,6 +24,11 @@ namespace entrust {
 // a 19-digit quantity is larger than any maximum. Empty or malformed text
 // reads 0, as for decimalMicros.
 [[nodiscard]] int compareDecimals(const QString& a, const QString& b);
+// A decimal text written with `digits` decimals, or with as many more (up
+// to six) as its own non-zero decimals need, so that nothing is cut:
+// "0.05" with 3 is "0.050", "0.0005" with 3 is "0.0005". Empty or malformed
+// text reads 0, as for decimalMicros.
+[[nodiscard]] QString decimalText(const QString& text, int digits);
 // Whether a price text is zero (empty counts as zero).
 [[nodiscard]] bool isZeroPrice(const QString& text);
 // Whether a quantity text has no whole unit (empty, malformed, "0.5").

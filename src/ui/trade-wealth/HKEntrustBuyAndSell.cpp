@@ -399,7 +399,8 @@ void HKEntrustBuyAndSell::setMinChangePrice()
         if (entrust::decimalMicros(WTRow::valueOfTag(row, u"1175")) <= price &&
             price <= entrust::decimalMicros(WTRow::valueOfTag(row, u"1174"))) {
             const QString step = WTRow::valueOfTag(row, u"6027");
-            m_infoView->setMinPriceChange(QString::asprintf("%f", step.toDouble()));
+            // At the price's decimals, as the price itself shows.
+            m_infoView->setMinPriceChange(entrust::decimalText(step, m_tfPrice->digit()));
             m_tfPrice->setIncrement(step.toFloat());
             return;
         }

@@ -19,6 +19,23 @@ TEST(EntrustRules, DecimalsCompareExactly)
     EXPECT_EQ(decimalMicros(QStringLiteral("-2.5")), -2'500'000);
 }
 
+// A step or price written at a security's decimals, none of its own cut.
+TEST(EntrustRules, DecimalTextShowsTheDigitsAskedAndNoneCut)
+{
+    const struct {
+        const char* text;
+        int digits;
+        const char* shown;
+    } cases[] = {
+        {"0.05", 3, "0.050"}, {"0.2", 3, "0.200"},  {"1", 3, "1.000"},       {"0.001", 3, "0.001"},
+        {"0.0005", 3, "0.0005"}, {"0.05", 0, "0.05"}, {"5", 0, "5"},        {"-2.5", 2, "-2.50"},
+        {"12.3456789", 2, "12.345678"}, {"", 3, "0.000"}, {"abc", 2, "0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decimalText(QString::fromLatin1(c.text), c.digits), QString::fromLatin1(c.shown))
+            << c.text << " at " << c.digits;
+}
+
 TEST(EntrustRules, ProposedPriceFallsBackToLatestThenPreviousClose)
 {
     struct Case {

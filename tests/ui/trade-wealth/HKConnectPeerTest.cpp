@@ -152,7 +152,7 @@ TEST_F(HKConnectPeerTest, ABuyPastTheRiskWarningIsListedAndCancelled)
     EXPECT_EQ(panel->perStocksAccountLab()->text(), QStringLiteral("100"));
     EXPECT_EQ(panel->hdkLab()->text(), QStringLiteral("0.9120"));
     EXPECT_EQ(panel->remainderFundLab()->text(), QStringLiteral("￥105.0000亿"));
-    EXPECT_EQ(panel->minPriceChangeLab()->text(), QStringLiteral("0.200000"));  // 200 to 500: 0.2
+    EXPECT_EQ(panel->minPriceChangeLab()->text(), QStringLiteral("0.200"));  // 200 to 500: 0.2, as prices show
     EXPECT_EQ(panel->priceSell1Lab()->text(), quote.value(QStringLiteral("1167")));
     EXPECT_FALSE(panel->addPrice()->text().isEmpty());
     EXPECT_EQ(fieldOf(lastRequest(12124), "1026"), QStringLiteral("54"));
