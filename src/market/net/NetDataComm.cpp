@@ -687,10 +687,15 @@ void NetDataComm::watchSilence(const DataBlock& unit, double handedAt)
     double window = startup ? tunables.startupAnswerTimeout : 2 * unit.refreshPeriod;
     if (httpMode()) {
         // Nothing else goes while the POST is in flight: it needs a time-out
-        // even where no refresh period bounds it. One POST at a time, so its
-        // watch replaces the last one's.
+        // even where no refresh period bounds it. A POST sent again is
+        // answered no sooner than the first, and a slow server's answer is
+        // still good while the request would count as pending: a fast
+        // refresh never gives up a POST before that. One POST at a time, so
+        // its watch replaces the last one's.
         if (window <= 0 || window > tunables.httpAnswerTimeout)
             window = tunables.httpAnswerTimeout;
+        else if (!startup)
+            window = std::max(window, std::min(tunables.httpAnswerFloor, tunables.httpAnswerTimeout));
         forgetSilence();
     }
     if (window <= 0)

@@ -41,10 +41,12 @@
 // as failed (status 2). The socket client's own idle rule (about 40 s of
 // silence) stays for links that are merely quiet.
 // In HTTP mode the POST in flight holds every later unit back, so it is
-// watched the same way, with httpAnswerTimeout where no refresh period
-// bounds it, and from its last received bytes on: a POST silent that long
-// is given up and goes once more, silent again it is a failure of the
-// server (with the network alert), and the next unit goes.
+// watched too, from its last received bytes on: a POST silent that long is
+// given up and goes once more, silent again it is a failure of the server
+// (with the network alert), and the next unit goes. The watch is for a POST
+// that never answers, not for a slow server: a POST waits at least
+// kPacketExpirySeconds (twice its screen's refresh period where that is
+// longer), and httpAnswerTimeout where no refresh period bounds it.
 // Failures in HTTP mode: three of a market server drop it from the list and
 // fall back to the management servers, as over the socket. Working from
 // those, a failed POST has the start-up chain ask for the server list again
@@ -137,6 +139,9 @@ public:
 
 class NetDataComm : public QObject {
 public:
+    // Seconds after which a pending market request counts as lost.
+    static constexpr double kPacketExpirySeconds = 17;
+
     // The one connection, created on first use (on the main thread).
     static NetDataComm* Instance();
     // The instance when one exists, without creating it.
@@ -170,6 +175,8 @@ public:
         // HTTP mode: the longest a POST may go without a received byte (the
         // socket client's idle period).
         double httpAnswerTimeout = 40;
+        // HTTP mode: the shortest wait of a POST before it goes again.
+        double httpAnswerFloor = kPacketExpirySeconds;
     };
     Tunables tunables;
 

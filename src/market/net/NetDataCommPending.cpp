@@ -12,7 +12,7 @@ namespace {
 
 // Seconds after which an entry of that id counts as lost.
 constexpr double kWebPageExpiry = 23;   // id 0: an embedded web page
-constexpr double kPacketExpiry = 17;    // ids 1-9999 (and negative ones): market packets
+constexpr double kPacketExpiry = NetDataComm::kPacketExpirySeconds;  // ids 1-9999 (and negative ones): market packets
 constexpr double kJsonExpiry = 60;      // ids above 9999: HTTP JSON requests
 
 double expiryFor(int reqId)

@@ -545,10 +545,10 @@ TEST_F(NetDataCommPeerTest, AnswerCutOffMidwayIsDroppedWhole)
 
 // HTTP mode, where the POST in flight holds every later unit back. A POST
 // the server holds unanswered goes again after twice its screen's refresh
-// period, or after the HTTP answer time-out where no period bounds it or
-// the period would wait longer, and is answered then. Unanswered once more
-// it is a failure of the server, with the network alert, and the next unit
-// goes.
+// period, but never before the time a market request stays pending, or
+// after the HTTP answer time-out where no period bounds it or the period
+// would wait longer, and is answered then. Unanswered once more it is a
+// failure of the server, with the network alert, and the next unit goes.
 TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
 {
     FakeClock clock;
@@ -560,10 +560,11 @@ TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
     const double idle = nc->tunables.httpAnswerTimeout;
     // A request outside any refresh takes the period of the last one: the
     // one without any comes first.
+    const double floor = NetDataComm::kPacketExpirySeconds;
     const struct {
         double period;
         double window;
-    } cases[] = {{0, idle}, {60, idle}, {5, 10}};
+    } cases[] = {{0, idle}, {60, idle}, {5, floor}, {10, 20}};
     quint16 type = 2501;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "refresh period " << c.period);
@@ -589,13 +590,36 @@ TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
     send(2510, 5);
     send(2511, 5);
     ASSERT_TRUE(waitUntil([&] { return posts() == before + 1; }));
-    clock.advance(10.1);
+    clock.advance(floor + 0.1);
     ASSERT_TRUE(waitUntil([&] { return posts() == before + 2; }));
-    clock.advance(10.1);
+    clock.advance(floor + 0.1);
     EXPECT_EQ(nc->nNetWorkStatus, AysncSock::kStatusIdleTimeout) << "silent again: a failure of the server";
     EXPECT_EQ(app.alerts.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return posts() == before + 3; })) << "the next unit did not go";
     EXPECT_FALSE(nc->bInitStatus);
+}
+
+// A slow server whose every answer comes 12 s late, on a screen that
+// refreshes every 5.2 s: the POST waits for its answer, goes once, and the
+// answer is taken.
+TEST_F(NetDataCommPeerTest, APostWaitsForASlowServersAnswer)
+{
+    FakeClock clock;
+    NetDataComm* nc = httpComm(port("http"));
+    ASSERT_TRUE(setFault("hold", "http"));
+    {
+        NetDataComm::RefreshScope tick(*nc, 5.2);
+        nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, 'r')));
+    }
+    ASSERT_TRUE(waitUntil([&] { return posts() == 1; }));
+    clock.advance(12);
+    processEvents();
+    ASSERT_TRUE(setFault("none", "http"));
+    ASSERT_TRUE(waitUntil([&] { return sink.types().contains(2501); }));
+    EXPECT_TRUE(waitUntil([&] { return !nc->hasHttpRequestInFlight(); }));
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(app.alerts.isEmpty());
+    EXPECT_EQ(nc->nNetWorkStatus, 0);
 }
 
 // An answer that stops half-way keeps its POST for the time-out after its
@@ -614,7 +638,7 @@ TEST_F(NetDataCommPeerTest, APostsTimeOutRunsFromItsLastBytes)
     // Half the answer, then nothing more.
     ASSERT_TRUE(setFault("stall", "http"));
     ASSERT_TRUE(waitUntil([&] { return nc->rcvBufferSize() > 0; }));
-    clock.advance(9.9);
+    clock.advance(NetDataComm::kPacketExpirySeconds - 0.1);
     processEvents();
     EXPECT_EQ(posts(), 1) << "given up while its answer was coming";
     clock.advance(0.2);
