@@ -115,6 +115,8 @@ public:
     // The types of the answer catalogue, the universal packets and the
     // empty no-data answer (type 0).
     bool takesAnswerType(quint16 type) const override;
+    // Forgets what was kept for requests that will get no answer.
+    void requestsDropped(const QList<quint64>& serials) override;
 
     // --- deferred requests, groups and the usage log ---------------------------
     void addRequestPackage(int type);

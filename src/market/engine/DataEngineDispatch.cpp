@@ -351,6 +351,11 @@ void routeAnswer(DataEngine& e, const Answer& a, int currentSequence)
 
 static_assert(routesSorted(), "the answer catalogue must stay sorted by type");
 
+void DataEngine::requestsDropped(const QList<quint64>& serials)
+{
+    forgetBranchRequests(serials);
+}
+
 bool DataEngine::takesAnswerType(quint16 type) const
 {
     return type == 0 || findRoute(type) || (type >= kUniversalFirst && type <= kUniversalLast);
@@ -369,7 +374,12 @@ void DataEngine::procResponse(QByteArrayView block)
         market::PacketTag::sequenceOf(quint8(NetDataComm::Instance()->packetTag().current()));
 
     const market::SplitResult split = market::splitPackets(copy);
-    for (const market::PacketView& packet : split.packets) {
+    // Taken before the callbacks: a request sent from one may deliver
+    // nothing in between, but the list is the connection's.
+    const QList<quint64> answering = NetDataComm::Instance()->answeredRequests();
+    for (std::size_t i = 0; i < split.packets.size(); ++i) {
+        const market::PacketView& packet = split.packets[i];
+        answeringRequest = qsizetype(i) < answering.size() ? std::optional<quint64>(answering[qsizetype(i)]) : std::nullopt;
         Answer a;
         a.type = packet.header.type;
         a.tag = packet.header.tag;
@@ -377,6 +387,7 @@ void DataEngine::procResponse(QByteArrayView block)
         a.body = packet.body();
         routeAnswer(*this, a, currentSequence);
     }
+    answeringRequest.reset();
     if (!split.ok)
         qCWarning(lcDataEngine) << "answer block of" << copy.size() << "bytes: packet"
                                 << split.packets.size() + 1 << "runs past the block; the rest is dropped";

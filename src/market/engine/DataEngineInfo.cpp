@@ -755,11 +755,16 @@ void DataEngineInfo::requestSalesDepartment1004(int cityNo, int viewType)
 {
     Type1004Request = viewType;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    pending1004.append({cityNo, viewType, now});
     QByteArray payload;
     WireWriter w(&payload);
     w.WriteIntNum(cityNo);
-    sendPacket(kSalesDepartmentType, payload, w.ok(), 0);
+    if (const quint64 request = sendPacket(kSalesDepartmentType, payload, w.ok(), 0))
+        pending1004.append({cityNo, viewType, now, request});
+}
+
+void DataEngineInfo::forgetBranchRequests(const QList<quint64>& serials)
+{
+    pending1004.removeIf([&](const Pending1004& p) { return serials.contains(p.request); });
 }
 
 bool DataEngineInfo::parseSalesDepartment1004(QByteArrayView body)
@@ -767,7 +772,19 @@ bool DataEngineInfo::parseSalesDepartment1004(QByteArrayView body)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     while (!pending1004.isEmpty() && now - pending1004.first().sentMs > kPending1004Seconds * 1000)
         pending1004.removeFirst();
-    if (!pending1004.isEmpty()) {
+    if (answeringRequest) {
+        // A second answer to a request that went twice, or one to a request
+        // dropped: whose city it lists cannot be told.
+        const auto it = std::find_if(pending1004.begin(), pending1004.end(),
+                                     [&](const Pending1004& p) { return p.request == *answeringRequest; });
+        if (it == pending1004.end()) {
+            qCWarning(lcDataEngine) << "branch offices 1004 dropped: no request waits for it";
+            return false;
+        }
+        cityindex = it->cityNo;
+        Type1004Request = it->viewType;
+        pending1004.erase(it);
+    } else if (!pending1004.isEmpty()) {
         const Pending1004 answered = pending1004.takeFirst();
         cityindex = answered.cityNo;
         Type1004Request = answered.viewType;

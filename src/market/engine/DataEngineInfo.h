@@ -200,21 +200,25 @@ public:
     // 1004 with tag kind 0: city 0 asks for the city list, n >= 1 for the
     // branches of the n-th city. viewType is kept in Type1004Request for the
     // screens, which set cityindex before they send. The city and the view
-    // type also stay with the request until its answer (answers come in the
-    // order of the requests; one left unanswered for kPending1004Seconds is
-    // forgotten).
+    // type also stay with the request until its answer, or until the
+    // connection drops the request (forgetBranchRequests); one left
+    // unanswered for kPending1004Seconds is forgotten.
     void requestSalesDepartment1004(int cityNo, int viewType);
     // An answer is read in the layout of the request it answers, whose city
     // and view type become cityindex and Type1004Request before the screens
     // hear of it (so a city list and a branch list crossing in flight are
-    // never read in each other's layout); with no request kept, cityindex
-    // says. City 0: u16 n and n city names -> cityarray and citydic (name ->
+    // never read in each other's layout). The connection names the request
+    // (answeringRequest); an answer it names none for is dropped. With no
+    // name given (answers handed in directly), the oldest kept request is
+    // the one answered; with none kept, cityindex says. City 0: u16 n and n city names -> cityarray and citydic (name ->
     // its 1-based position as text). City >= 1: u16 n and n branches of six
     // texts (name, address, telephone, map address, longitude, latitude; the
     // last two decimal texts) -> citysales. A negative cityindex drops the
     // answer, and so does a count or a text that runs past the body.
     bool parseSalesDepartment1004(QByteArrayView body);
     static constexpr int kPending1004Seconds = 60;
+    // The connection will not answer the requests of these serials.
+    void forgetBranchRequests(const QList<quint64>& serials);
     // The whole body -> scrolldata.
     bool parseScrollWml(QByteArrayView body);
     // string -> mobileno, i32 -> login_userid.
@@ -236,9 +240,14 @@ public:
         int cityNo = 0;
         int viewType = 0;
         qint64 sentMs = 0;  // monotonic clock
+        quint64 request = 0;  // the connection's serial of the request
     };
     QList<Pending1004> pending1004;    // 1004 requests awaiting their answers, oldest first
     QByteArray scrolldata;       // body of the last ticker page (2945)
+    // While an answer is routed: the connection's serial of the request it
+    // answers (0: none of ours waits for it); nothing when the answer was
+    // not delivered by the connection.
+    std::optional<quint64> answeringRequest;
 
     // Push and price alerts; the current alerts are DataEngineLists::stockPriceAlertArray.
     QList<STKPriceAlertItem> stockPriceAlertHistory;  // triggered alerts (302)

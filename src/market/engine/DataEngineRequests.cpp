@@ -32,12 +32,12 @@ QString upToNul(const QString& text)
     return text.left(text.indexOf(QChar(u'\0')));
 }
 
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, TagKind kind, quint16 attributes)
+quint64 sendPacket(quint16 type, const QByteArray& body, bool bodyOk, TagKind kind, quint16 attributes)
 {
     QByteArray packet = bodyOk ? makeRequestPacket(type, body) : QByteArray();
     if (packet.isEmpty()) {
         qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
+        return 0;
     }
     if (attributes != 0)
         wire::putU16(reinterpret_cast<uchar*>(packet.data()) + 3, attributes);
@@ -46,7 +46,7 @@ void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, TagKind kind,
     NetDataComm* comm = NetDataComm::Instance();
     if (kind)
         comm->builderTag(*kind, type);
-    comm->sendRequest(packet);
+    return comm->sendRequest(packet);
 }
 
 CodeRequest::CodeRequest(const QString& code)

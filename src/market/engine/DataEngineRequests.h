@@ -27,8 +27,9 @@ using TagKind = std::optional<int>;
 // connection, after setting the connection's tag kind when there is one.
 // Non-zero attributes replace the header's attribute word. Nothing is sent,
 // with one warning, when bodyOk is false (the writer failed) or the body is
-// too long for a packet.
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, TagKind kind, quint16 attributes = 0);
+// too long for a packet. Returns the connection's serial of the request (0
+// when nothing was sent).
+quint64 sendPacket(quint16 type, const QByteArray& body, bool bodyOk, TagKind kind, quint16 attributes = 0);
 
 // A request body that starts with a code (cut at a first U+0000): write the
 // fields that follow it with writer(), then send() it once.

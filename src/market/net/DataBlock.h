@@ -5,6 +5,14 @@
 #include "util/WireCodec.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
+
+// A request handed to the market connection, told apart from every other
+// one by its serial (NetDataComm::sendRequest's result).
+struct RequestTicket {
+    quint64 serial = 0;
+    quint16 type = 0;
+};
 
 struct DataBlock {
     QByteArray data;     // the unit's bytes, sent as they are
@@ -13,6 +21,8 @@ struct DataBlock {
     // Seconds between the refreshes of the screen that asked (0: not known):
     // a link silent for twice that after the unit went out is dead.
     double refreshPeriod = 0;
+    // The unit's request packets (not the prefix packets), in their order.
+    QList<RequestTicket> requests;
 
     int length() const { return int(data.size()); }
     // Type of the unit's first packet, bytes 1-2 read as a signed 16-bit

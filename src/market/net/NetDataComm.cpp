@@ -158,16 +158,17 @@ void NetDataComm::sendMsgStatus(const QString& name)
 
 // --- packets, tag and groups ------------------------------------------------
 
-void NetDataComm::sendRequest(QByteArrayView packet)
+quint64 NetDataComm::sendRequest(QByteArrayView packet)
 {
     sendMsgStatus(kRequestNotification);
     if (packet.size() < market::kHeaderSize) {
         qCWarning(lcNetDataComm) << "request of" << packet.size() << "bytes dropped: shorter than its header";
-        return;
+        return 0;
     }
     isbusy = true;
     QByteArray request(packet.data(), packet.size());
-    const int type = wire::u16At(reinterpret_cast<const uchar*>(request.constData()) + 1);
+    const quint16 type = wire::u16At(reinterpret_cast<const uchar*>(request.constData()) + 1);
+    const RequestTicket ticket{m_nextRequestSerial++, type};
 
     const bool kept = market::survivesQueueClearing(type);
     if (m_group.isOpen()) {
@@ -175,17 +176,21 @@ void NetDataComm::sendRequest(QByteArrayView packet)
         const QByteArray pendingCopy = pendingRequest(type);
         const bool isNew = addRequestObserver(RequestData::make(type));
         m_group.add(std::move(request), m_ctag, isNew, pendingCopy, aysncSock->getAskNum() > 0, httpMode());
-        return;
+        m_groupRequests.append(ticket);
+        return ticket.serial;
     }
     const market::UnitContext ctx{cur_sessionid, httpMode(), iptype == 1};
     QByteArray unit = market::buildSingleUnit(std::move(request), m_ctag, ctx);
     addRequestObserver(RequestData::make(type));
-    enqueue(std::move(unit), kept);
+    enqueue(std::move(unit), kept, {ticket});
     doSendRequest();
+    return ticket.serial;
 }
 
 void NetDataComm::beginGroupPack()
 {
+    // A group opened again before its end: its requests never go.
+    dropRequests(std::exchange(m_groupRequests, {}));
     m_group.beginGroupPack();
     m_groupKept = false;
 }
@@ -193,8 +198,11 @@ void NetDataComm::beginGroupPack()
 void NetDataComm::endGroupPack()
 {
     auto unit = m_group.endGroupPack(cur_sessionid);
-    if (!unit)
+    QList<RequestTicket> requests = std::exchange(m_groupRequests, {});
+    if (!unit) {
+        dropRequests(requests);
         return;
+    }
     // A group whose requests are all out already, unanswered and the same
     // to the byte, while the socket still holds unsent data, is dropped; while
     // no market list is known yet, or during start-up, it goes out anyway.
@@ -202,18 +210,22 @@ void NetDataComm::endGroupPack()
     const bool send = !unit->cancelled || (!haveList && iptype != 1) || (haveList && bInit());
     if (!send) {
         qCDebug(lcNetDataComm) << "group of pending requests dropped while the socket is busy";
+        dropRequests(requests);
         return;
     }
-    enqueue(std::move(unit->bytes), std::exchange(m_groupKept, false));
+    enqueue(std::move(unit->bytes), std::exchange(m_groupKept, false), std::move(requests));
     doSendRequest();
 }
 
-void NetDataComm::enqueue(QByteArray unit, bool kept)
+void NetDataComm::enqueue(QByteArray unit, bool kept, QList<RequestTicket> requests)
 {
-    if (unit.isEmpty())
+    if (unit.isEmpty()) {
+        dropRequests(requests);
         return;
+    }
     notePendingRequests(unit);
-    DataBlock block{std::move(unit), m_nextUnitSerial++, kept};
+    DataBlock block{std::move(unit), m_nextUnitSerial++, kept, 0, {}};
+    block.requests = std::move(requests);
     if (m_tickPeriod > 0)
         m_screenPeriod = m_tickPeriod;
     block.refreshPeriod = m_tickPeriod > 0 ? m_tickPeriod : m_screenPeriod;
@@ -253,10 +265,50 @@ void NetDataComm::removeQueuedUnit(quint64 serial)
 {
     for (qsizetype i = 0; i < requestQueue.size(); ++i) {
         if (requestQueue[i].serial == serial) {
-            requestQueue.removeAt(i);
+            dropRequests(requestQueue.takeAt(i).requests);
             return;
         }
     }
+}
+
+void NetDataComm::returnUnansweredToUnit()
+{
+    for (DataBlock& unit : requestQueue) {
+        if (unit.serial == m_httpUnitSerial) {
+            unit.requests = std::exchange(m_unanswered, {}) + unit.requests;
+            return;
+        }
+    }
+    dropUnanswered();
+}
+
+void NetDataComm::dropRequests(const QList<RequestTicket>& requests)
+{
+    if (requests.isEmpty())
+        return;
+    QList<quint64> serials;
+    serials.reserve(requests.size());
+    for (const RequestTicket& ticket : requests)
+        serials.append(ticket.serial);
+    qCDebug(lcNetDataComm) << serials.size() << "requests dropped without an answer";
+    if (IMarketAnswerSink* sink = m_sink.load())
+        sink->requestsDropped(serials);
+}
+
+void NetDataComm::dropUnanswered()
+{
+    dropRequests(std::exchange(m_unanswered, {}));
+}
+
+bool NetDataComm::takeUnanswered(quint64 serial)
+{
+    for (qsizetype i = 0; i < m_unanswered.size(); ++i) {
+        if (m_unanswered[i].serial == serial) {
+            m_unanswered.removeAt(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void NetDataComm::doSendRequest()
@@ -306,6 +358,7 @@ void NetDataComm::tryStartSocket()
         generation = ++m_rcvGeneration;
     }
     m_inFlight.clear();
+    dropUnanswered();
     forgetSilence();
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
     if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
@@ -347,17 +400,27 @@ void NetDataComm::finishSockSend(bool connected)
             const DataBlock unit = requestQueue.takeFirst();
             if (unit.packetType() > 0) {
                 // Taken before the hand-over: a fast server's answer may be
-                // in, with its time, before sendNetAsk returns.
+                // in, with its time, before sendNetAsk returns. The requests
+                // wait for answers before that, too.
                 const double handedAt = Clock::now();
+                m_unanswered.append(unit.requests);
                 if (aysncSock->sendNetAsk(unit.data)) {
                     if (sockSendProbe)
                         sockSendProbe();
                     noteSentUnit(unit, handedAt);
                     if (IMarketAnswerSink* sink = m_sink.load())
                         sink->appendSendData(quint32(unit.length()));
+                } else {
+                    QList<RequestTicket> lost;
+                    for (const RequestTicket& ticket : unit.requests) {
+                        if (takeUnanswered(ticket.serial))
+                            lost.append(ticket);
+                    }
+                    dropRequests(lost);
                 }
             } else {
                 qCWarning(lcNetDataComm) << "unit with packet type" << unit.packetType() << "dropped unsent";
+                dropRequests(unit.requests);
             }
         }
         isCreatNewSockCtx = iptype == 1;
@@ -551,10 +614,25 @@ void NetDataComm::parserData()
         }
         m_streamGarbled = false;
         noteAnsweredRequests(block);
+        QList<quint64> answering;
+        for (const market::PacketView& packet : market::splitPackets(block).packets) {
+            quint64 serial = 0;
+            if (!isPrefixPacket(packet.header.type)) {
+                for (qsizetype i = 0; i < m_unanswered.size(); ++i) {
+                    if (m_unanswered[i].type == packet.header.type) {
+                        serial = m_unanswered.takeAt(i).serial;
+                        break;
+                    }
+                }
+            }
+            answering.append(serial);
+        }
         // The block is cut off before the engine sees it, so the engine may
         // clear or refill the buffer from inside the call.
+        const QList<quint64> outer = std::exchange(m_answering, std::move(answering));
         if (IMarketAnswerSink* sink = m_sink.load())
             sink->procResponse(block);
+        m_answering = outer;
     }
 }
 
@@ -576,6 +654,7 @@ void NetDataComm::resetStream(const char* why)
     m_bufferOverflowed = false;
     m_peerClosed = false;
     m_inFlight.clear();
+    dropUnanswered();
     forgetSilence();
     isCreatNewSockCtx = true;
     if (httpMode()) {
@@ -637,9 +716,11 @@ void NetDataComm::handlePeerClose()
     m_bytesSinceClose = false;
     // In the trading side's server-list mode every request has a connection
     // of its own, which the server closes once it has answered.
-    if (iptype == 1 || httpMode() || m_barrenCloses > tunables.maxResends)
+    if (httpMode())
         return;
-    resendInFlight(sent);
+    if (iptype != 1 && m_barrenCloses <= tunables.maxResends)
+        resendInFlight(sent);
+    dropUnanswered();
 }
 
 void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
@@ -650,13 +731,24 @@ void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
     for (auto it = sent.crbegin(); it != sent.crend(); ++it) {
         QByteArray requests;
         QByteArray session;
+        QList<RequestTicket> tickets;
+        qsizetype index = 0;  // of the request packet among the unit's requests
         for (const market::PacketView& packet : market::splitPackets(it->data).packets) {
             const quint16 type = packet.header.type;
             if (type == market::kTypeSession) {
                 session = packet.packet.toByteArray();
-            } else if (isPending(type) && !taken.contains(type)) {
+                continue;
+            }
+            if (isPrefixPacket(type))
+                continue;
+            const RequestTicket ticket = it->requests.value(index++);
+            if (isPending(type) && !taken.contains(type)) {
                 taken.insert(type);
                 requests.append(packet.packet.data(), packet.packet.size());
+                // The request goes again and waits in its unit; one answered
+                // already brings a second answer no request waits for.
+                if (ticket.serial != 0 && takeUnanswered(ticket.serial))
+                    tickets.append(ticket);
             }
         }
         if (requests.isEmpty())
@@ -664,8 +756,9 @@ void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
         // The session packet stays in front of the requests that need it. An
         // unasked server-time packet is left out: it would be answered first
         // again by a server that answers once per connection.
-        DataBlock unit{session + requests, m_nextUnitSerial++, it->kept};
+        DataBlock unit{session + requests, m_nextUnitSerial++, it->kept, 0, {}};
         unit.refreshPeriod = it->refreshPeriod;
+        unit.requests = std::move(tickets);
         again.prepend(std::move(unit));
     }
     if (again.isEmpty())
@@ -762,6 +855,7 @@ void NetDataComm::checkSilence(quint64 serial)
     aysncSock->EndInstance();
     isCreatNewSockCtx = true;
     if (silent.startup) {
+        dropUnanswered();
         qCWarning(lcNetDataComm) << "server" << serverAddr << serverPort << "sent nothing for" << silent.window
                                  << "s after a request; counted as failed";
         aysncSock->markFailing(serverAddr, port);
@@ -772,16 +866,19 @@ void NetDataComm::checkSilence(quint64 serial)
         m_silentReopens = 0;
         qCWarning(lcNetDataComm) << "market link to" << serverAddr << serverPort
                                  << "silent again on a new connection; counted as failed";
+        dropUnanswered();
         handleSocketStatus(AysncSock::kStatusIdleTimeout);
         return;
     }
     qCInfo(lcNetDataComm) << "no answer for" << silent.window << "s on the link to" << serverAddr << serverPort
                           << "; opening the connection again";
     resendInFlight(std::exchange(m_inFlight, {}));
+    dropUnanswered();
 }
 
 void NetDataComm::httpPostSilent(const SilenceWatch& silent)
 {
+    returnUnansweredToUnit();
     // The unit stays at the head of the queue; part of an answer that came
     // would be read as the front of the next one.
     closeReadStream();
@@ -814,6 +911,12 @@ void NetDataComm::handleSocketStatus(int code)
     nNetWorkStatus = code;
     if (!isFailureStatus(code))
         return;
+    // The connection is gone (the socket client opens a new one after an
+    // I/O error): what was sent on it is not answered.
+    if (!httpMode()) {
+        m_inFlight.clear();
+        dropUnanswered();
+    }
     if (checkNetworkStatus(nullptr)) {
         const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
         if (left < 1 || bInit())
@@ -878,12 +981,21 @@ void NetDataComm::clearRequestQueue(bool keepActions)
     aysncSock->CancleNetData();
     // A unit left here keeps its send call (posted, or counted while the
     // connection opens).
-    requestQueue.removeIf([keepActions](const DataBlock& unit) { return !(keepActions && unit.kept); });
+    if (m_myReadStream)
+        returnUnansweredToUnit();
+    QList<RequestTicket> dropped;
+    requestQueue.removeIf([&](const DataBlock& unit) {
+        if (keepActions && unit.kept)
+            return false;
+        dropped.append(unit.requests);
+        return true;
+    });
     requestObserver.removeIf(
         [keepActions](const auto& entry) { return !(keepActions && market::survivesQueueClearing(entry->reqId)); });
     m_inFlight.clear();
     const bool httpUnitKept = m_myReadStream && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpUnitSerial;
     closeReadStream();
+    dropRequests(dropped);
     sendMsgStatus(kResponseNotification);
     // The POST in flight carried a kept unit: it goes again.
     if (httpUnitKept)
@@ -931,11 +1043,11 @@ void NetDataComm::sendRequestByHttp()
     }
     while (!requestQueue.isEmpty() && requestQueue.first().packetType() <= 0) {
         qCWarning(lcNetDataComm) << "unit with packet type" << requestQueue.first().packetType() << "dropped unsent";
-        requestQueue.removeFirst();
+        dropRequests(requestQueue.takeFirst().requests);
     }
     if (requestQueue.isEmpty())
         return;
-    const DataBlock& unit = requestQueue.first();
+    DataBlock& unit = requestQueue.first();
 
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -964,6 +1076,9 @@ void NetDataComm::sendRequestByHttp()
     QNetworkReply* reply = m_nam->post(request, unit.data);
     m_myReadStream = reply;
     m_httpUnitSerial = unit.serial;
+    // One POST at a time: its requests are all that wait for answers.
+    dropUnanswered();
+    m_unanswered = std::exchange(unit.requests, {});
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onHttpReadyRead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onHttpFinished(reply); });
     watchSilence(unit, Clock::now());
@@ -1005,6 +1120,8 @@ void NetDataComm::onHttpFinished(QNetworkReply* reply)
     m_silentReopens = 0;
     removeQueuedUnit(m_httpUnitSerial);
     doProcResponse();
+    // The whole reply is in: a request it did not answer never will be.
+    dropUnanswered();
     doSendRequest();
 }
 
@@ -1021,6 +1138,7 @@ void NetDataComm::httpFailed()
 void NetDataComm::giveUpHttpUnit()
 {
     forgetSilence();
+    returnUnansweredToUnit();
     if (checkNetworkStatus(nullptr) && !bInitStatus) {
         const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
         if (left < 1) {

@@ -135,6 +135,11 @@ public:
     // so implementations must be thread-safe.
     virtual void appendSendData(quint32 bytes) { Q_UNUSED(bytes); }
     virtual void appendRecvData(quint32 bytes) { Q_UNUSED(bytes); }
+    // Main thread. The requests of these serials (sendRequest's results)
+    // will get no answer: they were dropped unsent, or the link they went
+    // out on ended and they did not go again. Called from inside the
+    // connection's operations: the sink only forgets what it kept for them.
+    virtual void requestsDropped(const QList<quint64>& serials) { Q_UNUSED(serials); }
 };
 
 class NetDataComm : public QObject {
@@ -219,9 +224,11 @@ public:
 
     // Sends one request packet (7-byte header + body, the caller's buffer,
     // copied). Records it as pending under its type; alone it is queued and
-    // sent at once, inside a group it waits for endGroupPack. A packet shorter
-    // than its header is dropped with a warning.
-    void sendRequest(QByteArrayView packet);
+    // sent at once, inside a group it waits for endGroupPack. Returns the
+    // request's serial, which the sink hears of again if the request is
+    // dropped (requestsDropped) and with its answer (answeredRequests). A
+    // packet shorter than its header is dropped with a warning (0).
+    quint64 sendRequest(QByteArrayView packet);
     void beginGroupPack();
     void endGroupPack();
 
@@ -235,6 +242,12 @@ public:
     void recvDataFunc(const char* data, int length);
     // Frames the receive buffer and hands whole packets on.
     void doProcResponse();
+    // Valid while the sink's procResponse runs: for each packet of the
+    // block, in order, the serial of the request it answers, or 0 when no
+    // request of ours waits for it (a push, a second answer to a request
+    // that went twice). Answers of a type answer its requests in the order
+    // they went out on the link. Empty outside procResponse.
+    const QList<quint64>& answeredRequests() const { return m_answering; }
     void parserData();
     // Removes the first n bytes of the receive buffer when it holds that many.
     void clearRcvBufferSize(int n);
@@ -341,14 +354,18 @@ private:
     void timerListening(Timer& timer);
     void timerouttimer(quint64 serial);
     void scheduleStartupTimeout(bool overHttp);
-    void enqueue(QByteArray unit, bool kept = false);
+    void enqueue(QByteArray unit, bool kept, QList<RequestTicket> requests);
     // Keeps each request of a queued unit with the pending entry of its type.
     void notePendingRequests(const QByteArray& unit);
     // Forgets the kept request of each type a block of answers holds.
     void noteAnsweredRequests(const QByteArray& block);
     // The pending request of that type as it went out; empty when none did.
     QByteArray pendingRequest(int type) const;
+    // Drops the queued unit of that serial with its requests.
     void removeQueuedUnit(quint64 serial);
+    // The POST in flight goes no further: its unanswered requests wait in
+    // its unit again (dropped when the unit is gone).
+    void returnUnansweredToUnit();
     bool bInit() const;
 
     // socket
@@ -410,6 +427,22 @@ private:
     market::PacketTag m_ctag;
     market::GroupPacker m_group;
     bool m_groupKept = false;  // the open group holds a user's action
+    QList<RequestTicket> m_groupRequests;  // the requests of the open group
+
+    // Requests in flight. Every request is in exactly one place until it is
+    // answered or reported dropped: in its queued unit, in the open group,
+    // or here once its unit went out on the link (the socket connection or
+    // the POST in flight). When the link ends, what goes again moves back
+    // into a queued unit and the rest is dropped.
+    quint64 m_nextRequestSerial = 1;
+    QList<RequestTicket> m_unanswered;  // oldest first
+    QList<quint64> m_answering;         // answeredRequests()
+    void dropRequests(const QList<RequestTicket>& requests);
+    // The link ended: nothing sent on it will be answered.
+    void dropUnanswered();
+    // Takes the request of that serial off the unanswered ones; false when
+    // it is not among them.
+    bool takeUnanswered(quint64 serial);
     std::atomic<IMarketAnswerSink*> m_sink{nullptr};
 
     mutable QMutex m_rcvMutex;

@@ -356,6 +356,49 @@ TEST_F(NetDataCommPeerTest, ARequestUnansweredForTwoRefreshesOpensTheLinkAgain)
     ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2503); }));
 }
 
+// The requests a link loses are named, each once, and an answer names the
+// request it answers. A server that closes without answering too often
+// gets nothing again: its request is dropped. Of two requests of one type
+// out when the server closes, the newer goes again (and its answer names
+// it), the older is dropped.
+TEST_F(NetDataCommPeerTest, TheRequestsALinkLosesAreNamedOnce)
+{
+    NetDataComm* nc = marketComm(port("market"));
+    QList<quint64> answered;
+    sink.onBlock = [&](QByteArrayView) { answered += nc->answeredRequests(); };
+    const auto send = [&](quint16 type, char fill) {
+        return nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, fill)));
+    };
+    const auto closeLink = [&] {
+        return peer.control(cmd("drop", {{QStringLiteral("port"), QStringLiteral("market")}}))
+                   .value(QStringLiteral("connections")).toInt() == 1;
+    };
+
+    nc->tunables.maxResends = 0;
+    ASSERT_TRUE(setFault("silent", "market"));
+    const quint64 lost = send(2503, 'x');
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2503) == 1; }));
+    ASSERT_TRUE(closeLink());
+    ASSERT_TRUE(waitUntil([&] { return !sink.dropped.isEmpty(); }));
+    EXPECT_EQ(sink.dropped, QList<quint64>{lost});
+
+    nc->tunables.maxResends = 2;
+    const quint64 older = send(2501, 'a');
+    const quint64 newer = send(2501, 'b');
+    const quint64 other = send(2502, 'c');
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2501) == 2 && packetsSeen("market", 2502) == 1; }));
+    ASSERT_TRUE(setFault("hold", "market"));
+    ASSERT_TRUE(closeLink());
+    ASSERT_TRUE(waitUntil([&] { return sink.dropped.size() == 2; }));
+    ASSERT_TRUE(setFault("none", "market"));
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 2; }));
+    EXPECT_EQ(sink.dropped, (QList<quint64>{lost, older}));
+    EXPECT_EQ(answered, (QList<quint64>{newer, other}));
+    const auto first = market::splitPackets(sink.blocks.first()).packets;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front().body().toByteArray(), QByteArray(2, 'b')) << "the older request went again";
+}
+
 // A new connection starts only once the old network thread has left, by
 // attempts spaced on the clock, and the old thread can take longer than all
 // of them (a name look-up it cannot leave). The units wait meanwhile, and
@@ -555,7 +598,7 @@ TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
     NetDataComm* nc = httpComm(port("http"));
     const auto send = [&](quint16 type, double period) {
         NetDataComm::RefreshScope tick(*nc, period);
-        nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'r')));
+        return nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'r')));
     };
     const double idle = nc->tunables.httpAnswerTimeout;
     // A request outside any refresh takes the period of the last one: the
@@ -584,10 +627,11 @@ TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
     }
     EXPECT_TRUE(app.alerts.isEmpty());
     EXPECT_EQ(nc->nNetWorkStatus, 0);
+    EXPECT_TRUE(sink.dropped.isEmpty()) << "a request that went again and was answered was dropped";
 
     ASSERT_TRUE(setFault("silent", "http"));
     const int before = posts();
-    send(2510, 5);
+    const quint64 givenUp = send(2510, 5);
     send(2511, 5);
     ASSERT_TRUE(waitUntil([&] { return posts() == before + 1; }));
     clock.advance(floor + 0.1);
@@ -595,6 +639,7 @@ TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
     clock.advance(floor + 0.1);
     EXPECT_EQ(nc->nNetWorkStatus, AysncSock::kStatusIdleTimeout) << "silent again: a failure of the server";
     EXPECT_EQ(app.alerts.size(), 1);
+    EXPECT_EQ(sink.dropped, QList<quint64>{givenUp});
     ASSERT_TRUE(waitUntil([&] { return posts() == before + 3; })) << "the next unit did not go";
     EXPECT_FALSE(nc->bInitStatus);
 }

@@ -73,6 +73,9 @@ public:
     }
     void appendSendData(quint32 bytes) override { sent += bytes; }
     void appendRecvData(quint32 bytes) override { received += bytes; }
+    // Serials of the requests the connection reported dropped, in order.
+    QList<quint64> dropped;
+    void requestsDropped(const QList<quint64>& serials) override { dropped += serials; }
 
     // Packet types of every packet received so far, in order.
     QList<int> types() const

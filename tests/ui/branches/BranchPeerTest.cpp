@@ -486,6 +486,58 @@ TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
     EXPECT_EQ(screen->screenTitle(), QStringLiteral("我的位置"));
 }
 
+// 北京 asked while the server answers nothing, the link closed without
+// the request going again, then 上海 and 北京 chosen before either answer:
+// each answer is read as the city it lists, and 北京 shows its own branch.
+TEST_F(BranchPeerTest, AfterALostLinkEachCityShowsItsOwnBranches)
+{
+    const auto setFault = [this](const char* mode) {
+        return market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                          {QStringLiteral("mode"), QString::fromLatin1(mode)}})
+            .value(QStringLiteral("ok")).toBool();
+    };
+    const auto connections = [this] {
+        return peerStats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("connections")).toInt();
+    };
+    SearchDepartmentByCityController* screen = openByCity();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 5; }));
+    ButtonDrowList* cities = screen->titleCityList();
+    BranchAnswers answers;
+    answers.shown = [screen] {
+        return screen->titleCityList()->label()->text() + u'|' + names(screen->displayed()).join(u',');
+    };
+    engine()->observer->attachObserver(&answers, false);
+
+    // The server closes twice without a byte between: the request goes
+    // again after the first close, not after the second (fewer rounds than
+    // the connection gives a server that keeps closing).
+    NetDataComm::Instance()->tunables.maxResends = 0;
+    ASSERT_TRUE(setFault("silent"));
+    const int asked = packetsSeen(1004);
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 2});
+    for (int close = 1; close <= 2; ++close) {
+        SCOPED_TRACE(close);
+        ASSERT_TRUE(waitForPackets(1004, asked + close));
+        const int links = connections();
+        ASSERT_TRUE(market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
+                                               {QStringLiteral("port"), QStringLiteral("market")}})
+                        .value(QStringLiteral("connections")).toInt() == 1);
+        ASSERT_TRUE(waitFor([&] { return connections() > links; })) << "the link did not come back";
+    }
+    uitest::drain();
+    ASSERT_TRUE(setFault("none"));
+
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 0});
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 2});
+    ASSERT_TRUE(waitFor([&answers] { return answers.seen.size() == 2; })) << answers.seen.size();
+    engine()->observer->deatchObserver(&answers);
+    EXPECT_EQ(answers.seen[0].first, 1);
+    EXPECT_EQ(answers.seen[1], (std::pair{3, QStringLiteral("北京|北京金融街营业部")}));
+    EXPECT_EQ(answers.shown(), QStringLiteral("北京|北京金融街营业部"));
+}
+
 TEST_F(BranchPeerTest, CrossedBranchAnswersAreReadInTheirOwnLayout)
 {
     ASSERT_TRUE(settleConnection());
