@@ -44,6 +44,7 @@
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopedValueRollback>
 
 namespace {
 
@@ -552,6 +553,9 @@ void StkDetailInfoViewController::scrollViewDidEndDecelerating(ScrollView& view)
         if (m_curPage != 0) {
             engine->nMinViewPageNumber = 0;
             processRefresh(false);
+            // The timer refreshes the page a period after this, not at its
+            // next tick.
+            saveCurDistance();
             showTagImageView(0);
             usage = 1052;
         }
@@ -775,6 +779,9 @@ void StkDetailInfoViewController::refreshRightInfoView()
         if (tab)
             tab->setHidden(true);
     }
+    // The tabs are set for the security shown: whoever shows it asks for its
+    // data in one group, the tab's own request would go beside it.
+    const QScopedValueRollback quiet(m_quiet, true);
     const DataEngine* engine = DataEngine::Instance();
     const int market = getMarketTypeByCode(engine->stk_code);
     if (market == 15)

@@ -228,6 +228,76 @@ TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
     EXPECT_EQ(historyLists() - lists2, 1);
 }
 
+// A share's detail opened as a list opens it asks for its quote and its
+// order book once, in the opener's group: an HK share's panel, which shows
+// its detail tab, asks nothing beside it. Turning back to the minute page
+// asks once as well: the refresh timer's next tick does not ask again
+// before its period has passed. (A tap on 盘 or 明 asks twice on purpose.)
+TEST_F(DetailPeerTest, OpeningADetailOrTurningToItsMinutesAsksOnce)
+{
+    const double t2 = engine()->t2;
+    // The fake clock stands still while the screen opens: timer 2's next
+    // tick comes one second after it has opened.
+    const auto idle = [] { return qnvtest::waitUntil(qnvtest::marketIdle); };
+    const auto tickAfterOneSecond = [&] {
+        engine()->InitTimer();
+        clock->advance(t2 - 1);
+    };
+    // Once what the action asked for is answered (a busy link holds the
+    // timer back).
+    const auto runPastTheTick = [&] {
+        if (!idle())
+            return false;
+        for (int i = 0; i < 20; ++i) {
+            clock->advance(0.1);
+            uitest::drain();
+        }
+        return idle();
+    };
+    // Shown before, so that its last refresh is long past when it opens;
+    // the connection is open from then on.
+    openLive(kStock);
+    ASSERT_TRUE(settle());
+    navigation()->popViewController(false);
+    uitest::drain();
+    clock->advance(2 * t2);
+    ASSERT_TRUE(settle());
+
+    const struct {
+        Security s;
+        int booksOnTheTurn;  // an HK share's panel shows its detail tab, no book
+    } cases[] = {{kStock, 1}, {{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4}, 0}};
+    for (const auto& [s, booksOnTheTurn] : cases) {
+        SCOPED_TRACE(qPrintable(s.code));
+        const int quotes = packets(2940);
+        const int books = packets(2204);
+        tickAfterOneSecond();
+        StkDetailInfoViewController* d = openLive(s);
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return engine()->securitydynamiclist && engine()->buyselldata; }));
+        ASSERT_TRUE(runPastTheTick());
+        EXPECT_EQ(packets(2940) - quotes, 1);
+        EXPECT_EQ(packets(2204) - books, 1);
+
+        // To the K-line page and back, a period later.
+        d->mScrollView()->setContentOffset(PointF(d->mScrollView()->frame().width(), 0), false);
+        d->scrollViewDidEndDecelerating(*d->mScrollView());
+        ASSERT_TRUE(idle());
+        clock->advance(2 * t2);
+        ASSERT_TRUE(idle());
+        tickAfterOneSecond();
+        const int quotesBack = packets(2940);
+        const int booksBack = packets(2204);
+        d->mScrollView()->setContentOffset(PointF(0, 0), false);
+        d->scrollViewDidEndDecelerating(*d->mScrollView());
+        ASSERT_TRUE(runPastTheTick());
+        EXPECT_EQ(packets(2940) - quotesBack, 1);
+        EXPECT_EQ(packets(2204) - booksBack, booksOnTheTurn);
+        navigation()->popViewController(false);
+        uitest::drain();
+        ASSERT_TRUE(idle());
+    }
+}
+
 // After the close no timer brings the mark: a share whose code is typed on
 // the search opens its detail with the marker on the minute chart, as one
 // opened from a list does.
