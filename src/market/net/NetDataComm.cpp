@@ -913,10 +913,8 @@ void NetDataComm::handleSocketStatus(int code)
         return;
     // The connection is gone (the socket client opens a new one after an
     // I/O error): what was sent on it is not answered.
-    if (!httpMode()) {
-        m_inFlight.clear();
+    if (!httpMode())
         dropUnanswered();
-    }
     if (checkNetworkStatus(nullptr)) {
         const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
         if (left < 1 || bInit())
