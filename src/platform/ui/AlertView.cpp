@@ -1,5 +1,6 @@
 #include "platform/ui/AlertView.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyNavigation.h"
@@ -33,7 +34,7 @@ QList<QPointer<AlertView>>& shownAlerts()
 // Takes Return, Enter and Escape for the alert while it is shown.
 class AlertView::KeyFilter : public QObject {
 public:
-    explicit KeyFilter(AlertView* alert) : m_alert(alert) { qApp->installEventFilter(this); }
+    explicit KeyFilter(AlertView* alert) : m_alert(alert) { appevents::putInFront(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -1,5 +1,6 @@
 #include "platform/ui/KeyNavigation.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -1907,8 +1908,7 @@ void putFirst(std::unique_ptr<QObject>& filter)
 {
     if (!filter)
         filter = std::make_unique<Filter>();
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(filter.get());
+    appevents::putInFront(filter.get());
 }
 
 // Such a filter off the application now, deleted later: a key may close
@@ -2471,8 +2471,7 @@ void install(QWidget* host)
         return;
     if (!s.router) {
         s.router = new Router();
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->installEventFilter(s.router);
+        appevents::putInFront(s.router);
     }
     s.host = host;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Overlays.h"
 
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/Window.h"
 
 #include <QtCore/QPointer>
@@ -75,6 +76,9 @@ void open(Window* window, std::function<void()> shownAgain)
     }
     s.entries.append({window, std::move(shownAgain)});
     window->makeKeyAndVisible();
+    // The keys typed ahead of it, behind the one that brought it, are not
+    // for it.
+    ScreenChange::holdKeysTypedAhead();
 }
 
 void close(Window* window)
@@ -97,6 +101,7 @@ void close(Window* window)
     const Entry next = s.entries.last();
     next.window->setHidden(false);
     next.window->makeKeyWindow();
+    ScreenChange::holdKeysTypedAhead();
     if (next.shownAgain)
         next.shownAgain();
 }

@@ -10,6 +10,12 @@
 // ringed again (its `shownAgain`). An owner may close its window shown or
 // waiting, as it does when the state its alert told is over.
 //
+// A window that comes up (new, or again) by the work of a key takes no key
+// that acts sent behind that one in the same turn of the event loop: it
+// was pressed before the window was ever drawn
+// (ScreenChange::holdKeysTypedAhead); its rise, where it has one, holds
+// them longer.
+//
 // While a window is up, or a menu of the desktop is open over the window
 // (the window's own menu, a calendar's pop-up), no key reaches what lies
 // under it: whatever takes keys for a screen, a form, a list or a keypad

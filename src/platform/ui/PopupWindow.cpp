@@ -1,5 +1,6 @@
 #include "platform/ui/PopupWindow.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Overlays.h"
 #include "platform/ui/Screen.h"
@@ -49,7 +50,7 @@ void watchPopupKeys()
     std::unique_ptr<PopupKeys>& keys = popupKeys();
     if (!openList().isEmpty() && !keys && QCoreApplication::instance()) {
         keys = std::make_unique<PopupKeys>();
-        QCoreApplication::instance()->installEventFilter(keys.get());
+        appevents::putInFront(keys.get());
     } else if (openList().isEmpty() && keys) {
         // Destroying the filter takes it off the application.
         keys.reset();

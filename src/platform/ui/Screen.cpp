@@ -1,11 +1,13 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/Bundle.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Overlays.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/Window.h"
 
@@ -233,7 +235,7 @@ private:
 // no other way to it).
 class ChordKeys : public QObject {
 public:
-    explicit ChordKeys(QWidget* host) : QObject(host), m_host(host) { qApp->installEventFilter(this); }
+    explicit ChordKeys(QWidget* host) : QObject(host), m_host(host) { appevents::putInFront(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -552,6 +554,7 @@ QWidget* Screen::hostWidget()
         for (const auto& [title, action] : m_windowActions)
             installWindowAction(title, action);
         keynav::install(host);
+        ScreenChange::watchKeys();
     }
     return m_host.data();
 }

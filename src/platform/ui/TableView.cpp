@@ -1,6 +1,7 @@
 #include "platform/ui/Overlays.h"
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/GraphicsContext.h"
@@ -563,7 +564,7 @@ void TableView::offerDeletion(TableViewCell* cell, const IndexPath& indexPath)
     // Enter and Escape are the delete button's first (the filter installed
     // last hears the keys first), not the keyboard ring's press on the row.
     if (m_editing)
-        QCoreApplication::instance()->installEventFilter(this);
+        appevents::putInFront(this);
 }
 
 void TableView::hideDeleteButton()
@@ -712,7 +713,7 @@ void TableView::setEditing(bool editing)
         hideDeleteButton();
     m_editing = editing;
     if (editing)
-        QCoreApplication::instance()->installEventFilter(this);
+        appevents::putInFront(this);
     else
         QCoreApplication::instance()->removeEventFilter(this);
     for (auto it = m_visible.constBegin(); it != m_visible.constEnd(); ++it) {

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -150,7 +151,7 @@ void MapViewController::viewDidAppear(bool animated)
     ViewBaseController::viewDidAppear(animated);
     if (!m_mapKeys)
         m_mapKeys = std::make_unique<MapKeys>(this);
-    qApp->installEventFilter(m_mapKeys.get());
+    appevents::putInFront(m_mapKeys.get());
 }
 
 void MapViewController::viewWillDisappear(bool animated)

@@ -7,6 +7,7 @@
 #include "market/model/SecurityStatic.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -414,7 +415,7 @@ void StkDetailInfoViewController::watchPageKeys(bool on)
             });
     }
     if (on)
-        app->installEventFilter(m_pageKeys.get());
+        appevents::putInFront(m_pageKeys.get());
     else
         app->removeEventFilter(m_pageKeys.get());
 }

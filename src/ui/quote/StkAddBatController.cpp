@@ -3,6 +3,7 @@
 #include "market/engine/DataEngine.h"
 #include "market/model/SecurityStatic.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -123,8 +124,7 @@ void StkAddBatController::viewWillAppear(bool animated)
     if (m_table)
         m_table->reloadData();
     refreshFooterViewStatus();
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
+    appevents::putInFront(this);
 }
 
 void StkAddBatController::rebuildRows(int count)

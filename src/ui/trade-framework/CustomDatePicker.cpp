@@ -1,5 +1,6 @@
 #include "ui/trade-framework/CustomDatePicker.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
@@ -92,7 +93,7 @@ void CustomDatePicker::frameDidChange(const RectF& oldFrame)
             m_picker->chooseSection(std::numeric_limits<int>::max());
         if (QCoreApplication* app = QCoreApplication::instance()) {
             if (m_takesKeys)
-                app->installEventFilter(this);
+                appevents::putInFront(this);
             else
                 app->removeEventFilter(this);
         }

@@ -1,6 +1,7 @@
 #include "ui/widgets/KeyPadView.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
@@ -664,7 +665,7 @@ void KeyPadView::showEvent(QShowEvent* event)
     View::showEvent(event);
     if (!m_keyFilter) {
         m_keyFilter = std::make_unique<KeyFilter>(this);
-        qApp->installEventFilter(m_keyFilter.get());
+        appevents::putInFront(m_keyFilter.get());
     }
 }
 

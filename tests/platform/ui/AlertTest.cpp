@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -18,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -159,6 +162,8 @@ TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
     QTest::keyClick(anywhere, Qt::Key_Escape);
     EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{first});
     EXPECT_TRUE(older.calls.filter(QStringLiteral("clicked")).isEmpty());
+    // The older one takes the keys pressed once it shows again.
+    drain();
     QTest::keyClick(anywhere, Qt::Key_Escape);
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     drain();
@@ -432,6 +437,54 @@ TEST_F(AlertTest, KeysTapTheDefaultButtonAndTheCancelRole)
             drain();
         }
     }
+}
+
+// A key pressed before the alert stood presses none of its buttons: one
+// sent behind the key whose work brought the alert (a Return held a little
+// long, an Escape typed ahead), or pressed while it rises; the first key
+// after does.
+TEST_F(AlertTest, AKeyPressedBeforeTheAlertStandsPressesNothing)
+{
+    QWidget* anywhere = Screen::main().hostWidget();
+    // The work of a key: Return on the window brings the alert up.
+    struct ReturnShows : QObject {
+        std::function<void()> show;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Return || !show)
+                return QObject::eventFilter(watched, event);
+            std::exchange(show, nullptr)();
+            return true;
+        }
+    } returnShows;
+    anywhere->installEventFilter(&returnShows);
+    for (const bool rising : {false, true}) {
+        SCOPED_TRACE(rising ? "while it rises" : "behind the key that brought it");
+        View::setAnimationsEnabled(rising);
+        recorder.calls.clear();
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("委托请求提交成功。"),
+                                                  &recorder, QStringLiteral("返回"), {QStringLiteral("确定")});
+        if (rising) {
+            alert->show();
+            drain();
+        } else {
+            returnShows.show = [&] { alert->show(); };
+            QTest::keyClick(anywhere, Qt::Key_Return);
+            ASSERT_TRUE(alert->isAlertVisible());
+        }
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape), int(Qt::Key_Space)})
+            QTest::keyClick(anywhere, Qt::Key(key));
+        const auto calls = [&] { return recorder.calls.join(u'|').toStdString(); };
+        EXPECT_TRUE(alert && alert->isAlertVisible());
+        EXPECT_TRUE(recorder.calls.filter(QStringLiteral("clicked")).isEmpty()) << calls();
+        ASSERT_TRUE(qnvtest::waitUntil([] { return !ScreenChange::holdsKeys(); }));
+        QTest::keyClick(anywhere, Qt::Key_Escape);
+        EXPECT_TRUE(recorder.calls.contains(QStringLiteral("clicked 0 tag 0"))) << calls();
+        ASSERT_TRUE(qnvtest::waitUntil(
+            [&] { return (!alert || !alert->isAlertVisible()) && !ScreenChange::holdsKeys(); }));
+    }
+    anywhere->removeEventFilter(&returnShows);
+    View::setAnimationsEnabled(false);
 }
 
 TEST_F(AlertTest, OnlyTheTopmostAlertTakesTheKeysAndAGoneOneNone)

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -1018,7 +1019,8 @@ TEST_F(KeyNavigationTest, BackOnAMenuTheRingIsOnTheRowThatOpenedTheScreenLeft)
     ASSERT_NE(navigation->topViewController(), menu);
     (new AlertView(QStringLiteral("提示信息"), QStringLiteral("委托请求提交成功。"), &leave, QStringLiteral("返回")))
         ->show();
-    drain();
+    // Enter once the alert stands (a key pressed while it rises is held).
+    ASSERT_TRUE(qnvtest::waitUntil([] { return !ScreenChange::holdsKeys(); }));
     press(Qt::Key_Return);
     ASSERT_TRUE(qnvtest::waitUntil([&] { return navigation->topViewController() == menu && AlertView::visibleAlerts().isEmpty(); }));
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !navigation->isTransitioning(); }));

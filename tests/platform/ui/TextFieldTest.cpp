@@ -6,6 +6,7 @@
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -319,6 +320,25 @@ TEST_F(TextFieldTest, AClickBeginsEditingAndReturnAsksTheDelegate)
     recorder.calls.clear();
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(recorder.calls.first(), QStringLiteral("return"));
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+// While a screen is being replaced (a switch put off) the keys that act do
+// nothing, in a field too; what is typed, spaces included, goes in.
+TEST_F(TextFieldTest, WhileTheScreenChangesReturnWaitsAndTypingGoesOn)
+{
+    ASSERT_TRUE(field->becomeFirstResponder());
+    recorder.resignOnReturn = true;
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin(nullptr, ScreenChange::Keys::Held);
+    recorder.calls.clear();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("a b"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("a b"));
+    EXPECT_FALSE(recorder.calls.contains(QStringLiteral("return")));
+    EXPECT_TRUE(field->isFirstResponder());
+    change->end();
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(recorder.calls.contains(QStringLiteral("return")));
     EXPECT_FALSE(field->isFirstResponder());
 }
 
