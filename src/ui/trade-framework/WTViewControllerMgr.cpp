@@ -185,10 +185,11 @@ bool WTViewControllerMgr::scheduleDelayed(int command)
     case 2400: handler = &WTViewControllerMgr::performKvxXGSG; break;
     default: return false;
     }
-    // The screen on top is being replaced from now on: a click meant for it
-    // must not act on it while the switch waits (a second click of 登录
-    // found the form still there, its password already sent and gone).
-    const std::shared_ptr<ScreenChange> change = ScreenChange::begin();
+    // The screen on top is being replaced from now on: a click or a key
+    // meant for it must not act on it while the switch waits (a second
+    // click of 登录, or a second Return, found the form still there, its
+    // password already sent and gone).
+    const std::shared_ptr<ScreenChange> change = ScreenChange::begin(nullptr, ScreenChange::Keys::Held);
     runAfterDelay(delay, [this, handler, change] {
         change->end();
         (this->*handler)();

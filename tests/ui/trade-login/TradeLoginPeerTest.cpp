@@ -20,6 +20,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QScopeGuard>
@@ -566,6 +567,89 @@ TEST_F(TradeLoginPeerTest, TheSmsCodeFormIsWalkedInItsScreenOrder)
     EXPECT_EQ(Responder::firstResponder(), screen->secondField());
     pressKey(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(ringed(), screen->getButton());
+}
+
+// A Return held a little long gives a second one at once. On 手机注册,
+// in 通讯密码 or on 确定, the number is verified once and the screen goes on
+// to 交易登录: the second Return comes while the waiting alert has yet to
+// show, and presses nothing (its 返回 would give the verification up).
+TEST_F(TradeLoginPeerTest, ASecondReturnOnTheRegistrationLosesNothing)
+{
+    auto store = std::make_shared<SecretStore::MemoryBackend>();
+    store->available = false;
+    SecretStore::setBackendForTesting(store);
+    const auto restoreStore = qScopeGuard([] { SecretStore::setBackendForTesting(nullptr); });
+    const auto ringed = [] { return keynav::hasSelection() ? keynav::selectedView() : nullptr; };
+    for (const bool onButton : {false, true}) {
+        SCOPED_TRACE(onButton ? "on 确定" : "in 通讯密码");
+        trade->logout();
+        saveUser(QString(), QString());
+        navigation->setViewControllers({root}, false);
+        trade->IS_ASTOCK = true;
+        enterTrading();
+        auto* registration = dynamic_cast<MobileLogin*>(mgr()->screenAt(4));
+        ASSERT_TRUE(waitForTop(registration));
+        registration->mobileField()->setText(QString());
+        ASSERT_TRUE(registration->mobileField()->becomeFirstResponder());
+        QTest::keyClicks(registration->mobileField()->lineEdit(), kMobile);
+        pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
+        ASSERT_EQ(Responder::firstResponder(), registration->secondField());
+        QTest::keyClicks(registration->secondField()->lineEdit(), kCommPassword);
+        if (onButton) {
+            pressKey(Qt::Key_Tab);
+            ASSERT_EQ(ringed(), registration->confirmButton());
+        }
+        const int verified = requestCount(13008);
+        keysAtOnce({Qt::Key_Return, Qt::Key_Return});
+        ASSERT_TRUE(waitForTop(loginForm()));
+        EXPECT_EQ(requestCount(13008), verified + 1);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
+    }
+}
+
+// Two Returns on 交易登录 log in once and go on to the trading menu: the
+// second, at once or once the answer came and the form waits to give way
+// to the menu, does nothing (it found the password sent and gone, and
+// asked for it over the menu).
+TEST_F(TradeLoginPeerTest, ASecondReturnOnTheLoginLogsInOnceAndAsksNothing)
+{
+    // The menu comes when the test moves the clock on.
+    FakeClock clock;
+    fakeClock = &clock;
+    const auto dropClock = qScopeGuard([&] { fakeClock = nullptr; });
+    WTAccount remembered;
+    remembered.setAccountID(QStringLiteral("10001000"));
+    remembered.setAccountTypeCode(QStringLiteral("0"));
+    WTAccountManager::addNewAccount(remembered);
+    for (const bool afterAnswer : {false, true}) {
+        SCOPED_TRACE(afterAnswer ? "after the answer" : "at once");
+        trade->logout();
+        navigation->setViewControllers({root}, false);
+        trade->IS_ASTOCK = true;
+        enterTrading();
+        NewTradeLogin* form = loginForm();
+        ASSERT_TRUE(waitForTop(form));
+        ASSERT_EQ(form->accountText(), QStringLiteral("10001000"));
+        ASSERT_TRUE(form->passwordField()->becomeFirstResponder());
+        QTest::keyClicks(form->passwordField()->lineEdit(), kTradePassword);
+        const int logins = requestCount(11100);
+        if (afterAnswer) {
+            keysAtOnce({Qt::Key_Return});
+            ASSERT_TRUE(waitUntil([&] {
+                drain();
+                return !form->isLoggingIn() && ScreenChange::isUnderWay();
+            }, kWaitMs));
+            keysAtOnce({Qt::Key_Return});
+        } else {
+            keysAtOnce({Qt::Key_Return, Qt::Key_Return});
+        }
+        ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+        EXPECT_EQ(alertWith(QStringLiteral("请输入交易密码")), nullptr);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        EXPECT_EQ(requestCount(11100), logins + 1);
+    }
 }
 
 TEST_F(TradeLoginPeerTest, TabBeginsAtAnAccountStillToType)

@@ -11,6 +11,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
@@ -36,6 +38,10 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <initializer_list>
 
 namespace tradelogintest {
 
@@ -178,6 +184,16 @@ protected:
         form->accountList()->textField()->setText(account);
         form->passwordField()->setText(password);
         form->loginButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    }
+    // Keys the desktop sends back to back, in one turn of the event loop (a
+    // Return held a little long, a key typed ahead): each to the field being
+    // edited at that moment, else the window.
+    static void keysAtOnce(std::initializer_list<Qt::Key> keys)
+    {
+        for (const Qt::Key key : keys) {
+            auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+            QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), key);
+        }
     }
     // The 交易 item of a market screen, through the installed entry.
     void enterTrading() { entry.enterTradeByCurrentMode(*market); }

@@ -375,6 +375,40 @@ TEST_F(StockOrderTest, TheMenuRowThatOpenedTheFormWearsTheRingOnceTheOrderIsIn)
     EXPECT_EQ(keynav::selectedItem(), row + 1);
 }
 
+// Keys typed ahead of an alert press none of its buttons, so the customer
+// sees every result, a refusal above all. Two Returns at once on the order
+// button: the confirmation shows and waits for a key pressed after it.
+// Return on its 确定 with an Escape at once: the order goes, its wait is
+// not given up, and the server's refusal shows and stays until a key.
+TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForMaximum());
+    form()->tfNumber()->textField()->setText(QStringLiteral("150"));
+    ASSERT_EQ(Responder::firstResponder(), nullptr);
+
+    keysAtOnce({Qt::Key_Return, Qt::Key_Return});
+    AlertView* confirm = form()->alertMsg();
+    ASSERT_NE(confirm, nullptr);
+    drain();
+    EXPECT_TRUE(confirm->isAlertVisible());
+    EXPECT_FALSE(form()->isOrderPending());
+
+    const QString refusal = QStringLiteral("委托数量须为100的整数倍");
+    keysAtOnce({Qt::Key_Return, Qt::Key_Escape});
+    EXPECT_TRUE(form()->isOrderPending());
+    ASSERT_TRUE(waitForAlert(refusal));
+    EXPECT_EQ(alertWith(tradekit::dayOrderTexts().sentOnly), nullptr);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+    drain();
+    EXPECT_NE(alertWith(refusal), nullptr);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(top(), form());
+}
+
 TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)
 {
     logIn();
