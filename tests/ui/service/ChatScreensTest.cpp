@@ -492,7 +492,7 @@ TEST_F(ChatScreensTest, ADroppedLinkComesBackAndTheTalkGoesOn)
     EXPECT_FALSE(rows(page).contains(QStringLiteral("me:好的(unsent)")));
 }
 
-// The chat server restarted on the same ports: the customer is told the
+// The chat server gone and back on the same ports: the customer is told the
 // chat was lost, the seats show unreachable, a message typed meanwhile is
 // kept as unsent and a tap on it says the chat is not back; the chat logs
 // in again by itself, and the notice that it is back takes the place of

@@ -149,16 +149,28 @@ protected:
         return n;
     }
 
-    // Stops the chat peer; startChatPeerAgain() starts a new one on the
-    // same ports, which knows nothing of the old one's clients.
+    // The chat server goes away: its connections are dropped and new ones
+    // refused; startChatPeerAgain() takes connections again on the same
+    // ports. The peer keeps its ports bound meanwhile (stopping it and
+    // starting another on them lost a port to another program's connection
+    // now and then on a busy machine).
     void stopChatPeer()
     {
-        m_chatPeerPorts = {QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
-                           QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
-                           QStringLiteral("--control-port"), QString::number(chatPeer.port(QStringLiteral("control")))};
-        chatPeer.stop();
+        EXPECT_TRUE(control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                        {QStringLiteral("mode"), QStringLiteral("refuse")},
+                                        {QStringLiteral("ports"),
+                                         QJsonArray{QStringLiteral("chat"), QStringLiteral("http")}},
+                                        {QStringLiteral("drop"), true}})
+                        .value(QStringLiteral("ok"))
+                        .toBool());
     }
-    bool startChatPeerAgain() { return chatPeer.start(QStringLiteral("chat_peer.py"), m_chatPeerPorts); }
+    bool startChatPeerAgain()
+    {
+        return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                   {QStringLiteral("mode"), QStringLiteral("none")}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
 
     // The customer-service menu on the stack, as the market side opens it.
     CallCentersMenu* openMenu()
@@ -217,7 +229,6 @@ protected:
     FixedWallClock wallClock{QDateTime(QDate(2024, 6, 3), QTime(10, 0))};
 
 private:
-    QStringList m_chatPeerPorts;
 };
 
 } // namespace servicetest
