@@ -11,6 +11,7 @@ import socket
 import struct
 import subprocess
 import sys
+import time
 import unittest
 from unittest import mock
 import zlib
@@ -839,6 +840,42 @@ class CatalogueOverPeerTest(CatalogueTestBase):
         self.assertEqual(self.failure_of(second), ("-51", "证券代码不存在"))
         self.assertEqual(reply_fields(self.call(11102, quote))[0], (21004, "11103"))
         self.assert_clean()
+
+    def test_request_log_tells_how_each_late_answer_ended(self):
+        quote = [(1003, "0"), (1036, "600000")]
+        first = self.control(cmd="counts")
+        self.control(cmd="set", answers={"11102": "late"})
+        try:
+            self.send_call(11102, quote)
+            self.assertEqual(reply_fields(self.call(11104, [(1028, "0"), (1234, "1")]))[0], (21004, "11105"))
+            other = Client(self.ports["trade"])
+            self.assertTrue(other.exchange().accepted)
+            other.close()
+            # The second link kept nothing back; this one keeps its answer until it goes.
+            self.send_call(11102, [(1003, "0"), (1036, "600036")])
+            self.c.close()
+            self.c = Client(self.ports["trade"])
+            self.assertTrue(self.c.exchange().accepted)
+            self.login(self.ACCOUNT, self.KIND)
+            self.send_call(11102, quote)
+            # Let go only once the peer has seen the first link close.
+            deadline = time.monotonic() + 30
+            while self.control(cmd="counts")["closed"] < first["closed"] + 2 and time.monotonic() < deadline:
+                time.sleep(0.005)
+        finally:
+            self.control(cmd="set", answers={"11102": "default"})
+        self.assertEqual(dict(records_of(self.c.read_text())[2][0])[1036], "600000")
+        log = self.control(cmd="log", since=first["requests"])
+        self.assertEqual(log["first"], first["requests"])
+        quotes = [e for e in log["entries"] if e["function"] == 11102]
+        self.assertEqual([(e["answer"], e.get("late"), e["fields"][-1]) for e in quotes],
+                         [("late", "lost", ["1036", "600000"]), ("late", "lost", ["1036", "600036"]),
+                          ("late", "written", ["1036", "600000"])])
+        self.assertTrue(quotes[-1]["reply"].startswith("8=QNV1.0\u000121004=11103\u0001"))
+        last = self.control(cmd="counts")
+        self.assertEqual(last["closed"] - first["closed"], 2)
+        self.assertEqual(last["connections"] - first["connections"], 2)
+        self.assertEqual(last["requests"] - first["requests"], len(log["entries"]))
 
     def test_column_configuration_of_every_list(self):
         reply = reply_fields(self.c.request(12064, head_fields(self.session) + [(1325, "3,11137,12377,12569")]))

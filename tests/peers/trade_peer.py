@@ -237,6 +237,9 @@ class Session:
                 "session_value": self.session_value}
 
 
+# What the log gives of each request entry.
+LOG_KEYS = ("function", "fields", "answer", "late", "reply")
+
 ERROR_KEYS = ("bad_crc", "bad_frame", "bad_length", "bad_inflate", "bad_packtype", "bad_key_request",
               "key_request_tail", "bad_envelope", "bad_digest", "bad_padding", "sequence", "unknown_session",
               "cookie", "oversized", "bad_text", "layout", "internal")
@@ -247,11 +250,14 @@ class Stats(peerkit.PortStats):
 
     def __init__(self):
         self._lock = threading.Lock()
+        self._handled = threading.Condition(self._lock)
         self.clear()
 
     def clear(self):
         with self._lock:
-            self.ports = {r: {"connections": 0, "bytes": 0, "frames": 0, "answers": 0} for r in (TRADE, HTTP)}
+            self.handled = 0                # frames of the trade port handled whole (their entries logged)
+            self.ports = {r: {"connections": 0, "closed": 0, "bytes": 0, "frames": 0, "answers": 0}
+                          for r in (TRADE, HTTP)}
             self.ports[HTTP]["requests"] = {}
             self.packtypes = {}
             self.errors = {k: 0 for k in ERROR_KEYS}
@@ -262,6 +268,11 @@ class Stats(peerkit.PortStats):
             self.recent = deque(maxlen=RECENT)
             self.key_exchanges = deque(maxlen=RECENT)
             self.logins = deque(maxlen=RECENT)
+            self.log = []                   # every request entry, in the order read (control "log")
+
+    def settle_late(self, entry, written):
+        with self._lock:
+            entry["late"] = "written" if written else "lost"
 
     def received(self, role, n):
         with self._lock:
@@ -289,6 +300,7 @@ class Stats(peerkit.PortStats):
             key = str(entry["function"])
             self.functions[key] = self.functions.get(key, 0) + 1
             self.requests[key] = entry
+            self.log.append(entry)
             self.recent.append({k: v for k, v in entry.items() if k != "reply"})
 
     def key_exchange(self, entry):
@@ -298,6 +310,34 @@ class Stats(peerkit.PortStats):
     def login(self, entry):
         with self._lock:
             self.logins.append(entry)
+
+    def frame_handled(self):
+        with self._lock:
+            self.handled += 1
+            self._handled.notify_all()
+
+    def closed(self, role):
+        with self._lock:
+            self.ports[role]["closed"] += 1
+            self._handled.notify_all()
+
+    def log_since(self, first, handled=0, timeout=30.0):
+        """The request entries from number first on, with their replies and how late ones ended, once
+        the trade port has handled that many frames (or the timeout passed)."""
+        with self._lock:
+            self._handled.wait_for(lambda: self.handled >= handled, timeout)
+            entries = [{k: e[k] for k in LOG_KEYS if k in e} for e in self.log[first:]]
+            return {"first": first, "handled": self.handled, "entries": entries}
+
+    def counts(self, closed=0, timeout=30.0):
+        """The few counters a test waits on, once the trade port has seen that many connections
+        close (or the timeout passed)."""
+        with self._lock:
+            trade = self.ports[TRADE]
+            self._handled.wait_for(lambda: trade["closed"] >= closed, timeout)
+            return {"answers": trade["answers"], "handled": self.handled, "connections": trade["connections"],
+                    "closed": trade["closed"],
+                    "heartbeats": self.heartbeats, "requests": len(self.log)}
 
     def snapshot(self):
         with self._lock:
@@ -316,6 +356,7 @@ class Connection:
         self.role = role
         self.session = None
         self.late = False                   # the text handled last is answered late
+        self.entry = None                   # the statistics entry of the text handled last
 
 
 # An "answers" value: the function is answered as usual, but each reply is
@@ -512,7 +553,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         if conn.late:
             # Over HTTP the reply has nowhere to go later: it is lost.
             if conn.role == TRADE:
-                self.late.append((conn, self.late_function, sealed))
+                self.late.append((conn, self.late_function, sealed, conn.entry))
             return []
         return [sealed]
 
@@ -533,6 +574,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             return None
         redacted = _decode(tw.redact_text(text), parsed.function)
         req = Req(parsed, redacted)
+        conn.entry = None
         conn.late = self.data.answers.get(parsed.function, "") is LATE
         self.late_function = parsed.function
         entry = {"transport": conn.role, "packtype": frame.packtype, "cookie": frame.cookie,
@@ -555,6 +597,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             entry["answer"] = "late"
         if reply is not None:
             entry["reply"] = tw.redact_text(reply).decode("utf-8", errors="replace")
+        conn.entry = entry
         self.stats.request(entry)
         return reply
 
@@ -845,6 +888,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         finally:
             with self.lock:
                 self.open.pop(sock, None)
+            self.stats.closed(TRADE)
 
     def trade_replies(self, data, framer, conn):
         """The replies to the frames one read completes, frame by frame."""
@@ -855,7 +899,9 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             self.stats.error("bad_length", "closing the connection: %s" % e)
             raise CloseConnection()
         for raw in frames:
-            yield from self.handle_frame(raw, conn)
+            replies = self.handle_frame(raw, conn)
+            self.stats.frame_handled()
+            yield from replies
 
     def route_http(self, request, keep_alive):
         if request.method != "POST":
@@ -905,17 +951,22 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         connections their requests came over (those still open), before any later reply."""
         writers = {id(conn): writer for conn, writer in self.open.values()}
         kept = []
-        for conn, function, frame in self.late:
+        for conn, function, frame, entry in self.late:
             if self.data.answers.get(function, "") is LATE:
-                kept.append((conn, function, frame))
+                kept.append((conn, function, frame, entry))
                 continue
             writer = writers.get(id(conn))
-            if writer is None:
-                continue
-            try:
-                writer.send_raw(frame)
-            except OSError:
-                pass
+            written = False
+            if writer is not None:
+                try:
+                    writer.send_raw(frame)
+                    written = True
+                    self.stats.answered(TRADE)
+                except OSError:
+                    pass
+            if entry is not None:
+                # Marked under the statistics' lock: a snapshot never sees half a change.
+                self.stats.settle_late(entry, written)
         self.late = kept
 
     def dispatch_control(self, command):
@@ -931,6 +982,11 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             with self.lock:
                 credit = self.market.credit(self._account(command))
                 return {"approved": credit.approve_limits(command.get("number", ""))}
+        if name == "log":
+            return self.stats.log_since(peerkit.int_param(command, "since", 0, 0, 1 << 30),
+                                        peerkit.int_param(command, "handled", 0, 0, 1 << 30))
+        if name == "counts":
+            return self.stats.counts(peerkit.int_param(command, "closed", 0, 0, 1 << 30))
         if name == "fund_book":
             return self.control_fund_book(command)
         if name == "fund_settle":
