@@ -5,7 +5,8 @@
 # parallel shards and time limits), building both first where needed. At
 # the end it prints each test that failed with the number of runs it failed
 # in. A test that fails in some runs only has a race to find; it is never
-# to be retried or loosened.
+# to be retried or loosened. Each run gives the random fault schedules
+# (tests named RandomFaultSchedule...) another 200 seeds.
 #
 #     scripts/test-repeat.sh N
 #
@@ -31,6 +32,9 @@ mkdir -p "$logs"
 : > "$logs/failures"
 failed_runs=0
 for ((run = 1; run <= runs; run++)); do
+  # The random fault schedules play 200 seeds of their own in each run (CI
+  # plays 1-200): ten runs, 2,000 seeds.
+  export QNV_FAULT_SEEDS="$(( (run - 1) * 200 + 1 ))-$(( run * 200 ))"
   summary=""
   run_failed=0
   for build in release asan; do

@@ -1,0 +1,720 @@
+// A seeded search over the ways a link to the trading server can fail while
+// the customer works the order forms. Each seed draws a short walk: forms
+// opened and left, codes typed over, prices typed and stepped (one click or
+// twenty and more at once), orders pressed, against the loopback trading
+// peer playing faults drawn from the same seed: a function's answers held
+// and let go in order, a silence that makes the socket client replace its
+// link, links closed by the server or by the client with requests out,
+// refusals, a new login.
+//
+// After every answer and at every quiet point the walk checks what the form
+// shows against the peer's own record of what it answered (its request log):
+// a name or maximum beside a code is the answer to a request for that
+// very code (and price); once the last request of a function was answered
+// and nothing else is out, the form shows that answer; a confirmation comes
+// only for a code the server knows, and a known code whose look-up was
+// answered is never refused.
+//
+// The seed set: QNV_FAULT_SEEDS, a count from 1 (default 200) or a range
+// "first-last"; a failure names the seed and its steps.
+
+#include "OrderRoads.h"
+
+#include "net/AysncSock.h"
+
+#include <QtCore/QJsonArray>
+
+#include <random>
+
+namespace faultschedule {
+
+using namespace orderroads;
+
+// Where a watched function's request carries its code and price, and which
+// field of its answer the form shows.
+struct AnswerTags {
+    int function;
+    QString code;
+    QString price;  // empty: the answer does not depend on a price
+    QString value;
+    QString absent = QString();  // what the form shows for an answer without that field
+};
+
+const QList<AnswerTags> kAnswerTags = {
+    {11102, QStringLiteral("1036"), QString(), QStringLiteral("1037")},
+    {11110, QStringLiteral("1036"), QStringLiteral("1041"), QStringLiteral("1061")},
+    {11146, QStringLiteral("1036"), QString(), QStringLiteral("1061"), QStringLiteral("0")},
+    {11916, QStringLiteral("1090"), QString(), QStringLiteral("1091")},
+};
+
+// The roads the walk drives, by the names of OrderRoads' table.
+const QStringList kWalkedRoads = {QStringLiteral("stock_buy"), QStringLiteral("stock_sell"),
+                                  QStringLiteral("fund_purchase")};
+
+// One request as the peer logged it.
+struct Logged {
+    int function = 0;
+    QHash<QString, QString> fields;
+    QString answer;  // reply, failure, late, none, canned
+    QString late;    // for a late one: "written" once let go on its link, "lost" when the link was gone
+    QString reply;
+
+    [[nodiscard]] bool delivered() const
+    {
+        return answer == u"reply" || answer == u"failure" || answer == u"canned" || late == u"written";
+    }
+    [[nodiscard]] bool answeredWhole() const { return answer == u"reply" || (answer == u"late" && late == u"written"); }
+    // The value of a tag in the reply (its first field of that tag).
+    [[nodiscard]] QString value(const QString& tag) const
+    {
+        const QString key = tag + u'=';
+        for (const QStringView field : QStringView(reply).split(QChar(0x01))) {
+            if (field.startsWith(key))
+                return field.mid(key.size()).toString();
+        }
+        return QString();
+    }
+    [[nodiscard]] bool failed() const { return !value(QStringLiteral("21008")).isEmpty(); }
+};
+
+// The seeds of this run.
+QList<quint32> seeds()
+{
+    const QByteArray text = qgetenv("QNV_FAULT_SEEDS").trimmed();
+    quint32 first = 1;
+    quint32 last = 200;
+    if (!text.isEmpty()) {
+        const qsizetype dash = text.indexOf('-');
+        if (dash > 0) {
+            first = text.left(dash).toUInt();
+            last = text.mid(dash + 1).toUInt();
+        } else {
+            last = text.toUInt();
+        }
+    }
+    QList<quint32> out;
+    for (quint32 seed = first; seed != 0 && seed <= last; ++seed)
+        out.append(seed);
+    return out;
+}
+
+class RandomFaultSchedule : public OrderRoadTest, private WTDataEngineOberverInterface {
+protected:
+    static constexpr int kStepsPerSeed = 16;
+    // The socket client's idle period, in tenths of a second: so long that
+    // no walk sees it, or short, for the one silence a step plays.
+    static constexpr int kLongIdle = 6000;
+    static constexpr int kShortIdle = 10;
+    static constexpr int kBurstMin = 20;
+
+    void SetUp() override
+    {
+        OrderRoadTest::SetUp();
+        trade->observer.attachObserver(this);
+    }
+    void TearDown() override
+    {
+        trade->observer.deatchObserver(this);
+        OrderRoadTest::TearDown();
+    }
+
+    // ----- the peer's log
+
+    // Reads the peer's log once it handled that many frames; false when
+    // it did not. The entries from the first late one whose end is not yet
+    // known are read again each time; those before it are final, and go
+    // into the summary (and out of the window, when it grows long).
+    bool pullLog(int handled = 0)
+    {
+        const QJsonObject got = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("log")},
+                                                    {QStringLiteral("since"), m_settledUpTo},
+                                                    {QStringLiteral("handled"), handled}});
+        m_log.resize(m_settledUpTo - m_logBase);
+        for (const QJsonValue& value : got.value(QStringLiteral("entries")).toArray()) {
+            const QJsonObject entry = value.toObject();
+            Logged logged;
+            logged.function = entry.value(QStringLiteral("function")).toInt();
+            for (const QJsonValue& field : entry.value(QStringLiteral("fields")).toArray()) {
+                const QJsonArray pair = field.toArray();
+                if (!pair.at(0).isNull())
+                    logged.fields.insert(pair.at(0).toString(), pair.at(1).toString());
+            }
+            logged.answer = entry.value(QStringLiteral("answer")).toString();
+            logged.late = entry.value(QStringLiteral("late")).toString();
+            logged.reply = entry.value(QStringLiteral("reply")).toString();
+            m_log.append(logged);
+        }
+        while (m_settledUpTo - m_logBase < m_log.size()) {
+            const Logged& logged = m_log.at(m_settledUpTo - m_logBase);
+            if (logged.answer == u"late" && logged.late.isEmpty())
+                break;
+            m_settled.add(logged);
+            ++m_settledUpTo;
+        }
+        if (m_settledUpTo - m_logBase > kLogWindow) {
+            const int drop = m_settledUpTo - m_logBase - kLogWindow / 2;
+            m_log.remove(0, drop);
+            m_logBase += drop;
+        }
+        return got.value(QStringLiteral("handled")).toInt() >= handled;
+    }
+    // The entries not yet final.
+    QList<Logged>::const_iterator unsettled() const { return m_log.cbegin() + (m_settledUpTo - m_logBase); }
+    int deliveredAnswers() const
+    {
+        return m_settled.delivered
+               + int(std::count_if(unsettled(), m_log.cend(), [](const Logged& l) { return l.delivered(); }));
+    }
+    QJsonObject counts() { return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("counts")}}); }
+
+    // Every frame queued has reached the peer, and every answer the peer
+    // wrote has been taken in. The engine numbers the frames it queues; the
+    // peer counts those it handled, and sends its log once it handled them
+    // all. An answer taken may send a request: then another round.
+    int framesQueued() const { return int(trade->lastQueuedSerial() - m_serialBase); }
+    void quiet()
+    {
+        for (int round = 0;; ++round) {
+            // The frames left to the socket thread reach the peer without
+            // this thread, which the log's wait holds.
+            ASSERT_TRUE(settle([&] { return trade->requestQueue.isEmpty(); })) << "frames stay queued";
+            const int queued = framesQueued();
+            ASSERT_TRUE(pullLog(queued + m_framesBase)) << "the peer handled fewer frames than were queued";
+            const int expected = deliveredAnswers() + m_answersBase;
+            ASSERT_TRUE(settle([&] { return answersTaken() >= expected; }))
+                << "answers taken " << answersTaken() << ", written " << expected << ": "
+                << describeCounts().toStdString();
+            // More taken: requests sent since the log was read were answered.
+            if (answersTaken() == expected && framesQueued() == queued)
+                return;
+            ASSERT_LT(round, 100) << "requests never stop: " << describeCounts().toStdString();
+        }
+    }
+
+    QString describeCounts() const
+    {
+        QStringList out;
+        for (auto it = m_answers.count.cbegin(); it != m_answers.count.cend(); ++it)
+            out.append(QStringLiteral("%1:%2").arg(it.key()).arg(it.value()));
+        out.append(QStringLiteral("| log"));
+        for (qsizetype i = std::max<qsizetype>(0, m_log.size() - 30); i < m_log.size(); ++i)
+            out.append(QStringLiteral("%1/%2%3").arg(m_log.at(i).function).arg(m_log.at(i).answer, m_log.at(i).late));
+        return out.join(u' ');
+    }
+
+    // ----- what a form shows
+
+    struct Shows {
+        const AnswerTags* tags;
+        QString code;
+        QString price;
+        QString shown;
+        friend bool operator==(const Shows&, const Shows&) = default;
+        friend size_t qHash(const Shows& s, size_t seed = 0)
+        {
+            return qHashMulti(seed, s.tags->function, s.code, s.price, s.shown);
+        }
+    };
+    QList<Shows> shows()
+    {
+        QList<Shows> out;
+        if (!m_road || !m_form || top() != m_form)
+            return out;
+        for (const Shown& shown : m_road->shown) {
+            for (const AnswerTags& tags : kAnswerTags) {
+                if (tags.function != shown.function)
+                    continue;
+                Shows s{&tags, m_road->code(m_form)->text(), QString(), shown.text(m_form).trimmed()};
+                if (!tags.price.isEmpty() && m_road->price)
+                    s.price = m_road->price(m_form)->textField()->text();
+                out.append(s);
+            }
+        }
+        return out;
+    }
+    bool asks(const Logged& logged, const AnswerTags& tags, const QString& code, const QString& price) const
+    {
+        return logged.function == tags.function && logged.fields.value(tags.code) == code
+               && (price.isNull() || tags.price.isEmpty() || logged.fields.value(tags.price) == price);
+    }
+    // What the peer answered to requests of the function for the code (at
+    // any price).
+    QStringList answeredFor(const AnswerTags& tags, const QString& code) const
+    {
+        QStringList values = m_settled.shown.value(tags.function).value(code).values();
+        for (auto it = unsettled(); it != m_log.cend(); ++it) {
+            if (asks(*it, tags, code, QString()) && it->answeredWhole() && !it->failed())
+                values.append(shownOf(*it, tags));
+        }
+        values.removeDuplicates();
+        return values;
+    }
+    // Nothing shown beside a code but an answer to a request for it.
+    // What the form shows after an answer is kept until the log that holds
+    // the answer's request has been read (at the next quiet point).
+    void noteShown()
+    {
+        for (const Shows& s : shows()) {
+            if (!s.shown.isEmpty() && s.shown != tradekit::MaximumWait::kNoMaximum)
+                m_seenAfterAnswers.insert(s);
+        }
+    }
+    void checkOwnAnswers(const char* when)
+    {
+        noteShown();
+        const QSet<Shows> seen = std::exchange(m_seenAfterAnswers, {});
+        for (const Shows& s : seen) {
+            const QStringList values = answeredFor(*s.tags, s.code);
+            if (!values.contains(s.shown))
+                fail(QStringLiteral("%1: %2 showed %3 beside %4 (answers of %5); the server answered %6 for it")
+                         .arg(QLatin1String(when), QLatin1String(m_road->name), s.shown, s.code)
+                         .arg(s.tags->function)
+                         .arg(values.isEmpty() ? QStringLiteral("nothing") : values.join(u", ")));
+        }
+    }
+    // At a quiet point: the last request of each watched function, when it
+    // asked for the code (and price) shown and was answered, is what shows.
+    void checkLastAnswersShown(const char* when)
+    {
+        for (const Shows& s : shows()) {
+            const Logged* last = nullptr;
+            for (auto it = m_log.crbegin(); it != m_log.crend(); ++it) {
+                if (it->function == s.tags->function) {
+                    last = &*it;
+                    break;
+                }
+            }
+            if (!last || !asks(*last, *s.tags, s.code, s.price) || !last->answeredWhole() || last->failed())
+                continue;
+            const QString expected = shownOf(*last, *s.tags);
+            if (expected.isEmpty() || s.shown == expected)
+                continue;
+            fail(QStringLiteral("%1: %2 shows \"%3\" beside %4%5 (answers of %6); the server's last answer for it was %7")
+                     .arg(QLatin1String(when), QLatin1String(m_road->name), s.shown, s.code,
+                          s.price.isEmpty() ? QString() : QStringLiteral(" at ") + s.price)
+                     .arg(s.tags->function)
+                     .arg(expected));
+        }
+    }
+    // Whether the form's look-up of the code shown was answered with what
+    // the server knows of it, and nothing of that function is out.
+    bool lookUpAnswered(const QString& code) const
+    {
+        for (auto it = m_log.crbegin(); it != m_log.crend(); ++it) {
+            if (it->function != m_road->lookUp)
+                continue;
+            const AnswerTags* tags = tagsOf(m_road->lookUp);
+            return tags && it->fields.value(tags->code) == code && it->answeredWhole() && !it->failed()
+                   && !it->value(tags->value).isEmpty();
+        }
+        return false;
+    }
+    static QString shownOf(const Logged& logged, const AnswerTags& tags)
+    {
+        const QString value = logged.value(tags.value);
+        return value.isEmpty() ? tags.absent : value;
+    }
+    static const AnswerTags* tagsOf(int function)
+    {
+        for (const AnswerTags& tags : kAnswerTags) {
+            if (tags.function == function)
+                return &tags;
+        }
+        return nullptr;
+    }
+
+    void responseC(int number, const QVariant&) override
+    {
+        Q_UNUSED(number);
+        if (m_walking)
+            noteShown();
+    }
+
+    void fail(const QString& what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = what;
+    }
+
+    // ----- the peer's faults
+
+    void hold(int function)
+    {
+        holdAnswer(function, true);
+        m_held.insert(function);
+    }
+    void releaseAll()
+    {
+        if (m_held.isEmpty())
+            return;
+        QJsonObject answers;
+        for (const int function : std::as_const(m_held))
+            answers.insert(QString::number(function), QStringLiteral("default"));
+        set(QStringLiteral("answers"), answers);
+        m_held.clear();
+    }
+    // Until the peer has seen that many links close: what it lets go
+    // after that goes nowhere, and is logged as lost.
+    void awaitClosed(int closed)
+    {
+        const QJsonObject seen = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("counts")},
+                                                     {QStringLiteral("closed"), closed}});
+        ASSERT_GE(seen.value(QStringLiteral("closed")).toInt(), closed) << "the link did not close";
+    }
+    // The socket thread ends at a quiet point; the next send opens a new one
+    // with this idle period.
+    void restartLink(int idle)
+    {
+        trade->aysncSock->m_nNetAliveTimeout = idle;
+        trade->aysncSock->EndInstance();
+        ASSERT_TRUE(settle([&] { return !trade->aysncSock->hasThread(); }));
+    }
+
+    // ----- the customer
+
+    void openRoad(const OrderRoad& road)
+    {
+        m_form = nullptr;
+        m_road = &road;
+        ViewController* form = road.open();
+        ASSERT_NE(form, nullptr) << road.name;
+        m_form = form;
+        dismissAll();
+    }
+    QString codeFor(std::mt19937& rng) const
+    {
+        const QString codes[] = {m_road->known, m_road->other, m_road->unknown};
+        std::uniform_int_distribution<int> pick(0, 5);
+        const int n = pick(rng);
+        return codes[n < 3 ? 0 : n < 5 ? 1 : 2];
+    }
+    void typeCode(const QString& code, bool retyped)
+    {
+        if (retyped)
+            retype(m_road->code(m_form), code);
+        else
+            paste(m_road->code(m_form), code);
+    }
+    void typePrice(const QString& price)
+    {
+        TextField* field = m_road->price(m_form)->textField();
+        field->becomeFirstResponder();
+        field->lineEdit()->selectAll();
+        field->insertText(price);
+        field->resignFirstResponder();
+        drain();
+    }
+    // Clicks on the price's up or down button; a burst clicks on without
+    // letting the answers in between, as a customer's fast clicks against a
+    // slow server do.
+    void stepPrice(bool up, int clicks, bool burst)
+    {
+        Button* button = up ? m_road->price(m_form)->upButton() : m_road->price(m_form)->downButton();
+        for (int i = 0; i < clicks; ++i) {
+            button->sendActionsForControlEvents(Control::TouchUpInside);
+            if (!burst)
+                drain();
+        }
+        drain();
+    }
+    void fillQuantity()
+    {
+        if (auto* quote = dynamic_cast<QuoteOrderForm*>(m_form))
+            quote->tfNumber()->textField()->setText(QStringLiteral("100"));
+        else
+            m_road->fill(m_form);
+    }
+    // The order button: a known code whose look-up was answered is not
+    // refused; a confirmation comes only for a code the server knows, and
+    // names it. The confirmation is cancelled.
+    void pressOrder()
+    {
+        dismissAll();
+        fillQuantity();
+        const QString code = m_road->code(m_form)->text();
+        const bool answered = lookUpAnswered(code);
+        const bool known = code == m_road->known || code == m_road->other;
+        const int orders = ordersSent();
+        press(m_form);
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        for (AlertView* alert : alerts) {
+            const QString text = alert->message();
+            if (text == m_road->refusal && known && answered)
+                fail(QStringLiteral("%1 refuses %2 as unknown after the server answered its look-up")
+                         .arg(QLatin1String(m_road->name), code));
+            if (!code.isEmpty() && text.contains(code) && !known)
+                fail(QStringLiteral("%1 asks to confirm an order of %2, a code the server does not know: %3")
+                         .arg(QLatin1String(m_road->name), code, text));
+        }
+        dismissAll();
+        quiet();
+        if (ordersSent() != orders)
+            fail(QStringLiteral("%1 sent an order of %2 that was not confirmed").arg(QLatin1String(m_road->name), code));
+    }
+    int ordersSent() const
+    {
+        int sent = 0;
+        for (const int function : m_road->orders)
+            sent += m_settled.requests.value(function);
+        for (auto it = unsettled(); it != m_log.cend(); ++it)
+            sent += m_road->orders.contains(it->function) ? 1 : 0;
+        return sent;
+    }
+
+    // ----- the walk
+
+    // One seed's walk; its steps are written down as they go.
+    void walk(quint32 seed, const QList<OrderRoad>& roads, FakeClock& clock)
+    {
+        std::mt19937 rng(seed);
+        const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        m_steps.clear();
+        m_failure.clear();
+        // Each seed starts on a new link, with nothing of the last one out.
+        releaseAll();
+        quiet();
+        restartLink(kLongIdle);
+        if (HasFatalFailure())
+            return;
+        openRoad(roads.at(below(int(roads.size()))));
+        if (HasFatalFailure())
+            return;
+        m_walking = true;
+        m_seenAfterAnswers.clear();
+        const auto note = [this](const QString& step) { m_steps.append(step); };
+        note(QStringLiteral("open %1").arg(QLatin1String(m_road->name)));
+        int holdSteps = 0;
+        // A silence costs real time (the socket client's idle period): one
+        // seed in five plays one.
+        const int silenceAt = below(5) == 0 ? below(kStepsPerSeed) : -1;
+        for (int step = 0; step < kStepsPerSeed && m_failure.isEmpty() && !HasFatalFailure(); ++step) {
+            const int kind = below(100);
+            const bool priced = m_road->price != nullptr;
+            if (step == silenceAt) {
+                silence(rng, clock);
+            } else if (kind < 8) {
+                openRoad(roads.at(below(int(roads.size()))));
+                note(QStringLiteral("open %1").arg(QLatin1String(m_road->name)));
+            } else if (kind < 34) {
+                const QString code = codeFor(rng);
+                const bool retyped = below(2) == 0;
+                note(QStringLiteral("%1 %2").arg(retyped ? u"retype" : u"type", code));
+                typeCode(code, retyped);
+            } else if (kind < 44 && priced) {
+                const QString price = QString::number(1 + below(1900) / 100.0, 'f', 2);
+                note(QStringLiteral("price %1").arg(price));
+                typePrice(price);
+            } else if (kind < 56 && priced) {
+                const bool burst = below(3) == 0;
+                const int clicks = burst ? kBurstMin + below(6) : 1 + below(3);
+                const bool up = below(2) == 0;
+                note(QStringLiteral("%1 %2 x%3").arg(burst ? u"burst" : u"step", up ? u"up" : u"down").arg(clicks));
+                stepPrice(up, clicks, burst);
+            } else if (kind < 66) {
+                note(QStringLiteral("press order"));
+                pressOrder();
+            } else if (kind < 80) {
+                const int function = m_road->shown.at(below(int(m_road->shown.size()))).function;
+                note(QStringLiteral("hold %1").arg(function));
+                hold(function);
+                holdSteps = 1 + below(4);
+            } else if (kind < 86) {
+                const int function = m_road->shown.at(below(int(m_road->shown.size()))).function;
+                const int count = 1 + below(2);
+                note(QStringLiteral("refuse %1 x%2").arg(function).arg(count));
+                set(QStringLiteral("fail"),
+                    QJsonObject{{QString::number(function),
+                                 QJsonObject{{QStringLiteral("code"), -7}, {QStringLiteral("text"), QStringLiteral("系统繁忙")},
+                                             {QStringLiteral("count"), count}}}});
+            } else if (kind < 92) {
+                note(QStringLiteral("server closes the link"));
+                const int closed = counts().value(QStringLiteral("closed")).toInt();
+                const int dropped = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
+                                                        {QStringLiteral("port"), QStringLiteral("trade")}})
+                                        .value(QStringLiteral("connections"))
+                                        .toInt();
+                awaitClosed(closed + dropped);
+            } else if (kind < 98) {
+                note(QStringLiteral("client closes the link"));
+                const int closed = counts().value(QStringLiteral("closed")).toInt();
+                const bool connected = trade->aysncSock->isConnected();
+                trade->aysncSock->EndInstance();
+                if (connected)
+                    awaitClosed(closed + 1);
+            } else {
+                newLogin(clock);
+                note(QStringLiteral("new login"));
+            }
+            if (holdSteps > 0 && --holdSteps == 0) {
+                note(QStringLiteral("let held answers go"));
+                releaseAll();
+            }
+            quiet();
+            dismissAll();
+            if (HasFatalFailure())
+                break;
+            checkOwnAnswers("after an answer or at a quiet point");
+            checkLastAnswersShown("at a quiet point");
+        }
+        m_walking = false;
+        releaseAll();
+        set(QStringLiteral("fail"), QJsonObject{{QStringLiteral("11102"), QJsonValue()}, {QStringLiteral("11110"), QJsonValue()},
+                                                 {QStringLiteral("11146"), QJsonValue()}, {QStringLiteral("11916"), QJsonValue()}});
+    }
+
+    // The link goes quiet with a look-up or maximum out until the socket
+    // client replaces it; its answers never come. Then the same function is
+    // asked again at once, on the new link, and the clock moves past the
+    // forms' waits.
+    void silence(std::mt19937& rng, FakeClock& clock)
+    {
+        const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        releaseAll();
+        quiet();
+        restartLink(kShortIdle);
+        if (HasFatalFailure())
+            return;
+        const bool maximum = m_road->shown.last().function == 11110 && below(2) == 0;
+        const int function = maximum ? 11110 : m_road->lookUp;
+        const QString code = below(2) == 0 ? m_road->known : m_road->other;
+        m_steps.append(QStringLiteral("silence with %1 out (%2)").arg(function).arg(code));
+        if (maximum && !lookUpAnswered(m_road->code(m_form)->text())) {
+            typeCode(code, false);
+            quiet();
+        }
+        const qsizetype asked = m_log.size();
+        const int closed = counts().value(QStringLiteral("closed")).toInt();
+        hold(function);
+        if (maximum)
+            stepPrice(true, 1, false);
+        else
+            typeCode(code, true);
+        quiet();
+        // The window only drops entries from its front.
+        const auto out = std::find_if(m_log.cbegin() + std::min(asked, m_log.size()), m_log.cend(),
+                                      [function](const Logged& logged) { return logged.function == function; });
+        ASSERT_NE(out, m_log.cend()) << "no request of " << function;
+        // The socket client ends the quiet link and opens another.
+        awaitClosed(closed + 1);
+        releaseAll();
+        const QString again = code == m_road->known ? m_road->other : m_road->known;
+        m_steps.append(QStringLiteral("then %1").arg(maximum ? QStringLiteral("step up x1") : QStringLiteral("retype ") + again));
+        if (maximum)
+            stepPrice(true, 1, false);
+        else
+            typeCode(again, true);
+        quiet();
+        checkOwnAnswers("after an answer or after the silence");
+        checkLastAnswersShown("after the silence");
+        clock.advance(41);
+        drain();
+        dismissAll();
+        quiet();
+        restartLink(kLongIdle);
+    }
+
+    void newLogin(FakeClock& clock)
+    {
+        releaseAll();
+        quiet();
+        trade->logout();
+        trade->runheartflag = false;
+        navigation->setViewControllers({root}, false);
+        drain();
+        const OrderRoad* road = m_road;
+        m_form = nullptr;
+        // The login road's waits run on the clock.
+        fakeClock = &clock;
+        logIn();
+        fakeClock = nullptr;
+        if (HasFatalFailure())
+            return;
+        openRoad(*road);
+    }
+
+    void run()
+    {
+        // Quiet before the walk: the login's answers are all in.
+        ASSERT_TRUE(allAnswered());
+        pullLog();
+        m_answersBase = answersTaken() - deliveredAnswers();
+        m_framesBase = counts().value(QStringLiteral("handled")).toInt();
+        m_serialBase = trade->lastQueuedSerial();
+        trade->aysncSock->m_nNetAliveTimeout = kLongIdle;
+        // Links end often here: a new one starts, and a full ring takes
+        // more, without the pauses meant for a real network.
+        trade->tunables.connectRetryDelay = 0.002;
+        trade->tunables.ringRetryDelay = 0.002;
+        trade->aysncSock->m_fBackoffFirst = 0.001;
+        trade->aysncSock->m_fBackoffCap = 0.002;
+        const QList<OrderRoad> all = ordinaryRoads();
+        QList<OrderRoad> roads;
+        for (const OrderRoad& road : all) {
+            if (kWalkedRoads.contains(QLatin1String(road.name)))
+                roads.append(road);
+        }
+        ASSERT_EQ(roads.size(), kWalkedRoads.size());
+        FakeClock clock;
+        QList<quint32> failed;
+        for (const quint32 seed : seeds()) {
+            walk(seed, roads, clock);
+            if (HasFatalFailure()) {
+                ADD_FAILURE() << "seed " << seed << " stopped the walk; steps:\n  "
+                              << m_steps.join(QStringLiteral("\n  ")).toStdString();
+                return;
+            }
+            if (!m_failure.isEmpty()) {
+                failed.append(seed);
+                // The steps of the first few; a line for each.
+                if (failed.size() <= 3)
+                    ADD_FAILURE() << "seed " << seed << ": " << m_failure.toStdString() << "\nsteps:\n  "
+                                  << m_steps.join(QStringLiteral("\n  ")).toStdString();
+                else
+                    ADD_FAILURE() << "seed " << seed << " (" << m_steps.size() << " steps): " << m_failure.toStdString();
+            }
+        }
+        QStringList names;
+        for (const quint32 seed : std::as_const(failed))
+            names.append(QString::number(seed));
+        EXPECT_TRUE(failed.isEmpty()) << failed.size() << " seeds failed: " << names.join(u' ').toStdString();
+    }
+
+    // What the final entries say.
+    struct Settled {
+        int delivered = 0;
+        QHash<int, int> requests;                            // by function
+        QHash<int, QHash<QString, QSet<QString>>> shown;     // function -> code -> what its answers show
+        void add(const Logged& logged)
+        {
+            delivered += logged.delivered() ? 1 : 0;
+            ++requests[logged.function];
+            const AnswerTags* tags = tagsOf(logged.function);
+            if (tags && logged.answeredWhole() && !logged.failed())
+                shown[logged.function][logged.fields.value(tags->code)].insert(shownOf(logged, *tags));
+        }
+    };
+    static constexpr int kLogWindow = 4096;
+
+    QList<Logged> m_log;     // the peer's log from m_logBase on
+    int m_logBase = 0;
+    int m_settledUpTo = 0;   // the entries before it are final
+    Settled m_settled;
+    int m_answersBase = 0;
+    int m_framesBase = 0;
+    quint64 m_serialBase = 0;
+    QSet<int> m_held;
+    const OrderRoad* m_road = nullptr;
+    ViewController* m_form = nullptr;
+    bool m_walking = false;
+    QSet<Shows> m_seenAfterAnswers;
+    QStringList m_steps;
+    QString m_failure;
+};
+
+TEST_F(RandomFaultSchedule, OrdinaryAccountFormsShowOnlyTheServersAnswerForTheirCode)
+{
+    logIn();
+    run();
+}
+
+} // namespace faultschedule
