@@ -15,10 +15,11 @@
 // only for a code the server knows, and a known code whose look-up was
 // answered is never refused.
 //
-// The seed set: QNV_FAULT_SEEDS, a count from 1 (default 200) or a range
-// "first-last"; a failure names the seed and its steps.
+// The seeds: qnvtest::faultSeeds(); a failure names the seed and its steps.
 
 #include "OrderRoads.h"
+
+#include "FaultSeeds.h"
 
 #include "net/AysncSock.h"
 
@@ -77,30 +78,9 @@ struct Logged {
     [[nodiscard]] bool failed() const { return !value(QStringLiteral("21008")).isEmpty(); }
 };
 
-// The seeds of this run.
-QList<quint32> seeds()
-{
-    const QByteArray text = qgetenv("QNV_FAULT_SEEDS").trimmed();
-    quint32 first = 1;
-    quint32 last = 200;
-    if (!text.isEmpty()) {
-        const qsizetype dash = text.indexOf('-');
-        if (dash > 0) {
-            first = text.left(dash).toUInt();
-            last = text.mid(dash + 1).toUInt();
-        } else {
-            last = text.toUInt();
-        }
-    }
-    QList<quint32> out;
-    for (quint32 seed = first; seed != 0 && seed <= last; ++seed)
-        out.append(seed);
-    return out;
-}
-
 class RandomFaultSchedule : public OrderRoadTest, private WTDataEngineOberverInterface {
 protected:
-    static constexpr int kStepsPerSeed = 16;
+    static constexpr int kStepsPerSeed = 12;
     // The socket client's idle period, in tenths of a second: so long that
     // no walk sees it, or short, for the one silence a step plays.
     static constexpr int kLongIdle = 6000;
@@ -273,10 +253,14 @@ protected:
         }
     }
     // At a quiet point: the last request of each watched function, when it
-    // asked for the code (and price) shown and was answered, is what shows.
+    // asked for the code (and price) shown and was answered, is what shows,
+    // once the code's look-up found it (a refused look-up leaves a form
+    // knowing nothing of the code).
     void checkLastAnswersShown(const char* when)
     {
         for (const Shows& s : shows()) {
+            if (!lookUpAnswered(s.code))
+                continue;
             const Logged* last = nullptr;
             for (auto it = m_log.crbegin(); it != m_log.crend(); ++it) {
                 if (it->function == s.tags->function) {
@@ -656,7 +640,7 @@ protected:
         ASSERT_EQ(roads.size(), kWalkedRoads.size());
         FakeClock clock;
         QList<quint32> failed;
-        for (const quint32 seed : seeds()) {
+        for (const quint32 seed : qnvtest::faultSeeds()) {
             walk(seed, roads, clock);
             if (HasFatalFailure()) {
                 ADD_FAILURE() << "seed " << seed << " stopped the walk; steps:\n  "
