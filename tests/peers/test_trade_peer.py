@@ -843,7 +843,12 @@ class CatalogueOverPeerTest(CatalogueTestBase):
 
     def test_request_log_tells_how_each_late_answer_ended(self):
         quote = [(1003, "0"), (1036, "600000")]
+        # The links of earlier tests closed, this one's alone open: the counts below are this test's.
+        deadline = time.monotonic() + 30
         first = self.control(cmd="counts")
+        while first["connections"] - first["closed"] > 1 and time.monotonic() < deadline:
+            time.sleep(0.005)
+            first = self.control(cmd="counts")
         self.control(cmd="set", answers={"11102": "late"})
         try:
             self.send_call(11102, quote)
@@ -859,7 +864,6 @@ class CatalogueOverPeerTest(CatalogueTestBase):
             self.login(self.ACCOUNT, self.KIND)
             self.send_call(11102, quote)
             # Let go only once the peer has seen the first link close.
-            deadline = time.monotonic() + 30
             while self.control(cmd="counts")["closed"] < first["closed"] + 2 and time.monotonic() < deadline:
                 time.sleep(0.005)
         finally:
