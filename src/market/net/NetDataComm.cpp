@@ -559,7 +559,9 @@ void NetDataComm::forgetUnwritten()
 void NetDataComm::applyLinkEnd(quint64 written)
 {
     settleTo(written);
-    if (httpMode())
+    // The end of a thread being replaced: the new connection drops what
+    // went on it (tryStartSocket).
+    if (httpMode() || m_connecting)
         return;
     QSet<quint64> unwrittenUnits;
     QSet<quint64> waiting;  // requests that go on the next link
