@@ -353,10 +353,15 @@ void TradeCatalogue::replyHandled()
 
 void TradeCatalogue::answersEnded(quint64 serial)
 {
+    bool ended = false;
     for (std::deque<Pending>& pending : m_pending) {
-        while (!pending.empty() && pending.front().ticket <= serial)
+        while (!pending.empty() && pending.front().ticket <= serial) {
             pending.pop_front();
+            ended = true;
+        }
     }
+    if (ended)
+        m_answersEndedListeners.broadcast([](AnswersEndedListener* listener) { listener->answersEnded(); });
 }
 
 bool TradeCatalogue::awaitsAnswer(quint64 ticket) const

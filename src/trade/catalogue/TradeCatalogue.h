@@ -48,7 +48,8 @@
 // they came, each exactly once, on the link they came over: a request
 // whose screen stopped waiting still owns its late answer, however many
 // of its function are out, and one whose link ended (or whose HTTP reply
-// came without it, or whose session key went) gets none.
+// came without it, or whose session key went) gets none. A listener
+// (AnswersEndedListener) hears when requests lost their answers so.
 //
 // The catalogue is an extension of the engine (TradeEngineExtension): the
 // engine owns it and destroys it with itself. Main thread only.
@@ -69,6 +70,7 @@
 #include "trade/catalogue/TradeDataEngineTransfer.h"
 #include "trade/catalogue/TradeDataEngineWealth.h"
 #include "trade/core/TradeDataEngine.h"
+#include "util/ObserverList.h"
 
 #include <QtCore/QHash>
 
@@ -80,6 +82,24 @@ namespace catalogue {
 struct RequestForm;
 struct ReplySpec;
 } // namespace catalogue
+
+// Hears that the answers of some requests can no longer come (their link
+// ended): awaitsAnswer is false for them from then on. It may be told in
+// the middle of the engine's work, so it sends nothing from the call.
+class AnswersEndedListener {
+public:
+    AnswersEndedListener() = default;
+    AnswersEndedListener(const AnswersEndedListener&) = delete;
+    AnswersEndedListener& operator=(const AnswersEndedListener&) = delete;
+    virtual void answersEnded() = 0;
+
+protected:
+    virtual ~AnswersEndedListener() { m_listedOn.leaveAll(this); }
+
+private:
+    friend class ObserverList<AnswersEndedListener>;
+    ObserverListMembership<AnswersEndedListener> m_listedOn;
+};
 
 class TradeCatalogue : public TradeEngineExtension,
                        public TradeDataEngineStockOrder,
@@ -136,6 +156,9 @@ public:
     // Whether the answer to the request of this ticket can still come: it
     // has not come, and its link has not ended.
     [[nodiscard]] bool awaitsAnswer(quint64 ticket) const;
+    // The listener hears of every request whose answer can no longer come,
+    // until it is destroyed; listening twice lists it once.
+    void listen(AnswersEndedListener* listener) { m_answersEndedListeners.attach(listener, false); }
 
     // TradeEngineExtension
     void replyArriving(int number) override;
@@ -167,4 +190,5 @@ private:
     std::optional<Pending> m_answering;
     std::optional<Restore> m_restore;
     quint64 m_lastTicket = 0;
+    ObserverList<AnswersEndedListener> m_answersEndedListeners;
 };
