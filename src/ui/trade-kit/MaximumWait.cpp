@@ -9,19 +9,27 @@ namespace tradekit {
 
 const QString MaximumWait::kNoMaximum = QStringLiteral("-");
 
+class MaximumWait::EndHearer final : public AnswersEndedListener {
+public:
+    explicit EndHearer(MaximumWait& wait) : m_wait(wait) {}
+    void answersEnded() override { m_wait.answersEnded(); }
+
+private:
+    MaximumWait& m_wait;
+};
+
 MaximumWait::MaximumWait(const QObject* guard, std::function<void()> timedOut)
     : m_guard(guard),
       m_timedOut(std::move(timedOut)),
       // One key per wait: the guard's other delayed calls are not touched.
       m_key(QStringLiteral("maximum-%1").arg(quintptr(this))),
-      m_nextKey(QStringLiteral("maximum-next-%1").arg(quintptr(this)))
+      m_endHearer(std::make_unique<EndHearer>(*this))
 {
 }
 
 MaximumWait::~MaximumWait()
 {
     cancelTimeOut();
-    cancelDelayedCalls(m_guard, m_nextKey);
 }
 
 void MaximumWait::cancelTimeOut()
@@ -36,6 +44,7 @@ void MaximumWait::await()
     m_out.append(m_sent);
     // Listed on the engine of the moment (tests make new ones).
     TradeDataEngine::Instance()->observer.attachObserver(this);
+    TradeCatalogue::Instance()->listen(m_endHearer.get());
     runAfterDelay(kSeconds, [this] { timeOut(); }, m_guard, m_key);
 }
 
@@ -46,9 +55,23 @@ void MaximumWait::ask(std::function<bool()> send)
         sendNext();
 }
 
+void MaximumWait::postNext()
+{
+    const quint64 post = ++*m_posts;
+    // Posted, not a delayed call: a delayed call keeps the Clock's time,
+    // which a fake clock holds still, while the request is due at once.
+    runOnMain(
+        [this, posts = std::weak_ptr<quint64>(m_posts), post] {
+            const std::shared_ptr<quint64> alive = posts.lock();
+            if (alive && *alive == post)
+                sendNext();
+        },
+        m_guard);
+}
+
 void MaximumWait::sendNext()
 {
-    cancelDelayedCalls(m_guard, m_nextKey);
+    ++*m_posts;
     if (!m_next)
         return;
     const std::function<bool()> send = std::move(m_next);
@@ -63,8 +86,8 @@ void MaximumWait::forget()
     // Another code's maximum waits for none of the old code's answers.
     m_sent = 0;
     m_next = nullptr;
+    ++*m_posts;
     cancelTimeOut();
-    cancelDelayedCalls(m_guard, m_nextKey);
 }
 
 bool MaximumWait::accept()
@@ -104,11 +127,20 @@ void MaximumWait::responseC(int number, const QVariant& userobj)
         // Not while the answer is handled: the request would take over the
         // type field the other screens read the answer by.
         if (m_next)
-            runAfterDelay(0, [this] { sendNext(); }, m_guard, m_nextKey);
+            postNext();
     }
     // A failure reply carries the request's own (even) number.
     if (number % 2 == 0)
         (void)take();
+}
+
+void MaximumWait::answersEnded()
+{
+    if (m_sent == 0 || TradeCatalogue::Instance()->awaitsAnswer(m_sent))
+        return;
+    m_sent = 0;
+    if (m_next)
+        postNext();
 }
 
 void MaximumWait::timeOut()

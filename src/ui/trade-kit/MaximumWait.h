@@ -19,8 +19,8 @@
 // A form needs only the maximum of its newest entries, so it asks through
 // ask(): one of its maximum requests is out at a time. Asked while one is
 // out whose answer can still come, the request waits, the newest in place
-// of any earlier, and goes once that answer is in (or the wait timed out),
-// built from the entries of that moment; the answer that came is then an
+// of any earlier, and goes once that answer is in, can no longer come (its
+// link ended) or the wait timed out, built from the entries of that moment; the answer that came is then an
 // older entry's, and is not taken. A slow link so carries one request per
 // answer, and never more of one function than the catalogue has answers
 // for.
@@ -35,6 +35,7 @@
 #include <QtCore/QVariant>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 class View;
@@ -102,14 +103,24 @@ private:
     // A refusal of an awaited request nobody took ends its wait; the
     // answer to the request out lets the waiting one go.
     void responseC(int number, const QVariant& userobj) override;
+    // Hears of the answers that can no longer come, for answersEnded().
+    class EndHearer;
+    // The request out lost its answer: the waiting one need not wait.
+    void answersEnded();
     void timeOut();
     void cancelTimeOut();
     void sendNext();
+    // sendNext() on a later pass of the event loop, unless the waiting
+    // request went or was forgotten meanwhile.
+    void postNext();
 
     const QObject* m_guard;
     std::function<void()> m_timedOut;
     QVariant m_key;
-    QVariant m_nextKey;
+    // Counts the posts of sendNext(); only the last one sends, and none
+    // once the wait is gone.
+    std::shared_ptr<quint64> m_posts = std::make_shared<quint64>(0);
+    std::unique_ptr<EndHearer> m_endHearer;
     QList<quint64> m_out;  // the tickets awaited, oldest first (0: a request refused unsent)
     quint64 m_taken = 0;
     quint64 m_sent = 0;  // the ticket sent last, until its answer comes or the wait times out
