@@ -29,6 +29,12 @@ struct TicketLog : WTDataEngineOberverInterface {
     QList<int> quoteTypes;
 };
 
+// How often the catalogue told that answers can no longer come.
+struct EndLog : AnswersEndedListener {
+    void answersEnded() override { ++heard; }
+    int heard = 0;
+};
+
 class AnswerTicketPeerTest : public CataloguePeerTest {
 protected:
     void SetUp() override
@@ -176,8 +182,9 @@ TEST_F(AnswerTicketPeerTest, AnHttpReplyWithoutItsAnswerLeavesItsRequestNone)
 
 // A link the socket client replaces by itself (the peer closed it, or it
 // went quiet past the idle period while an answer was out) loses the
-// answers of the requests written to it, and the next request of that
-// function, sent on the new link, gets its own answer.
+// answers of the requests written to it, which a listener hears of, and
+// the next request of that function, sent on the new link, gets its own
+// answer.
 class LinkEndPeerTest : public AnswerTicketPeerTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
@@ -195,8 +202,13 @@ TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
     ASSERT_TRUE(setAnswers(QStringLiteral("late")));
     const int linked = connections();
     const int read = quotesRead();
-    ASSERT_NE(askQuote("600000"), 0u);
+    EndLog ends;
+    catalogue->listen(&ends);
+    const quint64 lost = askQuote("600000");
+    ASSERT_NE(lost, 0u);
     ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() > read; }, kWaitMs));
+    EXPECT_TRUE(catalogue->awaitsAnswer(lost));
+    EXPECT_EQ(ends.heard, 0);
     if (how == "closed") {
         ASSERT_GT(command("drop", QJsonObject{{QStringLiteral("port"), QStringLiteral("trade")}})
                       .value(QStringLiteral("connections")).toInt(), 0);
@@ -204,6 +216,8 @@ TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
     // The same socket thread opens the next link.
     ASSERT_TRUE(qnvtest::waitUntil([&] { return connections() > linked; }, kWaitMs));
     EXPECT_TRUE(engine->aysncSock->hasThread());
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return ends.heard > 0; }, kWaitMs));
+    EXPECT_FALSE(catalogue->awaitsAnswer(lost));
 
     // Released now, the answer has no link left to go over.
     ASSERT_TRUE(setAnswers(QStringLiteral("default")));
