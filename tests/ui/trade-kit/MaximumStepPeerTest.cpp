@@ -6,6 +6,7 @@
 
 #include "OrderRoads.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -124,12 +125,12 @@ TEST_F(MaximumStepTest, TheOptionAccountsFormsShowTheMaximumOfThePriceShown)
 
 } // namespace
 
-// The answer out never comes (its link ended): when its wait times out
-// the form shows "-" and asks for the newest price at once.
-TEST_F(MaximumStepTest, ALostMaximumLetsTheNewestPriceGoWhenItsWaitTimesOut)
+// The answer out does not come in time: its link ends, and the newest
+// price goes at once; or the server keeps it past the wait, and the form
+// shows "-", asks for the newest price then, and drops the late answer.
+TEST_F(MaximumStepTest, ALostMaximumLetsTheNewestPriceGo)
 {
     logInWithHK();
-    FakeClock clock;
     const QList<OrderRoad> roads = ordinaryRoads();
     const OrderRoad* road = roadNamed(roads, "stock_buy");
     ASSERT_NE(road, nullptr);
@@ -138,24 +139,39 @@ TEST_F(MaximumStepTest, ALostMaximumLetsTheNewestPriceGoWhenItsWaitTimesOut)
     ViewController* form = openWithMaximum(*road, *shown);
     ASSERT_NE(form, nullptr);
 
-    holdAnswer(11110, true);
-    const int asked = requestCount(11110);
-    for (int i = 0; i < 3; ++i) {
-        road->price(form)->clickUP();
-        drain();
+    // The wait's time-out first: its late answer still comes, while the
+    // answer of a link that ended stays missing from the peer's count.
+    for (const bool linkEnds : {false, true}) {
+        SCOPED_TRACE(linkEnds ? "its link ends" : "its wait times out");
+        // Only the wait runs on it: the link's own timers keep real time.
+        std::optional<FakeClock> clock;
+        if (!linkEnds)
+            clock.emplace();
+        holdAnswer(11110, true);
+        const int asked = requestCount(11110);
+        for (int i = 0; i < 3; ++i) {
+            road->price(form)->clickUP();
+            drain();
+        }
+        ASSERT_TRUE(settle([&] { return requestCount(11110) > asked && allAnswered(1); }));
+        EXPECT_EQ(requestCount(11110), asked + 1);
+        if (linkEnds) {
+            // The server closes the link: the answer kept back has none to
+            // go over.
+            ASSERT_GT(control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
+                                          {QStringLiteral("port"), QStringLiteral("trade")}})
+                          .value(QStringLiteral("connections")).toInt(), 0);
+        } else {
+            clock->advance(tradekit::MaximumWait::kSeconds);
+            drain();
+            EXPECT_EQ(shown->text(form), tradekit::MaximumWait::kNoMaximum);
+        }
+        ASSERT_TRUE(settle([&] { return requestCount(11110) == asked + 2; }));
+        holdAnswer(11110, false);
+        ASSERT_TRUE(settle([&] {
+            return allAnswered(linkEnds ? 1 : 0) && shown->text(form) != tradekit::MaximumWait::kNoMaximum;
+        }));
+        expectNewestShown(*road, form, *shown);
+        dismissAll();
     }
-    ASSERT_TRUE(settle([&] { return requestCount(11110) > asked && allAnswered(1); }));
-    EXPECT_EQ(requestCount(11110), asked + 1);
-    // The server closes the link: the answer kept back has none to go over.
-    ASSERT_GT(control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
-                                  {QStringLiteral("port"), QStringLiteral("trade")}})
-                  .value(QStringLiteral("connections")).toInt(), 0);
-    holdAnswer(11110, false);
-
-    clock.advance(tradekit::MaximumWait::kSeconds);
-    drain();
-    ASSERT_TRUE(settle([&] { return requestCount(11110) == asked + 2 && allAnswered(1); }));
-    EXPECT_TRUE(settle([&] { return shown->text(form) != tradekit::MaximumWait::kNoMaximum; }));
-    expectNewestShown(*road, form, *shown);
-    dismissAll();
 }
