@@ -863,8 +863,13 @@ class CatalogueOverPeerTest(CatalogueTestBase):
             self.assertTrue(self.c.exchange().accepted)
             self.login(self.ACCOUNT, self.KIND)
             self.send_call(11102, quote)
-            # Let go only once the peer has seen the first link close.
-            while self.control(cmd="counts")["closed"] < first["closed"] + 2 and time.monotonic() < deadline:
+            # Let go only once the peer has seen the first link close and
+            # has read the last quote (else it is answered as usual).
+            def quotes_read():
+                entries = self.control(cmd="log", since=first["requests"])["entries"]
+                return sum(1 for e in entries if e["function"] == 11102)
+            while (self.control(cmd="counts")["closed"] < first["closed"] + 2 or quotes_read() < 3) \
+                    and time.monotonic() < deadline:
                 time.sleep(0.005)
         finally:
             self.control(cmd="set", answers={"11102": "default"})
