@@ -559,9 +559,7 @@ void NetDataComm::forgetUnwritten()
 void NetDataComm::applyLinkEnd(quint64 written)
 {
     settleTo(written);
-    // The end of a thread being replaced: the new connection drops what
-    // went on it (tryStartSocket).
-    if (httpMode() || m_connecting)
+    if (httpMode())
         return;
     QSet<quint64> unwrittenUnits;
     QSet<quint64> waiting;  // requests that go on the next link
