@@ -355,20 +355,13 @@ void NetDataComm::tryStartSocket()
     {
         QMutexLocker lock(&m_rcvMutex);
         m_rcvdBytes.clear();
-        m_linkEnds.clear();
         generation = ++m_rcvGeneration;
     }
     m_inFlight.clear();
-    m_unwritten.clear();
     dropUnanswered();
     forgetSilence();
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
-    const auto ended = [this, generation](quint64 written) { linkEnded(generation, written); };
-    const bool started =
-        aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto, ended);
-    // The old thread has left once a new one starts: nothing of it is written any more.
-    m_writtenSeen = aysncSock->writtenCount();
-    if (started) {
+    if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
         m_connecting = false;
         m_startBackoff.reset();
         m_startAgain.cancel();
@@ -411,9 +404,7 @@ void NetDataComm::finishSockSend(bool connected)
                 // wait for answers before that, too.
                 const double handedAt = Clock::now();
                 m_unanswered.append(unit.requests);
-                settleWritten();
                 if (aysncSock->sendNetAsk(unit.data)) {
-                    m_unwritten.append(Handed{unit.serial, unit.requests});
                     if (sockSendProbe)
                         sockSendProbe();
                     noteSentUnit(unit, handedAt);
@@ -493,6 +484,7 @@ void NetDataComm::receive(quint64 generation, const char* data, int length)
             // the main thread; a packet the close cut short never completes,
             // and the next connection's bytes must not be read as its rest.
             m_rcvdBytes.truncate(market::countWholePackets(m_rcvdBytes).bytes);
+            m_peerClosed = true;
         }
     }
     if (!data) {
@@ -503,98 +495,6 @@ void NetDataComm::receive(quint64 generation, const char* data, int length)
     }
     if (!m_dataPosted.exchange(true))
         runOnMain([this] { takeReceived(); }, this);
-}
-
-void NetDataComm::linkEnded(quint64 generation, quint64 written)
-{
-    // Network thread, after the ended link's last bytes.
-    {
-        QMutexLocker lock(&m_rcvMutex);
-        if (generation != m_rcvGeneration)
-            return;  // a connection given up on: its requests were dealt with then
-        // A packet the end cut short never completes.
-        m_rcvdBytes.truncate(market::countWholePackets(m_rcvdBytes).bytes);
-        m_linkEnds.append(LinkEnd{m_rcvdBytes.size(), written});
-    }
-    if (!m_dataPosted.exchange(true))
-        runOnMain([this] { takeReceived(); }, this);
-}
-
-void NetDataComm::settleTo(quint64 written)
-{
-    if (written <= m_writtenSeen)
-        return;
-    const qsizetype settled = qsizetype(std::min<quint64>(written - m_writtenSeen, quint64(m_unwritten.size())));
-    m_writtenSeen = written;
-    m_unwritten.remove(0, settled);
-}
-
-void NetDataComm::settleWritten()
-{
-    quint64 written = aysncSock->writtenCount();
-    {
-        // A link end not yet applied must still find the units written
-        // before it. The count is read first: a link end recorded after it
-        // carries at least that count.
-        QMutexLocker lock(&m_rcvMutex);
-        if (!m_linkEnds.isEmpty())
-            written = std::min(written, m_linkEnds.first().written);
-    }
-    settleTo(written);
-}
-
-void NetDataComm::forgetUnwritten()
-{
-    settleWritten();
-    QList<RequestTicket> lost;
-    for (const Handed& handed : std::exchange(m_unwritten, {})) {
-        for (const RequestTicket& ticket : handed.requests) {
-            if (takeUnanswered(ticket.serial))
-                lost.append(ticket);
-        }
-    }
-    dropRequests(lost);
-}
-
-void NetDataComm::applyLinkEnd(quint64 written)
-{
-    settleTo(written);
-    if (httpMode())
-        return;
-    QSet<quint64> unwrittenUnits;
-    QSet<quint64> waiting;  // requests that go on the next link
-    QSet<quint16> askedAgain;
-    for (const Handed& handed : m_unwritten) {
-        unwrittenUnits.insert(handed.unit);
-        for (const RequestTicket& ticket : handed.requests) {
-            waiting.insert(ticket.serial);
-            askedAgain.insert(ticket.type);
-        }
-    }
-    QList<DataBlock> sent;
-    m_inFlight.removeIf([&](const DataBlock& unit) {
-        if (unwrittenUnits.contains(unit.serial))
-            return false;
-        sent.append(unit);
-        return true;
-    });
-    // A server that keeps closing without answering at all gets no more
-    // than a few rounds of the same requests; one that answers something on
-    // each link always gets the rest again.
-    m_barrenCloses = m_bytesSinceClose ? 0 : m_barrenCloses + 1;
-    m_bytesSinceClose = false;
-    // In the trading side's server-list mode every request has a connection
-    // of its own, which the server closes once it has answered.
-    if (iptype != 1 && m_barrenCloses <= tunables.maxResends)
-        resendInFlight(sent, askedAgain);
-    QList<RequestTicket> lost;
-    m_unanswered.removeIf([&](const RequestTicket& ticket) {
-        if (waiting.contains(ticket.serial))
-            return false;
-        lost.append(ticket);
-        return true;
-    });
-    dropRequests(lost);
 }
 
 void NetDataComm::takeStatus()
@@ -610,17 +510,18 @@ void NetDataComm::takeReceived()
 {
     m_dataPosted = false;
     const qint64 bytes = m_pendingBytes.exchange(0);
-    if (bytes >= 1)
-        m_bytesSinceClose = true;
     if (m_bufferOverflowed.exchange(false))
         resetStream("the receive buffer would pass its limit");
     else
         doProcResponse();
     if (bytes >= 1) {
+        m_bytesSinceClose = true;
         if (lastBytesAt() >= m_silence.since)
             forgetSilence();
         noteReceived(bytes);
     }
+    if (m_peerClosed.exchange(false))
+        handlePeerClose();
 }
 
 bool NetDataComm::appendReceived(QByteArrayView bytes)
@@ -675,11 +576,9 @@ void NetDataComm::clearRcvBufferSize(int n)
 void NetDataComm::doProcResponse()
 {
     market::FrameCount count;
-    bool linkEnded = false;
     {
         QMutexLocker lock(&m_rcvMutex);
         count = market::countWholePackets(m_rcvdBytes, sinkTakesType, m_sink.load());
-        linkEnded = !m_linkEnds.isEmpty();
     }
     if (count.bytes > 0) {
         parserData();
@@ -687,8 +586,8 @@ void NetDataComm::doProcResponse()
         nNetWorkStatus = 0;
         if (IMarketApplication* app = marketApplication())
             app->dismissNetworkAlert();
-    } else if (count.invalid || linkEnded) {
-        parserData();  // a garbled stream is dropped and a new connection asked for
+    } else if (count.invalid) {
+        parserData();  // drops the stream and asks for a new connection
     }
 }
 
@@ -696,20 +595,12 @@ void NetDataComm::parserData()
 {
     for (;;) {
         QByteArray block;
-        std::optional<quint64> ended;
         {
             QMutexLocker lock(&m_rcvMutex);
-            // The packets of one link at a time: its end is applied after
-            // them and before any packet of the next link.
-            const qsizetype linkBytes = m_linkEnds.isEmpty() ? m_rcvdBytes.size() : m_linkEnds.first().offset;
-            const market::FrameCount count = market::countWholePackets(
-                QByteArrayView(m_rcvdBytes).first(std::min(linkBytes, m_rcvdBytes.size())), sinkTakesType,
-                m_sink.load());
+            const market::FrameCount count = market::countWholePackets(m_rcvdBytes, sinkTakesType, m_sink.load());
             if (count.bytes > 0) {
                 block = m_rcvdBytes.left(count.bytes);
                 m_rcvdBytes.remove(0, count.bytes);
-                for (LinkEnd& end : m_linkEnds)
-                    end.offset -= count.bytes;
             } else if (count.invalid) {
                 // A length that can never fit the buffer, or a type no answer
                 // has: the stream is corrupt, and waiting would only swallow
@@ -717,15 +608,9 @@ void NetDataComm::parserData()
                 lock.unlock();
                 resetStream(count.why);
                 return;
-            } else if (!m_linkEnds.isEmpty() && m_linkEnds.first().offset <= 0) {
-                ended = m_linkEnds.takeFirst().written;
             } else {
                 return;
             }
-        }
-        if (ended) {
-            applyLinkEnd(*ended);
-            continue;
         }
         m_streamGarbled = false;
         noteAnsweredRequests(block);
@@ -764,12 +649,11 @@ void NetDataComm::resetStream(const char* why)
     {
         QMutexLocker lock(&m_rcvMutex);
         m_rcvdBytes.clear();
-        m_linkEnds.clear();
         ++m_rcvGeneration;
     }
     m_bufferOverflowed = false;
+    m_peerClosed = false;
     m_inFlight.clear();
-    m_unwritten.clear();
     dropUnanswered();
     forgetSilence();
     isCreatNewSockCtx = true;
@@ -822,9 +706,27 @@ void NetDataComm::noteSentUnit(const DataBlock& unit, double handedAt)
     watchSilence(unit, handedAt);
 }
 
-void NetDataComm::resendInFlight(const QList<DataBlock>& sent, QSet<quint16> taken)
+void NetDataComm::handlePeerClose()
+{
+    QList<DataBlock> sent = std::exchange(m_inFlight, {});
+    // A server that keeps closing without answering at all gets no more
+    // than a few rounds of the same requests; one that answers something on
+    // each connection always gets the rest again.
+    m_barrenCloses = m_bytesSinceClose ? 0 : m_barrenCloses + 1;
+    m_bytesSinceClose = false;
+    // In the trading side's server-list mode every request has a connection
+    // of its own, which the server closes once it has answered.
+    if (httpMode())
+        return;
+    if (iptype != 1 && m_barrenCloses <= tunables.maxResends)
+        resendInFlight(sent);
+    dropUnanswered();
+}
+
+void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
 {
     // Newest first: a type asked for again later goes out once, as asked last.
+    QSet<quint16> taken;
     QList<DataBlock> again;
     for (auto it = sent.crbegin(); it != sent.crend(); ++it) {
         QByteArray requests;
@@ -951,8 +853,6 @@ void NetDataComm::checkSilence(quint64 serial)
     }
     const quint16 port = quint16(qBound(0, serverPort, 65535));
     aysncSock->EndInstance();
-    // Its thread wipes what it has not written; what goes again is below.
-    m_unwritten.clear();
     isCreatNewSockCtx = true;
     if (silent.startup) {
         dropUnanswered();
@@ -1011,8 +911,10 @@ void NetDataComm::handleSocketStatus(int code)
     nNetWorkStatus = code;
     if (!isFailureStatus(code))
         return;
-    // What was sent on the link that failed is dropped when its end comes
-    // in order with its bytes (applyLinkEnd).
+    // The connection is gone (the socket client opens a new one after an
+    // I/O error): what was sent on it is not answered.
+    if (!httpMode())
+        dropUnanswered();
     if (checkNetworkStatus(nullptr)) {
         const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
         if (left < 1 || bInit())
@@ -1075,7 +977,6 @@ void NetDataComm::alertViewClickedButtonAtIndex(int /*buttonIndex*/)
 void NetDataComm::clearRequestQueue(bool keepActions)
 {
     aysncSock->CancleNetData();
-    forgetUnwritten();
     // A unit left here keeps its send call (posted, or counted while the
     // connection opens).
     if (m_myReadStream)

@@ -77,7 +77,6 @@
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <atomic>
@@ -380,6 +379,7 @@ private:
     void resetStream(const char* why);
     // The server closed the connection: what was sent on it and is still
     // unanswered goes out again on the next one.
+    void handlePeerClose();
     // The first entry of that id; nullptr when none is pending.
     RequestData* pendingEntry(int type) const;
     // handedAt: Clock::now() taken right before the unit went to the socket client.
@@ -457,40 +457,11 @@ private:
     bool m_streamGarbled = false;  // dropped as garbled since the last good packet
     // Units sent on the socket whose answers may still come, oldest first.
     QList<DataBlock> m_inFlight;
-    // Units handed to the socket client and not yet written whole, oldest
-    // first, with their requests: the client writes them in that order, so
-    // its written count tells which of them went over a link that ended.
-    struct Handed {
-        quint64 unit = 0;
-        QList<RequestTicket> requests;
-    };
-    QList<Handed> m_unwritten;
-    quint64 m_writtenSeen = 0;  // the socket client's written count they were settled to
-    // Where a link of the socket ended in m_rcvdBytes (the bytes before
-    // are its whole packets) and the written count then, oldest first
-    // (guarded by m_rcvMutex).
-    struct LinkEnd {
-        qsizetype offset = 0;
-        quint64 written = 0;
-    };
-    QList<LinkEnd> m_linkEnds;
-    // Network thread: a link of connection `generation` ended.
-    void linkEnded(quint64 generation, quint64 written);
-    // Main thread, in order with the received packets: what was written by
-    // then went over the ended link and gets no answer there; what was not
-    // goes on the next link and keeps its place among the unanswered.
-    void applyLinkEnd(quint64 written);
-    void settleTo(quint64 written);
-    // Settles to the written count, but not past a link end not yet applied.
-    void settleWritten();
-    // The socket client was told to forget what it had not written.
-    void forgetUnwritten();
     bool m_bytesSinceClose = false;  // bytes came since the server last closed
     int m_barrenCloses = 0;          // closes in a row without a byte between them
     // Sends the units of `sent` whose requests are still pending again,
     // each type once (as last asked), in their order.
-    // Types in `taken` are asked again on the link already and do not go.
-    void resendInFlight(const QList<DataBlock>& sent, QSet<quint16> taken = {});
+    void resendInFlight(const QList<DataBlock>& sent);
 
     // Silent links: the earliest unit sent on this connection since it last
     // received bytes, and when the link counts as silent without any.
@@ -521,6 +492,7 @@ private:
     std::atomic<bool> m_dataPosted{false};
     std::atomic<qint64> m_pendingBytes{0};
     std::atomic<bool> m_bufferOverflowed{false};
+    std::atomic<bool> m_peerClosed{false};
     void takeReceived();
     void takeStatus();
 

@@ -399,31 +399,6 @@ TEST_F(NetDataCommPeerTest, TheRequestsALinkLosesAreNamedOnce)
     EXPECT_EQ(first.front().body().toByteArray(), QByteArray(2, 'b')) << "the older request went again";
 }
 
-// The socket client replaces a link silent for its idle period by itself.
-// What went over that link is named dropped when the link ends, not after
-// a second silent period fails the connection, and the next answer of its
-// type names the request it answers.
-TEST_F(NetDataCommPeerTest, ALinkReplacedAsIdleNamesItsRequestsDropped)
-{
-    NetDataComm* nc = marketComm(port("market"));
-    nc->aysncSock->m_nNetAliveTimeout = 10;
-    nc->tunables.maxResends = 0;
-    QList<quint64> answered;
-    sink.onBlock = [&](QByteArrayView) { answered += nc->answeredRequests(); };
-    const auto send = [&](char fill) { return nc->sendRequest(market::makeRequestPacket(2503, QByteArray(2, fill))); };
-
-    ASSERT_TRUE(setFault("silent", "market"));
-    const quint64 lost = send('x');
-    ASSERT_TRUE(waitUntil([&] { return !sink.dropped.isEmpty(); }));
-    EXPECT_EQ(sink.dropped, QList<quint64>{lost});
-    EXPECT_EQ(nc->nNetWorkStatus, 0) << "named dropped only when the connection failed";
-
-    ASSERT_TRUE(setFault("none", "market"));
-    const quint64 next = send('y');
-    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }));
-    EXPECT_EQ(answered, QList<quint64>{next});
-}
-
 // A new connection starts only once the old network thread has left, by
 // attempts spaced on the clock, and the old thread can take longer than all
 // of them (a name look-up it cannot leave). The units wait meanwhile, and
