@@ -391,40 +391,6 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
     EXPECT_FALSE(web->isShowingFailure());
 }
 
-// Space on the link Tab ringed follows it, as Enter does, also on a page
-// taller than the view, which the engine would scroll instead; a stop that
-// is no link takes it as the engine gives it (a box is ticked). Nothing
-// opens under the page, and the page does not move.
-TEST_F(WebViewTest, SpaceFollowsTheRingedLinkAsEnterDoes)
-{
-    load(QStringLiteral("<input type='checkbox' id='box'><a id='first' href='http://m.example.com/a1'>one</a>"
-                        "<div style='height:3000px'>tall</div>"));
-    QWidget* host = Screen::main().hostWidget();
-    host->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }));
-    const auto focused = [&] { return pageValue(QStringLiteral("document.activeElement ? document.activeElement.id : ''")); };
-    int opened = 0;
-    keynav::setTypingTarget([&] { return ++opened, false; });
-    const std::unique_ptr<void, void (*)(void*)> noTarget(host, [](void*) { keynav::setTypingTarget({}); });
-    recorder.refuseLinks = true;
-    recorder.offers.clear();
-
-    QTest::keyClick(host, Qt::Key_Tab);
-    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("box"); })) << qPrintable(focused());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_TRUE(waitUntil([&] { return pageValue(QStringLiteral("String(document.getElementById('box').checked)"))
-                                    == QStringLiteral("true"); }));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return !recorder.offers.isEmpty(); }));
-    EXPECT_EQ(recorder.offers.first().url, QUrl(QStringLiteral("http://m.example.com/a1")));
-    EXPECT_EQ(recorder.offers.first().type, WebNavigationType::LinkClicked);
-    EXPECT_EQ(pageValue(QStringLiteral("String(window.scrollY)")), QStringLiteral("0")) << "Space scrolled the page";
-    EXPECT_EQ(opened, 0) << "Space went on to the screen under the page";
-    EXPECT_EQ(focused(), QStringLiteral("first")) << "the link lost the focus";
-}
-
 // A right click in a page opens the window's menu, as it does on every
 // other screen, not the engine's own menu of page actions.
 TEST_F(WebViewTest, ARightClickInAPageOpensTheWindowsMenu)

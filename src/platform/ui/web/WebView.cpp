@@ -153,10 +153,7 @@ class EngineKeys : public QObject {
 public:
     // `tab` gets each Tab (true) or Shift+Tab (false) given to the page and
     // answers true when it took it from the engine.
-    // `space` gets each plain Space given to the page (its press and its
-    // release) and answers true when it took it from the engine.
-    EngineKeys(QWidget* engine, std::function<bool(bool)> tab, std::function<bool(QWidget*, bool)> space)
-        : QObject(engine), m_tab(std::move(tab)), m_space(std::move(space))
+    EngineKeys(QWidget* engine, std::function<bool(bool)> tab) : QObject(engine), m_tab(std::move(tab))
     {
         watch(engine);
     }
@@ -167,16 +164,8 @@ protected:
         if (event->type() == QEvent::ChildAdded) {
             if (QObject* child = static_cast<QChildEvent*>(event)->child())
                 watch(child);
-        } else if (event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-                && m_space(qobject_cast<QWidget*>(watched), false))
-                return true;
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-                && m_space(qobject_cast<QWidget*>(watched), true))
-                return true;
             const bool back = key->key() == Qt::Key_Backtab
                 || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
             if ((back || key->key() == Qt::Key_Tab) && m_tab(!back))
@@ -201,16 +190,7 @@ private:
             watch(child);
     }
     std::function<bool(bool)> m_tab;
-    std::function<bool(QWidget*, bool)> m_space;
 };
-
-// Follows the link that holds the page's focus (in a frame of the page's
-// own site too), as Enter does: 1; 0 when the focus is on no link.
-const QString kFollowFocusedLink = QStringLiteral(
-    "(function(){function inner(f){try{return f.contentDocument;}catch(x){return null;}}"
-    "var a=document.activeElement;"
-    "for(var d;a&&(a.tagName=='IFRAME'||a.tagName=='FRAME')&&(d=inner(a));)a=d.activeElement;"
-    "if(a&&a.matches&&a.matches('a[href],area[href]')){a.click();return 1;}return 0;})()");
 
 // Keeps a desktop window active across a change of its native window. The
 // first time an engine's widget is made in a desktop window, Qt gives the
@@ -366,36 +346,6 @@ bool WebView::takeKeyboard(bool forward)
     return true;
 }
 
-bool WebView::spaceInPage(QWidget* target, bool press)
-{
-    if (!m_page || m_engineSpace)
-        return false;
-    if (!press) {
-        // The release of a Space held back: it goes with its press.
-        return std::exchange(m_spaceHeld, false);
-    }
-    // The engine scrolls the page on a Space, or gives it back, whatever
-    // holds the focus; on a link it follows the link, as Enter does. Any
-    // other stop (a button, a box, a field) takes the Space as the engine
-    // would, handed on once the page has said where its focus is.
-    m_spaceHeld = true;
-    const QPointer<WebView> self(this);
-    const QPointer<QWidget> to(target);
-    m_page->runApplicationJavaScript(kFollowFocusedLink, [self, to](const QVariant& answer) {
-        if (!self || !to || answer.toInt() == 1)
-            return;
-        self->m_engineSpace = true;
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            if (to)
-                QCoreApplication::sendEvent(to, &key);
-        }
-        if (self)
-            self->m_engineSpace = false;
-    });
-    return true;
-}
-
 bool WebView::frameTabGivenBack(bool forward)
 {
     // The engine gives a Tab it did not use back to the window. One handed
@@ -498,9 +448,7 @@ bool WebView::ensurePage()
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
     ActivationKeeper::keep(QWidget::window());
-    new EngineKeys(
-        m_page->widget(), [this](bool forward) { return tabInPage(forward); },
-        [this](QWidget* target, bool press) { return spaceInPage(target, press); });
+    new EngineKeys(m_page->widget(), [this](bool forward) { return tabInPage(forward); });
     // A right click in the page opens the window's menu, as it does
     // everywhere else, not the engine's own (back, reload, page source).
     QWidget* engine = m_page->widget();

@@ -163,11 +163,6 @@ private:
     // frame.
     void stepInPage(bool forward, bool fresh, bool givenBack = false);
     bool m_engineTab = false;  // a Tab handed to the engine itself
-    // A plain Space given to the page (its press, else its release): on a
-    // link it follows the link; true when the view took it from the engine.
-    bool spaceInPage(QWidget* target, bool press);
-    bool m_engineSpace = false;  // a Space handed to the engine itself
-    bool m_spaceHeld = false;    // a Space taken whose release is to come
     // The way of the last Tab handed to the engine to step into or through
     // a frame of another site (+1 Tab, -1 Shift+Tab, 0 none since), and how
     // many times in a row the engine gave it back unused.
