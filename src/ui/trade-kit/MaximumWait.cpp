@@ -122,13 +122,10 @@ bool MaximumWait::take()
 void MaximumWait::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (m_sent != 0 && TradeCatalogue::Instance()->answeringTicket() == m_sent) {
-        m_sent = 0;
-        // Not while the answer is handled: the request would take over the
-        // type field the other screens read the answer by.
-        if (m_next)
-            postNext();
-    }
+    // Not while the answer is handled: the request would take over the
+    // type field the other screens read the answer by.
+    if (m_sent != 0 && TradeCatalogue::Instance()->answeringTicket() == m_sent)
+        releaseNext();
     // A failure reply carries the request's own (even) number.
     if (number % 2 == 0)
         (void)take();
@@ -136,8 +133,12 @@ void MaximumWait::responseC(int number, const QVariant& userobj)
 
 void MaximumWait::answersEnded()
 {
-    if (m_sent == 0 || TradeCatalogue::Instance()->awaitsAnswer(m_sent))
-        return;
+    if (m_sent != 0 && !TradeCatalogue::Instance()->awaitsAnswer(m_sent))
+        releaseNext();
+}
+
+void MaximumWait::releaseNext()
+{
     m_sent = 0;
     if (m_next)
         postNext();

@@ -20,8 +20,9 @@
 // ask(): one of its maximum requests is out at a time. Asked while one is
 // out whose answer can still come, the request waits, the newest in place
 // of any earlier, and goes once that answer is in, can no longer come (its
-// link ended) or the wait timed out, built from the entries of that moment; the answer that came is then an
-// older entry's, and is not taken. A slow link so carries one request per
+// link ended) or the wait timed out, built from the entries of that
+// moment; the answer that came is then an older entry's, and is not taken.
+// A slow link so carries one request per
 // answer, and never more of one function than the catalogue has answers
 // for.
 //
@@ -107,6 +108,8 @@ private:
     class EndHearer;
     // The request out lost its answer: the waiting one need not wait.
     void answersEnded();
+    // The request out is done with: the waiting one goes (posted).
+    void releaseNext();
     void timeOut();
     void cancelTimeOut();
     void sendNext();
