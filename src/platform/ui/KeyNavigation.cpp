@@ -864,7 +864,12 @@ void placeRing()
     View* host = view;
     RectF item = items.rect(s.item);
     if (View* up = view->superview()) {
-        const RectF inUp = view->convertRectToView(item, up);
+        // Only what shows of the item within its view counts: ringed over
+        // a later sibling, a row scrolled in part out of its list would
+        // have its ring run on over what lies beyond the list (the keypad
+        // under it). In its own view the ring is cut where the row is, and
+        // moves with it as the list scrolls.
+        const RectF inUp = view->convertRectToView(item.intersected(view->bounds()), up);
         const QList<View*> siblings = up->subviews();
         for (qsizetype i = siblings.indexOf(view) + 1; i < siblings.size(); ++i) {
             const View* over = siblings.at(i);

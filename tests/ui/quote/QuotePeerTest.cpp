@@ -8,7 +8,9 @@
 #include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 #include "platform/Clock.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/SegmentedControl.h"
 #include "util/Util.h"
 
 #include "QueuedPackets.h"
@@ -86,9 +88,9 @@ protected:
     }
     // The code search, its empty field's list (the recently viewed one)
     // answered; null when the answer does not come.
-    KeypadController* openSearch()
+    KeypadController* openSearch(const QStringList& recent = kServerList)
     {
-        engine()->historystocklist = kServerList;
+        engine()->historystocklist = recent;
         auto* search = dynamic_cast<KeypadController*>(QnvViewControllerMgr::Instance()->newKeypadController(0));
         if (!search)
             return nullptr;
@@ -498,6 +500,151 @@ TEST_F(QuotePeerTest, SynchronisationWithEachResultByte)
     engine()->reg_userpws = "demo123";
     list->processSelfListMenu(1);
     ASSERT_TRUE(waitFor([&] { return engine()->selfselstocklist == mine; }));
+}
+
+// The code search with the keyboard's ring on it: where the ring is, and
+// that it is the only one, one a screen, seen where it marks.
+class CodeSearchRingTest : public QuotePeerTest {
+protected:
+    // More rows than the list shows upright over the keypad.
+    const QStringList kRecent = kServerList + QStringList{QStringLiteral("SH603085"), QStringLiteral("SZ002196")};
+
+    void SetUp() override
+    {
+        QuotePeerTest::SetUp();
+        // Every row with its add button.
+        engine()->selfselstocklist.clear();
+    }
+    void TearDown() override
+    {
+        Screen::main().setLandscapeWindow(false);
+        QuotePeerTest::TearDown();
+    }
+    static void press(int key)
+    {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        QWidget* target = field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget();
+        QTest::keyClick(target, Qt::Key(key));
+        uitest::drain();
+    }
+    void turn(bool landscape)
+    {
+        Screen::main().setLandscapeWindow(landscape);
+        uitest::drain();
+        ASSERT_EQ(Screen::main().isInterfaceLandscape(), landscape);
+        ASSERT_TRUE(settle());
+        uitest::drain(10);
+    }
+    // A stop: the field being edited (item -2), else the view chosen and its
+    // item, told by what it stands for: the strip and a row's cell are
+    // built again as the list reloads for the other shape.
+    struct Stop {
+        View* view = nullptr;
+        int item = -1;
+        QString what;
+    };
+    static Stop stop(KeypadController* search)
+    {
+        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()); field && field->isEditing())
+            return Stop{field, -2, QStringLiteral("the field")};
+        View* view = keynav::selectedView();
+        const int item = keynav::selectedItem();
+        if (!view)
+            return Stop{nullptr, -1, QStringLiteral("nothing")};
+        if (dynamic_cast<SegmentedControl*>(view))
+            return Stop{view, item, QStringLiteral("segment %1").arg(item)};
+        if (view == search->queryTable())
+            return Stop{view, item, QStringLiteral("row %1").arg(item)};
+        if (auto* add = dynamic_cast<Button*>(view); add && add->isDescendantOfView(search->queryTable()))
+            return Stop{view, item, QStringLiteral("add of row %1").arg(add->tag())};
+        return Stop{view, item,
+                    QStringLiteral("%1 %2 item %3")
+                        .arg(QString::fromLatin1(typeid(*view).name()))
+                        .arg(quintptr(view), 0, 16)
+                        .arg(item)};
+    }
+    // The rings shown: the keyboard's ring, and every field that wears it
+    // while it is edited.
+    static QList<View*> rings()
+    {
+        QList<View*> shown;
+        if (View* ring = keynav::ring(); ring && ring->isVisible())
+            shown << ring;
+        // By dynamic_cast: the views are no QObject classes of their own.
+        for (View* view : Screen::main().hostWidget()->findChildren<View*>()) {
+            auto* field = dynamic_cast<TextField*>(view);
+            if (field && field->isVisible() && field->isEditing() && !field->keysElsewhere())
+                shown << field;
+        }
+        return shown;
+    }
+    // One ring, on the stop, inside what shows of it, on top where it is,
+    // and none of the ring's colour over the keypad.
+    void oneRingOn(KeypadController* search, const QString& expected, const char* when)
+    {
+        SCOPED_TRACE(testing::Message() << when << ": " << qPrintable(expected));
+        const QList<View*> shown = rings();
+        ASSERT_EQ(shown.size(), 1) << "rings shown";
+        const Stop on = stop(search);
+        ASSERT_EQ(on.what, expected);
+        View* ring = shown.first();
+        EXPECT_EQ(ring == on.view, on.item == -2) << "the ring on another view";
+        // What shows of a view, in its window: cut by the views around it.
+        const auto visible = [](const View* view) {
+            QRectF rect = view->convertRectToView(view->bounds(), nullptr);
+            for (const View* up = view->superview(); up; up = up->superview())
+                rect = rect.intersected(up->convertRectToView(up->bounds(), nullptr));
+            return rect;
+        };
+        const QRectF drawn = visible(ring);
+        ASSERT_FALSE(drawn.isEmpty()) << "the ring shows nowhere";
+        EXPECT_TRUE(visible(on.view).adjusted(-1, -1, 1, 1).contains(drawn))
+            << "the ring runs past what shows of its stop";
+        const QPointF middle = drawn.center() + ring->window()->frame().topLeft();
+        QWidget* hit = Screen::main().hostWidget()->childAt(middle.toPoint());
+        while (hit && hit != on.view)
+            hit = hit->parentWidget();
+        EXPECT_EQ(hit, on.view) << "the ringed stop lies under another view";
+        const QImage image = render();
+        const qreal dpr = image.devicePixelRatio();
+        KeyPadView* keypad = search->keyPadV();
+        const QPointF top = uitest::screenPoint(keypad, PointF(0, 0));
+        const QRect pad = QRectF(top * dpr, keypad->bounds().size() * dpr).toRect().intersected(image.rect());
+        int ringPixels = 0;
+        for (int y = pad.top(); y <= pad.bottom(); ++y) {
+            for (int x = pad.left(); x <= pad.right(); ++x)
+                ringPixels += image.pixelColor(x, y) == focusring::kColor;
+        }
+        EXPECT_EQ(ringPixels, 0) << "the ring drawn over the keypad";
+    }
+};
+
+// A ringed row the wheel scrolled in part under the keypad, its list
+// reloaded as an answer reloads it: the ring marks what shows of the row,
+// inside the list, not the whole row over the keypad.
+TEST_F(CodeSearchRingTest, ARowShownInPartIsRingedWhereItShows)
+{
+    KeypadController* search = openSearch(kRecent);
+    ASSERT_NE(search, nullptr);
+    TableView* table = search->queryTable();
+    ASSERT_EQ(table->numberOfRowsInSection(0), kRecent.size());
+    uitest::drain(10);
+    for (int key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab})
+        press(key);
+    // Down to the last row, which the list scrolls up whole into sight.
+    while (stop(search).what != QStringLiteral("row %1").arg(kRecent.size() - 1) && table->contentOffset().y() == 0)
+        press(Qt::Key_Down);
+    ASSERT_EQ(stop(search).what, QStringLiteral("row %1").arg(kRecent.size() - 1));
+    ASSERT_GT(table->contentOffset().y(), 0) << "the last row was in sight already";
+    uitest::wheelAt(uitest::screenPoint(table, rectCenter(table->bounds())), QPoint(0, 120));
+    ASSERT_EQ(table->contentOffset().y(), 0) << "the wheel left the list";
+    const RectF row = table->convertRectToView(table->rectForRowAtIndexPath(IndexPath{0, int(kRecent.size()) - 1}), nullptr);
+    const RectF list = table->convertRectToView(table->bounds(), nullptr);
+    ASSERT_TRUE(row.top() < list.bottom() && row.bottom() > list.bottom()) << "the row is not shown in part";
+    table->reloadData();
+    uitest::drain();
+    shot(QStringLiteral("quote_search_ring_row_in_part"));
+    oneRingOn(search, QStringLiteral("row %1").arg(kRecent.size() - 1), "reloaded");
 }
 
 } // namespace
