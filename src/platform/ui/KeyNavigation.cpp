@@ -2442,6 +2442,10 @@ void interfaceTurned(bool landscape)
     // goes to what stands for it in portrait.
     if (s.view && inScreen(s.view, s.view->window()))
         return;
+    // The field being edited wears the ring: Tab or a click in landscape
+    // took the keys there, and a ring taken up besides would be a second.
+    if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input) && isShown(input))
+        return;
     if (View* standIn = counterpartShown(s.view)) {
         choose(standIn, 0);
         return;

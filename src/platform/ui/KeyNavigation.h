@@ -183,9 +183,9 @@ void dropDownGone(View* list);
 void closeDropDowns();
 // The interface turns to landscape or back. Turned back, a choice the
 // portrait layout hides goes to the button that stands for it there
-// (setCounterparts); else, where nothing shown is chosen, the ring is
-// again on what was chosen before the turn to landscape, where that still
-// shows (not scrolled out of sight).
+// (setCounterparts); else, where nothing shown is chosen and no field is
+// being edited, the ring is again on what was chosen before the turn to
+// landscape, where that still shows (not scrolled out of sight).
 void interfaceTurning(bool toLandscape);
 void interfaceTurned(bool landscape);
 // Two views that hold the same buttons in a screen's portrait and

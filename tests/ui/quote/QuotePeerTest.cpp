@@ -619,6 +619,83 @@ protected:
     }
 };
 
+// Turned with the ring on each kind of stop (the field being edited, with
+// or without its keypad, the voice button, the segments), and straight
+// back; turned again, moved on by Tab, Shift+Tab or the arrows in
+// landscape, and turned back: after each turn there is one ring, on the
+// stop it was on (or moved to), where it can be seen, and never over the
+// keypad.
+TEST_F(CodeSearchRingTest, TurnsWithItsOneRingOnTheStopItWasOn)
+{
+    struct Case {
+        const char* name;
+        QList<int> toStop;  // from the field, as the search opens
+        QString stop;       // empty: a view of its own (the voice button)
+        QList<int> inLandscape;
+        QString moved;
+    };
+    // Backtab is Shift+Tab as the desktop sends it.
+    const QList<Case> cases = {
+        {"field", {}, QStringLiteral("the field"), {Qt::Key_Tab}, {}},
+        // Escape puts the keypad away, the field edited on by the desktop's keyboard.
+        {"field_typed", {Qt::Key_Escape}, QStringLiteral("the field"), {Qt::Key_Tab}, {}},
+        {"field_again", {Qt::Key_Tab, Qt::Key_Backtab}, QStringLiteral("the field"), {Qt::Key_Tab, Qt::Key_Tab},
+         QStringLiteral("segment 1")},
+        {"voice", {Qt::Key_Tab}, {}, {Qt::Key_Backtab}, QStringLiteral("the field")},
+        {"segments", {Qt::Key_Tab, Qt::Key_Tab}, QStringLiteral("segment 1"), {Qt::Key_Tab}, QStringLiteral("row 0")},
+    };
+    const auto turnWithTheRing = [&](const Case& c) {
+        KeypadController* search = openSearch(kRecent);
+        ASSERT_NE(search, nullptr);
+        ASSERT_EQ(search->queryTable()->numberOfRowsInSection(0), kRecent.size());
+        uitest::drain(10);
+        for (int key : c.toStop)
+            press(key);
+        const QString portrait = stop(search).what;
+        if (!c.stop.isEmpty()) {
+            ASSERT_EQ(portrait, c.stop);
+        }
+        ASSERT_NO_FATAL_FAILURE(oneRingOn(search, portrait, "upright"));
+        shot(QStringLiteral("quote_search_ring_%1").arg(QString::fromLatin1(c.name)));
+        const PointF offset = search->queryTable()->contentOffset();
+        const uitest::FrameTree upright = uitest::FrameTree::of(navigation()->view());
+
+        // Straight back, all is as it was.
+        ASSERT_NO_FATAL_FAILURE(turn(true));
+        ASSERT_NO_FATAL_FAILURE(oneRingOn(search, portrait, "turned"));
+        ASSERT_NO_FATAL_FAILURE(turn(false));
+        ASSERT_NO_FATAL_FAILURE(oneRingOn(search, portrait, "turned straight back"));
+        EXPECT_EQ(search->queryTable()->contentOffset().y(), offset.y());
+        EXPECT_EQ(upright.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
+
+        ASSERT_NO_FATAL_FAILURE(turn(true));
+        shot(QStringLiteral("quote_search_ring_%1_landscape").arg(QString::fromLatin1(c.name)));
+        ASSERT_NO_FATAL_FAILURE(oneRingOn(search, portrait, "turned again"));
+        for (int key : c.inLandscape)
+            press(key);
+        const QString moved = stop(search).what;
+        ASSERT_NE(moved, portrait) << "the keys in landscape went nowhere";
+        if (!c.moved.isEmpty()) {
+            ASSERT_EQ(moved, c.moved);
+        }
+        ASSERT_NO_FATAL_FAILURE(oneRingOn(search, moved, "moved in landscape"));
+
+        ASSERT_NO_FATAL_FAILURE(turn(false));
+        shot(QStringLiteral("quote_search_ring_%1_back").arg(QString::fromLatin1(c.name)));
+        ASSERT_NO_FATAL_FAILURE(oneRingOn(search, moved, "turned back"));
+    };
+    // Each case on a search of its own, upright again whatever became of
+    // the one before.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        turnWithTheRing(c);
+        Screen::main().setLandscapeWindow(false);
+        QnvViewControllerMgr::Instance()->popToRootView(false);
+        uitest::drain();
+        ASSERT_TRUE(settle());
+    }
+}
+
 // A ringed row the wheel scrolled in part under the keypad, its list
 // reloaded as an answer reloads it: the ring marks what shows of the row,
 // inside the list, not the whole row over the keypad.
