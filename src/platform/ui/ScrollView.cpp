@@ -153,6 +153,15 @@ void ScrollView::finishMotion(bool decelerating)
         m_delegate->scrollViewDidEndScrollingAnimation(*this);
 }
 
+void ScrollView::touchBeganWithin()
+{
+    if (!m_motion || m_paging || clamped(contentOffset()) != contentOffset())
+        return;
+    const bool decelerating = m_decelerating;
+    stopScrolling();
+    finishMotion(decelerating);
+}
+
 bool ScrollView::shouldBeginPan(const PointF& start, const PointF& now, bool inSubview)
 {
     if (!m_scrollEnabled || (inSubview && !m_canCancel))

@@ -13,6 +13,13 @@
 // page: the next one in the direction of a fast flick, else the nearest.
 // The mouse wheel scrolls too (a page at a time when paging).
 //
+// A touch that begins on the content while it glides or moves to an
+// animated offset stops it where it is (the delegate hears the end of the
+// motion), so the rows under a click stay under it until it is let go: a
+// click opens what lies under the pointer, not what the motion brought
+// there meanwhile. A paging view, or content still springing back inside
+// its edges, finishes its motion.
+//
 // The delegate hears, in order: scrollViewWillBeginDragging, scrollViewDidScroll
 // for every change of the offset, scrollViewDidEndDragging(willDecelerate),
 // then scrollViewWillBeginDecelerating and scrollViewDidEndDecelerating when
@@ -94,6 +101,7 @@ protected:
     void panMoved(const PointF& now) override;
     void panEnded(const PointF& now, const PointF& velocity) override;
     bool wheelScrolled(const PointF& delta) override;
+    void touchBeganWithin() override;
 
 private:
     [[nodiscard]] bool canScrollHorizontally() const;

@@ -242,6 +242,9 @@ protected:
         Q_UNUSED(inSubview);
         return false;
     }
+    // A touch began on this view or one inside it, before the view it
+    // began on hears of it (a scroll view holds its content still under it).
+    virtual void touchBeganWithin() {}
     // A view that follows a drag itself (a row's reorder grip): a touch
     // that began in it is never taken over by a view around it.
     [[nodiscard]] virtual bool keepsDrags() const { return false; }

@@ -144,7 +144,17 @@ void TouchTracker::began(View* target, int id, const QPointF& global, double tim
     tracked.samples.push_back({timestamp, global});
     const Touch touch = tracked.touch;
     s_tracked[id] = std::move(tracked);
-    target->touchesBegan({touch}, eventFor(timestamp));
+    // A scroll view stopping under the touch tells its delegate, which may
+    // change the views: the chain is taken first and each link guarded.
+    QList<QPointer<View>> chain;
+    for (View* v = target; v; v = v->superview())
+        chain.append(v);
+    for (const QPointer<View>& v : std::as_const(chain)) {
+        if (v)
+            v->touchBeganWithin();
+    }
+    if (chain.first())
+        target->touchesBegan({touch}, eventFor(timestamp));
 }
 
 void TouchTracker::moved(int id, const QPointF& global, double timestamp)

@@ -135,6 +135,53 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsWithTheScrollingAnimationCall)
     EXPECT_EQ(scroll->contentOffset(), PointF(320, 0));
 }
 
+// A press on moving content holds it where it is, so that a click acts on
+// what lies under the pointer; a paging view still settles on its page.
+TEST_F(ScrollViewTest, APressHoldsMovingContentStillUnlessItPages)
+{
+    uitest::AnimationClock clock;
+    uitest::AnimationTimerHeld held;
+    View::setAnimationsEnabled(true);
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.step(uitest::AnimationClock::kFrameMs);
+            drain(1);
+        }
+    };
+    struct Case {
+        const char* name;
+        bool paging;
+        bool glide;  // a flick, else an animated offset
+        const char* end;
+    };
+    const Case cases[] = {
+        {"animated offset", false, false, "didEndScrollingAnimation"},
+        {"glide", false, true, "didEndDecelerating"},
+        {"paging", true, false, "didEndScrollingAnimation"},
+    };
+    Finger finger;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->setPagingEnabled(c.paging);
+        scroll->setContentOffset(PointF(0, 0));
+        if (c.glide)
+            finger.drag(at(300, 100), at(200, 100), 4, 60);
+        else
+            scroll->setContentOffset(PointF(320, 0), true);
+        listener.calls.clear();
+        frames(3);
+        const PointF pressedAt = scroll->contentOffset();
+        ASSERT_GT(pressedAt.x(), c.glide ? 100 : 0);
+        ASSERT_LT(pressedAt.x(), c.glide ? 640 : 320);
+        finger.press(at(100, 100), finger.time() + 1000);
+        frames(60);
+        finger.release(at(100, 100), finger.time() + 1000);
+        frames(60);
+        EXPECT_EQ(scroll->contentOffset(), c.paging ? PointF(320, 0) : pressedAt);
+        EXPECT_EQ(listener.calls, QStringList{QString::fromLatin1(c.end)});
+    }
+}
+
 TEST_F(ScrollViewTest, TheWheelScrollsWithinTheContent)
 {
     scroll->setPagingEnabled(false);

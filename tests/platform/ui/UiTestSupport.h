@@ -23,6 +23,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -327,6 +328,23 @@ public:
 
 private:
     qint64 m_elapsed = 0;
+};
+
+// Keeps the animation timer running while it lives, for a test that steps
+// into the middle of an animation: the first step of a timer started again
+// after the clock ran on took a new animation to its end at once.
+class AnimationTimerHeld {
+public:
+    AnimationTimerHeld()
+    {
+        m_held.setStartValue(0.0);
+        m_held.setEndValue(1.0);
+        m_held.setDuration(1000000);
+        m_held.start();
+    }
+
+private:
+    QVariantAnimation m_held;
 };
 
 // A press or release of the left button as the window system gives it:

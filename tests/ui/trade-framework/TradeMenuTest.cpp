@@ -1,5 +1,6 @@
 // The main trading menu: its seven sections, the open state across visits,
-// the header taps and the scroll to a section opened low on the screen,
+// the header taps and the scroll to a section opened low on the screen
+// (and a row clicked through the window while that scroll runs),
 // the dispatch of every row by its text, the exit and the account switch,
 // and the two dialogues with the trading engine (risk information 12282,
 // risk-test consent 12184) against the engine's queue.
@@ -13,6 +14,7 @@
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/TradeMenu.h"
 
+#include "MenuClickSupport.h"
 #include "TradeUiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,14 @@ TEST_F(TradeMenuTest, ASectionOpenedLowOnTheScreenScrollsItsHeaderAndFirstRowToT
     EXPECT_NEAR(table()->contentOffset().y(), header.top(), 1);
     EXPECT_NEAR(table()->rectForRowAtIndexPath(IndexPath{4, 0}).top(), header.top() + 30, 1);
     EXPECT_EQ(menu->nSelected(), -1);
+}
+
+// The customer turned the list with the wheel and opened 港股通 low on the
+// screen; the list scrolls it up, and a row clicked meanwhile is the row
+// the pointer was on: the press holds the list still under it.
+TEST_F(TradeMenuTest, AClickWhileTheListScrollsOpensTheRowUnderThePointer)
+{
+    tradeui::expectTheRowUnderThePointerOpens<TradeMenu>(*navigation, {1, 2}, 3, 4);
 }
 
 TEST_F(TradeMenuTest, RowsOpenTheirFunctionByTextAndSection)
