@@ -1632,6 +1632,11 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Space:
         if (plain && hasSelection())
             return activateChoice();
+        // A Space the page chosen gave back unused (a stop that is no link
+        // on a page with nothing to scroll) is the page's still: no typing.
+        if (View* chosen = navigationState().view.data();
+            plain && chosen && navigationState().takers.contains(chosen) && inScreen(chosen, window))
+            return true;
         return typeIntoInput(window, key);
     case Qt::Key_Backspace:
         // In the input being edited on the window that takes the keys, not

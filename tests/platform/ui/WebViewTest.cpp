@@ -9,12 +9,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/web/WebView.h"
 
 #include "UiTestSupport.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QWindow>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
@@ -29,6 +33,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -189,6 +194,14 @@ protected:
         });
         waitUntil([&] { return done; });
         return value.toString();
+    }
+    // Until the page (its scripts on) has drawn its frames: the engine drops
+    // a key that comes before.
+    void waitForFrames()
+    {
+        web->evaluateJavaScript(QStringLiteral(
+            "window.drawn=0;requestAnimationFrame(function(){requestAnimationFrame(function(){drawn=1;});})"));
+        ASSERT_TRUE(waitUntil([&] { return pageValue(QStringLiteral("String(window.drawn)")) == u"1"; }));
     }
     Window* window = nullptr;
     WebView* web = nullptr;
@@ -389,6 +402,76 @@ TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
     QTest::keyClick(host, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return recorder.finished > finished; }));
     EXPECT_FALSE(web->isShowingFailure());
+}
+
+// Space on the link Tab ringed follows it, as Enter does, also on a page
+// taller than the view, which the engine would scroll instead; any other
+// stop takes it as the engine gives it (a field gets a space, a box is
+// ticked). Nothing opens under the page, and the page does not move. The
+// same with the page's own scripts off (a page not trusted), where only its
+// style tells where its focus is and what its field holds, and the height
+// it reports that it has drawn.
+TEST_F(WebViewTest, SpaceFollowsTheRingedLinkAsEnterDoes)
+{
+    load(QStringLiteral("<input id='field'><input type='checkbox' id='box'>"
+                        "<a id='first' href='http://m.example.com/a1'>one</a>"
+                        "<div style='height:3000px'>tall</div>"));
+    waitForFrames();
+    QWidget* host = Screen::main().hostWidget();
+    host->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }));
+    const auto focused = [&] { return pageValue(QStringLiteral("document.activeElement ? document.activeElement.id : ''")); };
+    const auto field = [&] { return pageValue(QStringLiteral("document.getElementById('field').value")); };
+    int opened = 0;
+    keynav::setTypingTarget([&] { return ++opened, false; });
+    const std::unique_ptr<void, void (*)(void*)> noTarget(host, [](void*) { keynav::setTypingTarget({}); });
+    recorder.refuseLinks = true;
+    recorder.offers.clear();
+
+    QTest::keyClick(host, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("field"); })) << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    ASSERT_TRUE(waitUntil([&] { return field() == QStringLiteral("x"); })) << qPrintable(field());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return field() == QStringLiteral("x "); })) << qPrintable(field());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("box"); })) << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return pageValue(QStringLiteral("String(document.getElementById('box').checked)"))
+                                    == QStringLiteral("true"); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !recorder.offers.isEmpty(); }));
+    EXPECT_EQ(recorder.offers.first().url, QUrl(QStringLiteral("http://m.example.com/a1")));
+    EXPECT_EQ(recorder.offers.first().type, WebNavigationType::LinkClicked);
+    EXPECT_EQ(pageValue(QStringLiteral("String(window.scrollY)")), QStringLiteral("0")) << "Space scrolled the page";
+    EXPECT_EQ(focused(), QStringLiteral("first")) << "the link lost the focus";
+
+    // The page grows as its field takes the focus (1500), holds text (3000),
+    // and as its link takes the focus (9000 in all).
+    web->setJavaScriptEnabled(false);
+    load(QStringLiteral("<style>#probe:focus{display:block;height:1500px}"
+                        "#probe:not(:placeholder-shown){display:block;height:3000px}"
+                        "#second:focus{display:inline-block;height:6000px}</style>"
+                        "<input id='probe' placeholder='p'><a id='second' href='http://m.example.com/a2'>two</a>"));
+    keynav::clearSelection();
+    host->setFocus();
+    recorder.offers.clear();
+    const auto grownTo = [&](qreal low, qreal high) {
+        return waitUntil([&] { return web->pageHeight() >= low && web->pageHeight() < high; });
+    };
+    ASSERT_TRUE(grownTo(0, 1500)) << web->pageHeight();
+    QTest::keyClick(host, Qt::Key_Tab);
+    ASSERT_TRUE(grownTo(1500, 3000)) << web->pageHeight();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    ASSERT_TRUE(grownTo(3000, 6000)) << web->pageHeight();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(grownTo(9000, 20000)) << web->pageHeight();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !recorder.offers.isEmpty(); }));
+    EXPECT_EQ(recorder.offers.first().url, QUrl(QStringLiteral("http://m.example.com/a2")));
+    EXPECT_EQ(opened, 0) << "Space went on to the screen under the page";
 }
 
 // A right click in a page opens the window's menu, as it does on every

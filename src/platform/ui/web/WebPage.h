@@ -58,6 +58,10 @@ public:
     // In a world of the application's own, apart from the page's scripts:
     // runs also where the page's own scripts may not.
     virtual void runApplicationJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+    // Runs the script in that world of every document the page loads from
+    // now on, each frame's too, as the document is made (before the page's
+    // own scripts, and also where they may not run).
+    virtual void addApplicationScript(const QString& script) = 0;
     [[nodiscard]] virtual qreal zoomFactor() const = 0;
     virtual void setZoomFactor(qreal factor) = 0;
     // Whether pages may run their own scripts (from the next navigation on).
@@ -70,7 +74,7 @@ public:
 inline constexpr const char* kWebSystemSchemes[] = {"tel", "telprompt", "sms", "mailto"};
 
 // Raised whenever WebPage or WebPageHost changes.
-constexpr int kWebPageInterfaceVersion = 2;
+constexpr int kWebPageInterfaceVersion = 3;
 constexpr const char* kWebPageFactorySymbol = "qnvCreateWebPage";
 // Makes a page in parent reporting to host; null when version differs from
 // the module's kWebPageInterfaceVersion or the engine cannot start.

@@ -143,6 +143,20 @@ QString stepFocusScript(bool forward, bool fresh, bool givenBack)
     return walk + u'(' + flag(forward) + u',' + flag(fresh) + u',' + flag(givenBack) + u')';
 }
 
+// Put into every document the page loads (each frame's): a plain Space on
+// the link that has the focus follows it, as Enter does, where the engine
+// would scroll the page or, with nothing to scroll, give the Space back to
+// the window (which opened the screen that takes typing). Decided by the
+// page as the key comes, in its order among the keys: a Space on any other
+// stop stays the engine's (a box is ticked, a field gets a space). Not one
+// the page's own script took, nor a link being edited.
+const QString kSpaceFollowsLink = QStringLiteral(
+    "addEventListener('keydown',function(e){"
+    "if(e.key!=' '||e.ctrlKey||e.altKey||e.metaKey||e.shiftKey||e.defaultPrevented)return;"
+    "var a=e.target;"
+    "if(!a||!a.matches||!a.matches('a[href],area[href]')||a.isContentEditable)return;"
+    "e.preventDefault();if(!e.repeat)a.click();});");
+
 // Between the engine's widgets and the screen's keys: Escape goes on to the
 // window (back), though the widget that takes the keyboard focus when the
 // page is clicked or Tab reaches it gives it to the page, which keeps it;
@@ -447,6 +461,7 @@ bool WebView::ensurePage()
     }
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
+    m_page->addApplicationScript(kSpaceFollowsLink);
     ActivationKeeper::keep(QWidget::window());
     new EngineKeys(m_page->widget(), [this](bool forward) { return tabInPage(forward); });
     // A right click in the page opens the window's menu, as it does

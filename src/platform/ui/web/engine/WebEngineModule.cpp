@@ -9,6 +9,7 @@
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineProfile>
 #include <QtWebEngineCore/QWebEngineScript>
+#include <QtWebEngineCore/QWebEngineScriptCollection>
 #include <QtWebEngineCore/QWebEngineSettings>
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
@@ -137,6 +138,15 @@ public:
                                           [done](const QVariant& result) { done(result); });
         else
             m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    }
+    void addApplicationScript(const QString& source) override
+    {
+        QWebEngineScript script;
+        script.setSourceCode(source);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(true);
+        m_view->page()->scripts().insert(script);
     }
     qreal zoomFactor() const override { return m_view->zoomFactor(); }
     void setZoomFactor(qreal factor) override { m_view->setZoomFactor(factor); }
