@@ -108,6 +108,9 @@ struct State {
     QHash<const View*, std::function<bool(bool)>> takers;
     // What such a view does with a Tab its widgets gave back unused.
     QHash<const View*, std::function<bool(bool)>> givenBack;
+    // What gives such a view the keys again, where they were, once its
+    // screen is back on top.
+    QHash<const View*, std::function<bool()>> takeBack;
     QPointer<View> view;  // the view the arrows walk
     int item = -1;
     // The screen on top when the choice was made: a view the screens share
@@ -902,13 +905,14 @@ bool underPopup(const View* view)
 }
 
 // The choice of a screen that another or a pop-up now covers is kept for
-// its return; not one on the navigation bar, which the screens share.
+// its return; not one on the navigation bar, which the screens share. A
+// view that took the keyboard itself is chosen without an item.
 void keepCoveredChoice(bool covered = false)
 {
     State& s = navigationState();
     ViewController* screen = s.screen.data();
     covered = covered || (screen && (coveredOnItsStack(screen) || underPopup(s.view)));
-    if (!s.view || s.item < 0 || !screen || isBar(s.view) || !covered)
+    if (!s.view || (s.item < 0 && !s.takers.contains(s.view)) || !screen || isBar(s.view) || !covered)
         return;
     s.kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
     s.kept.append({screen, s.view, s.item, s.rowList, s.rowItem});
@@ -957,6 +961,16 @@ void takeUpKeptChoice(Window* window)
         const Kept k = s.kept.at(i);
         if (k.screen != top || !inScreen(k.view, window))
             continue;
+        // A view that takes the keyboard itself has it again where it was
+        // (a page, on the link it had ringed), or nothing is chosen.
+        if (s.takers.contains(k.view)) {
+            s.kept.removeAt(i);
+            choose(k.view, -1);
+            const auto takeBack = s.takeBack.value(k.view);
+            if (!takeBack || !takeBack())
+                clearSelection();
+            return;
+        }
         // A list whose rows are still to come (asked again as its screen
         // came back) keeps the choice for them.
         const ItemsOf items(k.view);
@@ -1453,6 +1467,10 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
         if (parts.inputs.isEmpty() && !popup && !paste && navigationState().typingTarget
             && navigationState().typingTarget()) {
+            // The screen it opened may still be sliding in: the choice on
+            // the one it covers is kept for its return now, before the
+            // typing takes it away.
+            keepCoveredChoice();
             const Parts opened = partsOf(keyScreenWindow());
             if (opened.inputs.size() != 1)
                 return false;
@@ -2120,7 +2138,8 @@ void setTabStop(View* button, bool stop)
         clearSelection();
 }
 
-void setKeyboardTaker(View* view, std::function<bool(bool forward)> take, std::function<bool(bool forward)> givenBack)
+void setKeyboardTaker(View* view, std::function<bool(bool forward)> take, std::function<bool(bool forward)> givenBack,
+                      std::function<bool()> takeBack)
 {
     if (!view)
         return;
@@ -2131,10 +2150,15 @@ void setKeyboardTaker(View* view, std::function<bool(bool forward)> take, std::f
         s.givenBack.insert(view, std::move(givenBack));
     else
         s.givenBack.remove(view);
+    if (takeBack)
+        s.takeBack.insert(view, std::move(takeBack));
+    else
+        s.takeBack.remove(view);
     if (!known) {
         QObject::connect(view, &QObject::destroyed, [view] {
             navigationState().takers.remove(view);
             navigationState().givenBack.remove(view);
+            navigationState().takeBack.remove(view);
         });
     }
 }

@@ -125,9 +125,13 @@ void setTabStop(View* button, bool stop);
 // the keys (it is passed by then). Escape stays the window's. A Tab that
 // reaches the window while the view is chosen (one its own widgets gave
 // back unused) goes first to `givenBack`, which answers true when the view
-// kept it.
+// kept it; a plain Space given back so is the view's still, never typing.
+// Its screen covered (a screen opened over it, a pop-up) while it is chosen,
+// it stays chosen for its return: back on top, `takeBack` gives it the keys
+// again where they were (its own ring where it was), and answers false
+// when it cannot take them (nothing is chosen then).
 void setKeyboardTaker(View* view, std::function<bool(bool forward)> take,
-                      std::function<bool(bool forward)> givenBack = {});
+                      std::function<bool(bool forward)> givenBack = {}, std::function<bool()> takeBack = {});
 // Tab (or Shift+Tab) leaving such a view past its last (or first) stop: the
 // screen's next stop after it; false when nothing took it.
 bool tabFromTaker(View* view, bool forward);

@@ -474,6 +474,69 @@ TEST_F(WebViewTest, SpaceFollowsTheRingedLinkAsEnterDoes)
     EXPECT_EQ(opened, 0) << "Space went on to the screen under the page";
 }
 
+// On the page's screen: a character typed while the page has the keys
+// opens the screen that takes typing (as the code search slides in over a
+// market screen), a Space on a stop that is no link, with nothing to
+// scroll, stays the page's; back on the page, the link it had ringed is
+// ringed again and Enter follows it.
+TEST_F(WebViewTest, BackOnThePageItsRingedLinkHasTheKeysAgain)
+{
+    auto* screen = new ViewController();
+    auto* stack = new NavigationController(screen);
+    window->setRootViewController(stack);
+    // The page goes with its stack, before its delegate does.
+    const auto gone = qScopeGuard([&] {
+        window->setRootViewController(nullptr);
+        delete stack;
+    });
+    web->removeFromSuperview();
+    screen->view()->addSubview(web);
+    load(QStringLiteral("<a id='first' href='http://m.example.com/a1'>one</a> <span id='note' tabindex='0'>note</span>"));
+    waitForFrames();
+    QWidget* host = Screen::main().hostWidget();
+    host->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }));
+    const auto focused = [&] { return pageValue(QStringLiteral("document.activeElement ? document.activeElement.id : ''")); };
+    const auto ringed = [&] {
+        return web->engineView()->isAncestorOf(QApplication::focusWidget())
+            && pageValue(QStringLiteral("document.activeElement.matches(':focus') ? document.activeElement.id : ''"))
+            == QStringLiteral("first");
+    };
+    QPointer<TextField> field;
+    keynav::setTypingTarget([&] {
+        auto* search = new ViewController();
+        field = new TextField(RectF(10, 10, 200, 30));
+        search->view()->addSubview(field);
+        View::setAnimationsEnabled(true);
+        stack->pushViewController(search, true);
+        return true;
+    });
+    const std::unique_ptr<void, void (*)(void*)> noTarget(host, [](void*) { keynav::setTypingTarget({}); });
+    recorder.refuseLinks = true;
+    recorder.offers.clear();
+
+    QTest::keyClick(host, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("note"); })) << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    // Slid in, the page's screen gone from the window.
+    ASSERT_TRUE(waitUntil([&] { return field && field->window() && !web->window(); }));
+    EXPECT_EQ(field->text(), QStringLiteral("x")) << "the Space the page gave back was typed";
+
+    QTest::keyClick(host, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == screen && web->window() && !(field && field->window()); }));
+    EXPECT_TRUE(waitUntil(ringed)) << qPrintable(focused());
+    EXPECT_EQ(keynav::selectedView(), web);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !recorder.offers.isEmpty(); }));
+    EXPECT_EQ(recorder.offers.first().url, QUrl(QStringLiteral("http://m.example.com/a1")));
+    EXPECT_EQ(recorder.offers.first().type, WebNavigationType::LinkClicked);
+}
+
 // A right click in a page opens the window's menu, as it does on every
 // other screen, not the engine's own menu of page actions.
 TEST_F(WebViewTest, ARightClickInAPageOpensTheWindowsMenu)

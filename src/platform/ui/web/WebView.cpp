@@ -343,20 +343,34 @@ WebView::WebView(const RectF& frame) : View(frame)
     setBackgroundColor(Qt::white);
     keynav::setKeyboardTaker(
         this, [this](bool forward) { return takeKeyboard(forward); },
-        [this](bool forward) { return frameTabGivenBack(forward); });
+        [this](bool forward) { return frameTabGivenBack(forward); }, [this] { return takeKeyboardBack(); });
+}
+
+bool WebView::pageTakesKeys() const
+{
+    return m_page && !isShowingFailure() && m_page->widget()->isVisible();
 }
 
 bool WebView::takeKeyboard(bool forward)
 {
-    // Nothing to walk in a page not shown (still loading, or the failure
-    // page in its place, whose 重试 is a stop of its own).
-    if (!m_page || isShowingFailure() || !m_page->widget()->isVisible())
+    if (!pageTakesKeys())
         return false;
     m_frameTab = 0;
     m_frameTabsBack = 0;
     m_page->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Its first link, or its last.
     stepInPage(forward, true);
+    return true;
+}
+
+bool WebView::takeKeyboardBack()
+{
+    if (!pageTakesKeys())
+        return false;
+    // Not for a Tab's reason, for which the engine would move the page's
+    // focus to its first stop: the page's focus comes back where it was,
+    // and with it the ring.
+    m_page->widget()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -18,9 +18,13 @@
 // The keyboard: Tab reaching the view on its screen (keynav) gives the page
 // the focus, its first link ringed (Shift+Tab: its last) in the keyboard's
 // ring colour, whatever the page's style; Tab walks the links, each
-// ringed in turn, Enter follows one, the arrows and PageUp/PageDown scroll, and Tab
-// past the last link goes on to the screen's next stop. Escape (back) stays
-// the window's while the page has the keyboard focus.
+// ringed in turn, Enter or Space follows one (Space elsewhere stays the
+// page's: it ticks a box, types in a field, scrolls, and never goes on to
+// the screen), the arrows and PageUp/PageDown scroll, and Tab past the last
+// link goes on to the screen's next stop. Escape (back) stays the window's
+// while the page has the keyboard focus. A screen opened over the page
+// while it has the keyboard (a character typed opens the code search)
+// gives it back on its return, on the link it had ringed.
 //
 // Until its first page has loaded the view shows the spinning wheel in its
 // middle over its own background, the engine's widget kept out of sight
@@ -150,6 +154,13 @@ private:
     // Tab reached the view: the page takes the keyboard; false while no
     // page is shown.
     bool takeKeyboard(bool forward);
+    // Its screen back on top after another covered it while the page had
+    // the keyboard: the page takes it again, its focus where it was; false
+    // while no page is shown.
+    bool takeKeyboardBack();
+    // Whether a page is shown to take the keyboard (not while it loads,
+    // nor the failure page in its place, whose 重试 is a stop of its own).
+    [[nodiscard]] bool pageTakesKeys() const;
     // Tab given to the page: moves the page's focus to its next stop, or
     // past its last (Shift+Tab its first) to the screen's next stop. True
     // when the view took it from the engine.
