@@ -498,30 +498,39 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     setContentOffset(PointF(contentOffset().x(), y), animated);
 }
 
-void TableView::cellTouchBegan(TableViewCell* cell)
+void TableView::cellTouchBegan(TableViewCell* cell, const PointF& point)
 {
+    Q_UNUSED(cell);
+    m_pressed = indexPathForRowAtPoint(point);
     if (m_deleting.isValid())
         return;
-    if (m_allowsSelection)
-        cell->setHighlighted(true);
+    if (TableViewCell* pressed = cellForRowAtIndexPath(m_pressed); pressed && m_allowsSelection)
+        pressed->setHighlighted(true);
+}
+
+void TableView::endPress(TableViewCell* cell)
+{
+    cell->setHighlighted(false);
+    if (TableViewCell* pressed = cellForRowAtIndexPath(m_pressed))
+        pressed->setHighlighted(false);
+    m_pressed = IndexPath();
 }
 
 void TableView::cellTouchCancelled(TableViewCell* cell)
 {
-    cell->setHighlighted(false);
+    endPress(cell);
 }
 
-void TableView::cellTapped(TableViewCell* cell, bool inside)
+void TableView::cellTapped(TableViewCell* cell, const PointF& point)
 {
-    cell->setHighlighted(false);
+    const IndexPath pressed = m_pressed;
+    endPress(cell);
     if (m_deleting.isValid()) {
         hideDeleteButton();
         return;
     }
-    if (!inside || !m_allowsSelection)
-        return;
-    IndexPath path = indexPathForCell(cell);
-    if (!path.isValid())
+    IndexPath path = indexPathForRowAtPoint(point);
+    if (!path.isValid() || path != pressed || !m_allowsSelection)
         return;
     const QPointer<TableView> self = this;
     if (m_tableDelegate) {

@@ -10,8 +10,9 @@
 // the table also runs by itself before its first layout. Section headers
 // scroll with the rows.
 //
-// Selection is single: a tap on a row (a touch that ends on it without
-// becoming a drag) asks willSelectRow (which may redirect or refuse it),
+// Selection is single: a tap on a row (a touch that begins and ends on it,
+// by the exact point under the pointer, without becoming a drag) asks
+// willSelectRow (which may redirect or refuse it),
 // deselects the previous row (didDeselectRow) and selects the new one
 // (didSelectRow). selectRow()/deselectRow() change the selection without
 // telling the delegate. reloadData() clears it.
@@ -203,9 +204,16 @@ private:
     // `hide` is false); the cell, or null when it was dropped.
     TableViewCell* enqueue(const IndexPath& indexPath, bool hide = true);
     View* makeTitleView(const QString& title, bool header) const;
-    void cellTouchBegan(TableViewCell* cell);
-    void cellTapped(TableViewCell* cell, bool inside);
+    // A touch on a cell, at a point in the table's content coordinates.
+    // The row is the one under the point, whichever cell's widget took
+    // the press: at a fractional offset neighbouring cells share a pixel
+    // row, and the widget on top there may be the row next to the one the
+    // pointer is on.
+    void cellTouchBegan(TableViewCell* cell, const PointF& point);
+    void cellTapped(TableViewCell* cell, const PointF& point);
     void cellTouchCancelled(TableViewCell* cell);
+    // Takes the highlight off the cell and off the pressed row's.
+    void endPress(TableViewCell* cell);
     void cellSwiped(TableViewCell* cell);
     void accessoryTapped(TableViewCell* cell);
     void deleteTapped(TableViewCell* cell);
@@ -245,4 +253,5 @@ private:
     QHash<QString, QList<QPointer<TableViewCell>>> m_reuse;
     IndexPath m_selected;
     IndexPath m_deleting;
+    IndexPath m_pressed;  // the row under a touch begun on a cell
 };

@@ -404,7 +404,7 @@ void TableViewCell::touchesBegan(const TouchSet& touches, const TouchEvent& even
         return;
     }
     if (m_table)
-        m_table->cellTouchBegan(this);
+        m_table->cellTouchBegan(this, touches.first().locationInView(m_table));
 }
 
 void TableViewCell::touchesMoved(const TouchSet& touches, const TouchEvent& event)
@@ -446,7 +446,7 @@ void TableViewCell::touchesEnded(const TouchSet& touches, const TouchEvent& even
         return;
     }
     if (m_table && !m_swiped && !touches.isEmpty())
-        m_table->cellTapped(this, bounds().contains(touches.first().locationInView(this)));
+        m_table->cellTapped(this, touches.first().locationInView(m_table));
     else if (m_table)
         m_table->cellTouchCancelled(this);
 }

@@ -20,6 +20,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -255,6 +256,35 @@ TEST_F(TableViewTest, ATapSelectsDeselectingThePreviousRow)
     EXPECT_EQ(model.calls, (QStringList{QStringLiteral("willSelect 1,2"), QStringLiteral("didDeselect 0,1"),
                                         QStringLiteral("didSelect 1,2")}));
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+}
+
+// At a fractional offset two neighbouring rows share a pixel row of the
+// screen, and the cell whose widget lies on top there took the press: a
+// click on the edge of a row went to the row beside it. Every pixel row
+// across a few rows, clicked through the window, selects the row the
+// pointer is on.
+TEST_F(TableViewTest, AClickSelectsTheRowUnderThePointerAtAFractionalOffset)
+{
+    model.sections = {{}};
+    model.titles.clear();
+    for (int i = 0; i < 40; ++i)
+        model.sections[0].append(QStringLiteral("row %1").arg(i));
+    table->reloadData();
+    for (const qreal offset : {40.4, 83.7}) {
+        table->setContentOffset(PointF(0, offset));
+        drain();
+        const QPointF top = screenPoint(table, PointF(100, offset + 80));
+        int ms = 100000;
+        for (int pixel = 0; pixel < 140; ++pixel) {
+            const QPoint at(int(top.x()), int(std::ceil(top.y())) + pixel);
+            const IndexPath under = table->indexPathForRowAtPoint(
+                table->convertPointFromView(QPointF(at) - window->frame().topLeft(), nullptr));
+            table->deselectRow(table->indexPathForSelectedRow(), false);
+            uitest::windowClick(at, ms += 1000);
+            drain();
+            EXPECT_EQ(table->indexPathForSelectedRow(), under) << "offset " << offset << ", pixel " << at.y() << ": row " << under.row;
+        }
+    }
 }
 
 TEST_F(TableViewTest, TheDelegateMayRedirectOrRefuseASelection)

@@ -1,9 +1,12 @@
-// The margin menu's sections opened and closed by their headers, and the
+// The margin menu's sections opened and closed by their headers, a row
+// clicked through the window while the menu scrolls to one, and the
 // two small menus: the contract menu (37) routing to the open and settled
 // contract lists, the collateral-transfer menu (41) to the transfer form;
 // screenshots of each with the peer's data.
 
 #include "MarginTestSupport.h"
+
+#include "../trade-framework/MenuClickSupport.h"
 
 namespace {
 
@@ -40,6 +43,13 @@ TEST_F(MarginMenusTest, HeadersOpenAndCloseTheirSections)
     backToMenu();
     EXPECT_FALSE(margin->lists().at(0).opened);
     EXPECT_TRUE(margin->lists().at(7).opened);
+}
+
+// 银证转账 opened low on the turned list scrolls up; a row clicked
+// meanwhile is the row the pointer was on.
+TEST_F(MarginMenusTest, AClickWhileTheListScrollsOpensTheRowUnderThePointer)
+{
+    tradeui::expectTheRowUnderThePointerOpens<MarginMenu>(*navigation, {1, 3}, 3, 5);
 }
 
 TEST_F(MarginMenusTest, TheSmallMenusRouteToTheirLists)
