@@ -66,9 +66,11 @@ struct Kept {
     QPointer<ViewController> screen;
     QPointer<View> view;
     int item = -1;
-    // A row's own button chosen: the list and row it stands in.
+    // A row's own button chosen: the list and row it stands in, and which
+    // of the row's buttons it is.
     QPointer<View> rowList;
     int rowItem = -1;
+    int rowButton = -1;
 };
 
 struct DropDown {
@@ -124,6 +126,9 @@ struct State {
     // the arrows go on from the row.
     QPointer<View> rowList;
     int rowItem = -1;
+    // Which of the row's buttons it is: the row's cell made anew (a list
+    // laid out for the other shape) has the ring on its button in that place.
+    int rowButton = -1;
     // The column of a picker that Up and Down turn (Left and Right choose it).
     QPointer<View> picker;
     int pickerComponent = 0;
@@ -158,6 +163,10 @@ struct State {
     // The choice made in portrait while the interface is in landscape,
     // where its view may be hidden: turned back, the ring is on it again.
     Kept portrait;
+    // Where the scroll views around that choice stood in portrait: turned
+    // back with the same choice, the lists the turn scrolled to keep it in
+    // sight are where they were.
+    QList<QPair<QPointer<ScrollView>, PointF>> portraitOffsets;
     // Views that hold the same buttons in the two layouts of a screen.
     QList<QPair<QPointer<View>, QPointer<View>>> counterparts;
 };
@@ -893,6 +902,7 @@ void choose(View* view, int item)
     s.item = item;
     s.rowList = nullptr;
     s.rowItem = -1;
+    s.rowButton = -1;
     s.screen = view ? topScreen(view->window()) : nullptr;
     placeRing();
 }
@@ -915,7 +925,7 @@ void keepCoveredChoice(bool covered = false)
     if (!s.view || (s.item < 0 && !s.takers.contains(s.view)) || !screen || isBar(s.view) || !covered)
         return;
     s.kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
-    s.kept.append({screen, s.view, s.item, s.rowList, s.rowItem});
+    s.kept.append({screen, s.view, s.item, s.rowList, s.rowItem, s.rowButton});
 }
 
 // The item Enter presses in a pop-up or a window above the screens (in
@@ -946,6 +956,7 @@ void chooseKept(const Kept& k, const ItemsOf& items)
     State& s = navigationState();
     s.rowList = k.rowList;
     s.rowItem = k.rowList ? k.rowItem : -1;
+    s.rowButton = k.rowList ? k.rowButton : -1;
 }
 
 // Back on a screen whose choice was kept (nothing chosen since): the ring
@@ -1402,6 +1413,52 @@ void chooseRowButton(View* list, int item, Button* button)
     choose(button, 0);
     navigationState().rowList = list;
     navigationState().rowItem = item;
+    navigationState().rowButton = int(rowButtons(list, item).indexOf(button));
+}
+
+// A row's button chosen whose row has a cell made anew (its list laid out
+// for the other shape): the ring goes to the button in the same place of
+// the row's new cell, or to the row where that has none.
+void followRowButton()
+{
+    State& s = navigationState();
+    View* list = s.rowList.data();
+    if (!list || s.rowButton < 0)
+        return;
+    const int item = s.rowItem;
+    const QList<Button*> buttons = rowButtons(list, item);
+    if (buttons.contains(s.view.data()))
+        return;
+    if (s.rowButton < buttons.size())
+        chooseRowButton(list, item, buttons.at(s.rowButton));
+    else
+        choose(list, item);
+}
+
+// After a turn of the interface: the choice that still shows is brought
+// into sight in the new layout (a row the shorter list would leave under
+// the keypad below it) and ringed again (a row's button on its row's cell
+// made anew for the new shape).
+void keepChoiceInSight()
+{
+    State& s = navigationState();
+    if (View* list = s.rowList.data(); list && isShown(list)) {
+        const ItemsOf items(list);
+        if (s.rowItem >= items.count())
+            return;
+        items.reveal(s.rowItem);
+        followRowButton();
+        placeRing();
+        return;
+    }
+    View* view = s.view.data();
+    if (!view || s.item < 0 || !isShown(view))
+        return;
+    const ItemsOf items(view);
+    if (s.item >= items.count())
+        return;
+    items.reveal(s.item);
+    placeRing();
 }
 
 // Tab from a ringed row into its own buttons, and on through them; past the
@@ -2256,6 +2313,7 @@ void clearSelection()
     s.item = -1;
     s.rowList = nullptr;
     s.rowItem = -1;
+    s.rowButton = -1;
     if (s.ring)
         s.ring->setHidden(true);
 }
@@ -2299,7 +2357,7 @@ void handOver(View* from, View* to)
     // one's items as a kept choice does.
     if (s.view == from && s.item >= 0 && s.screen) {
         s.kept.removeIf([&s](const Kept& k) { return k.screen == s.screen; });
-        s.kept.append({s.screen, to, s.item, {}, -1});
+        s.kept.append({s.screen, to, s.item, {}, -1, -1});
         clearSelection();
     }
     for (Kept& k : s.kept) {
@@ -2457,16 +2515,36 @@ void closeDropDowns()
 void interfaceTurning(bool toLandscape)
 {
     State& s = navigationState();
-    if (toLandscape)
-        s.portrait = {s.screen, s.view, s.item, s.rowList, s.rowItem};
+    if (!toLandscape)
+        return;
+    s.portrait = {s.screen, s.view, s.item, s.rowList, s.rowItem, s.rowButton};
+    s.portraitOffsets.clear();
+    for (View* up = s.rowList ? s.rowList.data() : s.view.data(); up; up = up->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(up))
+            s.portraitOffsets.append({scroll, scroll->contentOffset()});
+    }
 }
 
 void interfaceTurned(bool landscape)
 {
     State& s = navigationState();
-    if (landscape)
+    if (landscape) {
+        keepChoiceInSight();
         return;
+    }
     const Kept k = std::exchange(s.portrait, Kept{});
+    const auto offsets = std::exchange(s.portraitOffsets, {});
+    // Turned back with the choice it had: the lists stand where they stood,
+    // which showed it.
+    const bool unmoved = k.rowList ? s.rowList == k.rowList && s.rowItem == k.rowItem
+                                   : s.view && s.view == k.view && s.item == k.item;
+    if (unmoved) {
+        for (const auto& [scroll, offset] : offsets) {
+            if (scroll)
+                scroll->setContentOffset(offset, false);
+        }
+    }
+    keepChoiceInSight();
     // A choice made in landscape that still shows stays; one the turn hid
     // goes to what stands for it in portrait.
     if (s.view && inScreen(s.view, s.view->window()))

@@ -189,7 +189,10 @@ void closeDropDowns();
 // portrait layout hides goes to the button that stands for it there
 // (setCounterparts); else, where nothing shown is chosen and no field is
 // being edited, the ring is again on what was chosen before the turn to
-// landscape, where that still shows (not scrolled out of sight).
+// landscape, where that still shows (not scrolled out of sight). After
+// either turn the chosen item is scrolled into sight in the new layout (a
+// row's own button ringed on the row's new cell); turned straight back,
+// the lists around it stand where they stood.
 void interfaceTurning(bool toLandscape);
 void interfaceTurned(bool landscape);
 // Two views that hold the same buttons in a screen's portrait and

@@ -620,11 +620,11 @@ protected:
 };
 
 // Turned with the ring on each kind of stop (the field being edited, with
-// or without its keypad, the voice button, the segments), and straight
-// back; turned again, moved on by Tab, Shift+Tab or the arrows in
-// landscape, and turned back: after each turn there is one ring, on the
-// stop it was on (or moved to), where it can be seen, and never over the
-// keypad.
+// or without its keypad, the voice button, the segments, the row right
+// above the keypad, that row's add button), and straight back; turned
+// again, moved on by Tab, Shift+Tab or the arrows in landscape, and turned
+// back: after each turn there is one ring, on the stop it was on (or moved
+// to), where it can be seen, and never over the keypad.
 TEST_F(CodeSearchRingTest, TurnsWithItsOneRingOnTheStopItWasOn)
 {
     struct Case {
@@ -634,6 +634,8 @@ TEST_F(CodeSearchRingTest, TurnsWithItsOneRingOnTheStopItWasOn)
         QList<int> inLandscape;
         QString moved;
     };
+    const QList<int> toLastWholeRow = {Qt::Key_Tab,  Qt::Key_Tab,  Qt::Key_Tab, Qt::Key_Down,
+                                       Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down};
     // Backtab is Shift+Tab as the desktop sends it.
     const QList<Case> cases = {
         {"field", {}, QStringLiteral("the field"), {Qt::Key_Tab}, {}},
@@ -643,6 +645,9 @@ TEST_F(CodeSearchRingTest, TurnsWithItsOneRingOnTheStopItWasOn)
          QStringLiteral("segment 1")},
         {"voice", {Qt::Key_Tab}, {}, {Qt::Key_Backtab}, QStringLiteral("the field")},
         {"segments", {Qt::Key_Tab, Qt::Key_Tab}, QStringLiteral("segment 1"), {Qt::Key_Tab}, QStringLiteral("row 0")},
+        {"row", toLastWholeRow, QStringLiteral("row 5"), {Qt::Key_Up}, QStringLiteral("row 4")},
+        {"add", toLastWholeRow + QList<int>{Qt::Key_Tab}, QStringLiteral("add of row 5"), {Qt::Key_Backtab},
+         QStringLiteral("row 5")},
     };
     const auto turnWithTheRing = [&](const Case& c) {
         KeypadController* search = openSearch(kRecent);
@@ -660,7 +665,8 @@ TEST_F(CodeSearchRingTest, TurnsWithItsOneRingOnTheStopItWasOn)
         const PointF offset = search->queryTable()->contentOffset();
         const uitest::FrameTree upright = uitest::FrameTree::of(navigation()->view());
 
-        // Straight back, all is as it was.
+        // Straight back, all is as it was: the list stands where it stood,
+        // though landscape scrolled it to the ring.
         ASSERT_NO_FATAL_FAILURE(turn(true));
         ASSERT_NO_FATAL_FAILURE(oneRingOn(search, portrait, "turned"));
         ASSERT_NO_FATAL_FAILURE(turn(false));
