@@ -25,6 +25,9 @@
 #                      its "set" command before the application starts (default:
 #                      none); '{"update": 1}' announces a newer version, so the
 #                      upgrade prompt follows the start-up news
+#   QNV_MARKET_PEER_LOG  a file the market peer appends every request to, one
+#                      JSON line each with its time in seconds since the peer
+#                      started (its type, tag and code)
 #
 # While it runs, a second invocation hands a push message or a URL to it:
 #   <build>/src/app/qnv --push '{"aps":{"alert":"浦发银行到价","redirect":"304"}}'
@@ -79,7 +82,9 @@ with socket.create_connection(("127.0.0.1", int(sys.argv[1]))) as s:
     s.sendall(json.dumps({"cmd": "hk", "account": "10001000", "shareholders": [["17", "H10001000"]]}).encode() + b"\n")
     s.makefile().readline()
 PY
-start_peer market_peer 4 --trade-address "127.0.0.1:$trade"
+market_args=(--trade-address "127.0.0.1:$trade")
+[ -n "${QNV_MARKET_PEER_LOG:-}" ] && market_args+=(--request-log "$QNV_MARKET_PEER_LOG")
+start_peer market_peer 4 "${market_args[@]}"
 if [ -n "${QNV_MARKET_PEER_SET:-}" ]; then
   python3 - "$(port_of market_peer control)" "$QNV_MARKET_PEER_SET" <<'PY'
 import json, socket, sys

@@ -468,6 +468,7 @@ class MarketPeer(peerkit.PeerServer):
         self.data_lock = threading.RLock()
         self.stats = Stats((MANAGE, MARKET, HTTP))
         self.trade_address = args.trade_address
+        self.request_log = RequestLog(args.request_log) if args.request_log else None
 
         # Per role, packet type -> handler(packet) returning None (no
         # answer), a body (answer of the same type and tag), or a list of
@@ -583,6 +584,8 @@ class MarketPeer(peerkit.PeerServer):
         if packet.type == mw.TYPE_SESSION:
             self.stats.session(mw.session_id_of(packet.body))
         fields = self.record_request(role, packet)
+        if self.request_log is not None:
+            self.request_log.write(role, packet, fields)
         if canned is not False:
             result = canned
         else:
@@ -1871,10 +1874,32 @@ def _parse_indices(value):
 market_alerts.install(MarketPeer)
 
 
+class RequestLog:
+    """Every request as one JSON line with its arrival time, for watching what
+    a running application asks for and when (a whole run, not the last 64)."""
+
+    def __init__(self, path):
+        self._lock = threading.Lock()
+        self._file = open(path, "a", encoding="utf-8", buffering=1)
+        self._start = time.monotonic()
+
+    def write(self, role, packet, fields):
+        entry = {"t": round(time.monotonic() - self._start, 3), "port": role, "type": packet.type,
+                 "tag": packet.tag}
+        if fields is not None:
+            for key in ("code", "pos", "kind", "subtype"):
+                if key in fields and not isinstance(fields[key], (bytes, bytearray)):
+                    entry[key] = fields[key]
+        with self._lock:
+            self._file.write(json.dumps(entry, ensure_ascii=False) + "\n")
+
+
 def parse_args(argv):
     def trade_address(p):
         p.add_argument("--trade-address", default="127.0.0.1:0",
                        help='trading server named in the server list, "address:port"')
+        p.add_argument("--request-log", default=None,
+                       help="append every request received as a JSON line with its time to this file")
     return peerkit.parse_args(argv, "Loopback management/market server for tests.", (MANAGE, MARKET, HTTP),
                               trade_address)
 

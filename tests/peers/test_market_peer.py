@@ -10,6 +10,7 @@ import random
 import socket
 import struct
 import sys
+import tempfile
 import time
 import unittest
 
@@ -2078,6 +2079,33 @@ class ListenerTest(unittest.TestCase):
                 other.bind(address)
         listener.resume()
         socket.create_connection(address, timeout=kit.HANG).close()
+
+
+class RequestLogTest(unittest.TestCase):
+    def test_every_request_is_a_line_in_arrival_order_with_its_code(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "requests.log")
+            proc, ports = kit.start_peer("market_peer.py", ("--request-log", path))
+            try:
+                c = Client(ports["market"])
+                q = RunningPeerTest.quote_request
+                c.send(q(0x05, 2940, "SH600000") + q(0x06, 2941, "HK00700", "ih", -1, -14)
+                       + q(0x05, 2940, "SH600000") + mw.encode_packet(0x07, 2207) + mw.encode_packet(0x08, 9999))
+                c.read(5)
+                c.close()
+            finally:
+                proc.stdin.close()
+                proc.wait(kit.HANG)
+                proc.stdout.close()
+            with open(path, encoding="utf-8") as f:
+                lines = [json.loads(line) for line in f]
+        self.assertEqual([(e["port"], e["type"], e["tag"], e.get("code"), e.get("pos")) for e in lines],
+                         [("market", 2940, 5, "SH600000", None), ("market", 2941, 6, "HK00700", -1),
+                          ("market", 2940, 5, "SH600000", None), ("market", 2207, 7, None, None),
+                          ("market", 9999, 8, None, None)])
+        times = [e["t"] for e in lines]
+        self.assertEqual(times, sorted(times))
+        self.assertGreaterEqual(times[0], 0)
 
 
 class LifecycleTest(unittest.TestCase):
