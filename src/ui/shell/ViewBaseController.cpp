@@ -211,8 +211,13 @@ void ViewBaseController::viewWillAppear(bool animated)
     if (IMarketScreenManager* manager = IMarketScreenManager::instance())
         manager->setAutoSwitchType(0);
     m_isviewupdate = true;
-    if (m_savDistance == 0)
+    // The manager builds its screens at start-up: first shown long after,
+    // a screen whose opener has just asked for its data would ask again on
+    // the next tick. Its first showing waits a full interval, as a
+    // showing again does.
+    if (m_savDistance == 0 || !m_shownOnce)
         saveCurDistance();
+    m_shownOnce = true;
 }
 
 void ViewBaseController::viewDidAppear(bool animated)

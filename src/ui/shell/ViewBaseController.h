@@ -295,6 +295,7 @@ private:
     QPointer<AlertView> m_msgASTOCK;
     QPointer<AlertView> m_msgMONEY;
     double m_savDistance = 0;
+    bool m_shownOnce = false;
     bool m_isviewupdate = false;
     bool m_isForceViewUpdate = false;
     bool m_isNeedRequest = false;

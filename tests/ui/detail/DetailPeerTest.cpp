@@ -99,6 +99,25 @@ protected:
         return d;
     }
     void shot(const QString& name) { hometest::saveScreenshot(grabScreen(), name); }
+    // The fake clock stands still while a screen opens: timer 2's next tick
+    // comes one second after it has opened.
+    void tickAfterOneSecond()
+    {
+        engine()->InitTimer();
+        clock->advance(engine()->t2 - 1);
+    }
+    // Once what the action asked for is answered (a busy link holds the
+    // timer back), past that tick.
+    bool runPastTheTick()
+    {
+        if (!qnvtest::waitUntil(qnvtest::marketIdle))
+            return false;
+        for (int i = 0; i < 20; ++i) {
+            clock->advance(0.1);
+            uitest::drain();
+        }
+        return qnvtest::waitUntil(qnvtest::marketIdle);
+    }
 
     PeerProcess market;
     std::unique_ptr<FakeClock> clock;
@@ -236,24 +255,7 @@ TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
 TEST_F(DetailPeerTest, OpeningADetailOrTurningToItsMinutesAsksOnce)
 {
     const double t2 = engine()->t2;
-    // The fake clock stands still while the screen opens: timer 2's next
-    // tick comes one second after it has opened.
     const auto idle = [] { return qnvtest::waitUntil(qnvtest::marketIdle); };
-    const auto tickAfterOneSecond = [&] {
-        engine()->InitTimer();
-        clock->advance(t2 - 1);
-    };
-    // Once what the action asked for is answered (a busy link holds the
-    // timer back).
-    const auto runPastTheTick = [&] {
-        if (!idle())
-            return false;
-        for (int i = 0; i < 20; ++i) {
-            clock->advance(0.1);
-            uitest::drain();
-        }
-        return idle();
-    };
     // Shown before, so that its last refresh is long past when it opens;
     // the connection is open from then on.
     openLive(kStock);
@@ -296,6 +298,27 @@ TEST_F(DetailPeerTest, OpeningADetailOrTurningToItsMinutesAsksOnce)
         uitest::drain();
         ASSERT_TRUE(idle());
     }
+}
+
+// The manager makes its screens at start-up: a detail first shown long
+// after that asks for its quote and its book once, in the opener's group,
+// not again on the timer's next tick.
+TEST_F(DetailPeerTest, ADetailFirstShownLongAfterItWasMadeAsksOnce)
+{
+    show();
+    ASSERT_NE(detail(), nullptr);
+    // The connection opens first: the clock must run for that.
+    engine()->requestIndex();
+    ASSERT_TRUE(settle());
+    clock->advance(2 * engine()->t2);
+    const int quotes = packets(2940);
+    const int books = packets(2204);
+    tickAfterOneSecond();
+    openLive(kStock);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return engine()->securitydynamiclist && engine()->buyselldata; }));
+    ASSERT_TRUE(runPastTheTick());
+    EXPECT_EQ(packets(2940) - quotes, 1);
+    EXPECT_EQ(packets(2204) - books, 1);
 }
 
 // After the close no timer brings the mark: a share whose code is typed on
