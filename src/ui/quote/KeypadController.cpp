@@ -744,7 +744,10 @@ void KeypadController::responseSecurityQuery()
 
 void KeypadController::responseSecurityStatic()
 {
-    if (!isviewupdate())
+    // Only the answer to a typed search: a screen closed over this one asks
+    // for the quote of the engine's security, which is no match to list in
+    // place of the list shown.
+    if (!isviewupdate() || !m_displayTF || m_displayTF->text().isEmpty())
         return;
     DataEngine* engine = DataEngine::Instance();
     if (const SecurityStatic* record = engine->securitystaticlist.get()) {

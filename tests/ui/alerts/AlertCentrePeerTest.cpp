@@ -193,6 +193,37 @@ TEST_F(AlertCentrePeerTest, AddChangeAndDeleteAlertsWithThePeer)
     EXPECT_EQ(packetsSeen(3001), before + 2);
 }
 
+// Back from the editor, the search shows the whole recently viewed list it
+// asks for again: the quote the editor asks for the screen below on leaving
+// is no answer to a typed search.
+TEST_F(AlertCentrePeerTest, BackFromTheEditorTheSearchShowsTheWholeRecentList)
+{
+    engine()->stk_code = QStringLiteral("SH000001");
+    engine()->historystocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH601048")};
+    ASSERT_TRUE(openCentre());
+    ASSERT_TRUE(tapBarButton(QStringLiteral("添加")));
+    auto* search = topAs<KeypadController>();
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->dspType(), 1) << "the recently viewed list";
+    ASSERT_TRUE(waitFor([&] { return search->queryTable()->numberOfRowsInSection(0) == 3; }));
+    ASSERT_TRUE(settleConnection());
+    search->willSelectRow(*search->queryTable(), IndexPath{0, 1});
+    uitest::drain();
+    auto* editor = topAs<stkPriceAlertSettingController>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
+    ASSERT_TRUE(settleConnection());
+
+    const int quotes = packetsSeen(2939);
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_EQ(topAs<KeypadController>(), search);
+    ASSERT_TRUE(waitFor([&] { return packetsSeen(2939) > quotes; })) << "the quote of the screen below";
+    ASSERT_TRUE(settleConnection());
+    EXPECT_EQ(search->dspType(), 1);
+    EXPECT_EQ(search->queryTable()->numberOfRowsInSection(0), 3);
+}
+
 TEST_F(AlertCentrePeerTest, MessageTabsSplitByKindAndOpenTheirTargets)
 {
     const QString webSite = QStringLiteral("http://127.0.0.1:%1").arg(web.port(QStringLiteral("http")));
