@@ -841,6 +841,24 @@ class CatalogueOverPeerTest(CatalogueTestBase):
         self.assertEqual(reply_fields(self.call(11102, quote))[0], (21004, "11103"))
         self.assert_clean()
 
+    def test_counts_answer_once_the_heartbeats_and_requests_named_were_read(self):
+        quote = [(1003, "0"), (1036, "600000")]
+        before = self.control(cmd="counts", functions={"11102": 0})
+        waiter = socket.create_connection(("127.0.0.1", self.ports["control"]), timeout=kit.HANG)
+        try:
+            waiter.sendall(json.dumps({"cmd": "counts", "heartbeats": before["heartbeats"] + 1,
+                                       "functions": {"11102": before["functions"]["11102"] + 1}}).encode() + b"\n")
+            # The heartbeat first: the reply still waits for the quote.
+            self.c.send(self.c.encrypted(tw.HEARTBEAT_TEXT))
+            self.assertEqual(reply_fields(self.call(11102, quote))[0], (21004, "11103"))
+            seen = json.loads(waiter.makefile("rb").readline())
+        finally:
+            waiter.close()
+        self.assertEqual((seen["heartbeats"], seen["functions"]),
+                         (before["heartbeats"] + 1, {"11102": before["functions"]["11102"] + 1}))
+        for bad in ({"11102": -1}, {"quote": 1}, [11102], {"11102": True}):
+            self.assertFalse(self.control(cmd="counts", functions=bad)["ok"], bad)
+
     def test_request_log_tells_how_each_late_answer_ended(self):
         quote = [(1003, "0"), (1036, "600000")]
         # The links of earlier tests closed, this one's alone open: the counts below are this test's.

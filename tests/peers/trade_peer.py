@@ -294,6 +294,7 @@ class Stats(peerkit.PortStats):
         with self._lock:
             self.heartbeats += 1
             self.recent.append(entry)
+            self._handled.notify_all()
 
     def request(self, entry):
         with self._lock:
@@ -302,6 +303,7 @@ class Stats(peerkit.PortStats):
             self.requests[key] = entry
             self.log.append(entry)
             self.recent.append({k: v for k, v in entry.items() if k != "reply"})
+            self._handled.notify_all()
 
     def key_exchange(self, entry):
         with self._lock:
@@ -329,15 +331,21 @@ class Stats(peerkit.PortStats):
             entries = [{k: e[k] for k in LOG_KEYS if k in e} for e in self.log[first:]]
             return {"first": first, "handled": self.handled, "entries": entries}
 
-    def counts(self, closed=0, timeout=30.0):
+    def counts(self, closed=0, heartbeats=0, functions=None, timeout=30.0):
         """The few counters a test waits on, once the trade port has seen that many connections
-        close (or the timeout passed)."""
+        close, that many heartbeats and that many requests of each function named (a dict, function
+        number text -> count), or the timeout passed. A test waits here for what it waits on,
+        instead of asking again and again."""
+        functions = functions or {}
         with self._lock:
             trade = self.ports[TRADE]
-            self._handled.wait_for(lambda: trade["closed"] >= closed, timeout)
+            self._handled.wait_for(
+                lambda: trade["closed"] >= closed and self.heartbeats >= heartbeats
+                and all(self.functions.get(f, 0) >= n for f, n in functions.items()), timeout)
             return {"answers": trade["answers"], "handled": self.handled, "connections": trade["connections"],
                     "closed": trade["closed"],
-                    "heartbeats": self.heartbeats, "requests": len(self.log)}
+                    "heartbeats": self.heartbeats, "requests": len(self.log),
+                    "functions": {f: self.functions.get(f, 0) for f in functions}}
 
     def snapshot(self):
         with self._lock:
@@ -986,7 +994,13 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             return self.stats.log_since(peerkit.int_param(command, "since", 0, 0, 1 << 30),
                                         peerkit.int_param(command, "handled", 0, 0, 1 << 30))
         if name == "counts":
-            return self.stats.counts(peerkit.int_param(command, "closed", 0, 0, 1 << 30))
+            functions = command.get("functions", {})
+            if not isinstance(functions, dict) or not all(
+                    f.isdigit() and isinstance(n, int) and not isinstance(n, bool) and n >= 0
+                    for f, n in functions.items()):
+                raise ValueError("functions: an object of function numbers and counts")
+            return self.stats.counts(peerkit.int_param(command, "closed", 0, 0, 1 << 30),
+                                     peerkit.int_param(command, "heartbeats", 0, 0, 1 << 30), functions)
         if name == "fund_book":
             return self.control_fund_book(command)
         if name == "fund_settle":
