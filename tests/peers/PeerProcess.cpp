@@ -475,6 +475,44 @@ QJsonObject PeerProcess::control(const QByteArray& commandLine)
     return reply.object();
 }
 
+PeerAwait::PeerAwait(const PeerProcess& peer, const QJsonObject& command) : m_socket(std::make_unique<QTcpSocket>())
+{
+    const int controlPort = peer.port(QStringLiteral("control"));
+    if (!peer.isRunning() || controlPort <= 0) {
+        m_arrived = true;
+        return;
+    }
+    // The peer takes the connection at once: only its reply is awaited.
+    m_socket->connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(controlPort));
+    if (!m_socket->waitForConnected(kConnectTimeoutMs)) {
+        qCWarning(lcPeer).noquote() << "control port:" << m_socket->errorString();
+        m_arrived = true;
+        return;
+    }
+    m_socket->write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    m_socket->flush();
+}
+
+PeerAwait::~PeerAwait() = default;
+
+bool PeerAwait::arrived()
+{
+    if (m_arrived)
+        return true;
+    if (m_socket->canReadLine()) {
+        const QJsonDocument reply = QJsonDocument::fromJson(m_socket->readLine());
+        if (reply.isObject())
+            m_reply = reply.object();
+        else
+            qCWarning(lcPeer) << "control port: reply is not a JSON object";
+        m_arrived = true;
+    } else if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        qCWarning(lcPeer) << "control port: no reply";
+        m_arrived = true;
+    }
+    return m_arrived;
+}
+
 void PeerProcess::stop()
 {
     if (m_server < 0 && m_stdin < 0 && m_stdout < 0)

@@ -23,6 +23,10 @@
 
 #include <sys/types.h>
 
+#include <memory>
+
+class QTcpSocket;
+
 class PeerProcess
 {
 public:
@@ -87,4 +91,28 @@ private:
     mutable bool m_ended = true;
     QJsonObject m_ports;
     QString m_error;
+};
+
+// A control command that the peer answers only once what it names has
+// happened (the trading peer's "counts" with counts to reach). The reply is
+// read as the event loop brings it, never waited for here: a test waits for
+// arrived() in its own wait, with its screens and engines running, and
+// wakes when the peer answers, instead of asking the peer again at every
+// turn of its loop. Use it from the thread that made it.
+class PeerAwait
+{
+public:
+    PeerAwait(const PeerProcess& peer, const QJsonObject& command);
+    ~PeerAwait();
+    PeerAwait(const PeerAwait&) = delete;
+    PeerAwait& operator=(const PeerAwait&) = delete;
+
+    // The reply came, or the link to the peer failed (reply() is empty then).
+    bool arrived();
+    QJsonObject reply() const { return m_reply; }
+
+private:
+    std::unique_ptr<QTcpSocket> m_socket;
+    bool m_arrived = false;
+    QJsonObject m_reply;
 };

@@ -38,7 +38,7 @@ protected:
     {
         const int answered = answersTo(shown.function);
         paste(road.code(form), code);
-        if (!settle([&] { return answersTo(shown.function) > answered && allAnswered() && !shown.text(form).isEmpty(); }))
+        if (!allAnsweredShowing([&] { return answersTo(shown.function) > answered && !shown.text(form).isEmpty(); }))
             ADD_FAILURE() << "no answer of " << shown.function << " for " << code.toStdString();
         dismissAll();
         return shown.text(form);
@@ -55,7 +55,7 @@ protected:
         int asked = requestCount(shown.function);
         const int answered = answersTo(shown.function);
         retype(road.code(form), road.known);
-        ASSERT_TRUE(settle([&] { return requestCount(shown.function) > asked && allAnswered(1); }));
+        ASSERT_TRUE(peerRead(shown.function, asked + 1) && allAnswered(1));
         if (timeOutFirst) {
             m_clock->advance(tradekit::MaximumWait::kSeconds);
             drain();
@@ -67,7 +67,7 @@ protected:
         trade->observer.attachObserver(&after);
         asked = requestCount(shown.function);
         retype(road.code(form), road.other);
-        ASSERT_TRUE(settle([&] { return requestCount(shown.function) > asked; }));
+        ASSERT_TRUE(peerRead(shown.function, asked + 1));
         holdAnswer(shown.function, false);
         ASSERT_TRUE(settle([&] { return answersTo(shown.function) >= answered + 2; }));
         EXPECT_TRUE(settle([&] { return shown.text(form) == second; }))
@@ -110,7 +110,7 @@ protected:
                                                              {QStringLiteral("count"), 1}}}});
         const int refused = m_answers.count.value(shown.function);
         retype(road.code(form), road.known);
-        ASSERT_TRUE(settle([&] { return m_answers.count.value(shown.function) > refused && allAnswered(); }));
+        ASSERT_TRUE(settle([&] { return m_answers.count.value(shown.function) > refused; }) && allAnswered());
         dismissAll();
         const bool lost = shown.text(form) == tradekit::MaximumWait::kNoMaximum;
         m_clock->advance(tradekit::MaximumWait::kSeconds + 1);
@@ -133,7 +133,7 @@ protected:
         const int asked = requestCount(road.lookUp);
         const int answered = answersTo(road.lookUp);
         retype(road.code(form), road.known);
-        ASSERT_TRUE(settle([&] { return requestCount(road.lookUp) > asked; }));
+        ASSERT_TRUE(peerRead(road.lookUp, asked + 1));
         TextField* price = road.price(form)->textField();
         price->becomeFirstResponder();
         price->lineEdit()->selectAll();

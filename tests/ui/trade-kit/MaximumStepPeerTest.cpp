@@ -46,7 +46,7 @@ protected:
         }
         dismissAll();
         paste(road.code(form), road.known);
-        if (!settle([&] { return allAnswered() && !shown.text(form).isEmpty(); })) {
+        if (!allAnsweredShowing([&] { return !shown.text(form).isEmpty(); })) {
             ADD_FAILURE() << "no maximum shown";
             return nullptr;
         }
@@ -89,11 +89,11 @@ protected:
             road->price(form)->clickUP();
             drain();
         }
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        ASSERT_TRUE(peerRead(function, asked + 1));
         EXPECT_TRUE(allAnswered(1)) << requestCount(function) - asked << " maximum requests out at once";
 
         holdAnswer(function, false);
-        ASSERT_TRUE(settle([&] { return allAnswered(); }));
+        ASSERT_TRUE(allAnswered());
         // The one kept back, then the newest price.
         EXPECT_EQ(requestCount(function), asked + 2);
         expectNewestShown(*road, form, *shown);
@@ -153,7 +153,7 @@ TEST_F(MaximumStepTest, ALostMaximumLetsTheNewestPriceGo)
             road->price(form)->clickUP();
             drain();
         }
-        ASSERT_TRUE(settle([&] { return requestCount(11110) > asked && allAnswered(1); }));
+        ASSERT_TRUE(peerRead(11110, asked + 1) && allAnswered(1));
         EXPECT_EQ(requestCount(11110), asked + 1);
         if (linkEnds) {
             // The server closes the link: the answer kept back has none to
@@ -166,11 +166,10 @@ TEST_F(MaximumStepTest, ALostMaximumLetsTheNewestPriceGo)
             drain();
             EXPECT_EQ(shown->text(form), tradekit::MaximumWait::kNoMaximum);
         }
-        ASSERT_TRUE(settle([&] { return requestCount(11110) == asked + 2; }));
+        ASSERT_TRUE(peerRead(11110, asked + 2));
         holdAnswer(11110, false);
-        ASSERT_TRUE(settle([&] {
-            return allAnswered(linkEnds ? 1 : 0) && shown->text(form) != tradekit::MaximumWait::kNoMaximum;
-        }));
+        ASSERT_TRUE(allAnsweredShowing([&] { return shown->text(form) != tradekit::MaximumWait::kNoMaximum; },
+                                       linkEnds ? 1 : 0));
         expectNewestShown(*road, form, *shown);
         dismissAll();
     }

@@ -393,7 +393,7 @@ protected:
             EXPECT_FALSE(confirmation->message().contains(money.whole + QStringLiteral("555")))
                 << confirmation->message().toStdString();
             tap(confirmation, 1);
-            ASSERT_TRUE(settle([&] { return requestCount(money.function) > sent; }));
+            ASSERT_TRUE(peerRead(money.function, sent + 1));
             EXPECT_EQ(fieldOf(lastRequest(money.function), money.tag), kept);
             // The answer in, before the next form.
             ASSERT_TRUE(settle([&] { return answersTo(money.function) > answered; }));

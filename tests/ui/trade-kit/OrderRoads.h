@@ -164,35 +164,40 @@ protected:
         return settle([&] { return top() != menu() && top()->isViewLoaded(); }) ? top() : nullptr;
     }
     int answersTo(int function) { return m_answers.count.value(function) + m_answers.count.value(function + 1); }
-    // Every request sent has been answered, and the answers taken in, but
-    // for those the peer keeps back. The peer's count is the one it has
-    // once it read a heartbeat sent after the requests: read at once, it
-    // missed a request still on its way (the funds the listed forms ask
-    // for when the look-up's refusal comes), whose wait then timed out on
-    // the clock the test moved on next.
+    // Waits until every request sent has been answered, and the answers
+    // taken in, but for those the peer keeps back; false when that does not
+    // come. The peer's count is the one it has once it read a heartbeat
+    // sent after the requests: read at once, it missed a request still on
+    // its way (the funds the listed forms ask for when the look-up's
+    // refusal comes), whose wait then timed out on the clock the test moved
+    // on next.
     bool allAnswered(int keptBack = 0)
     {
-        for (;;) {
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
             const int taken = answersTaken();
-            if (requestsRead() != taken + keptBack)
+            const int heartbeats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("counts")}})
+                                       .value(QStringLiteral("heartbeats"))
+                                       .toInt();
+            if (!trade->requestheart())
                 return false;
-            const int heartbeats = peer.stats().value(QStringLiteral("heartbeats")).toInt();
-            if (!trade->requestheart()
-                || !waitUntil([&] { return peer.stats().value(QStringLiteral("heartbeats")).toInt() > heartbeats; },
-                              kWaitMs))
+            const QJsonObject seen = awaitCounts(QJsonObject{{QStringLiteral("heartbeats"), heartbeats + 1}});
+            if (seen.isEmpty())
+                return false;
+            const int read = seen.value(QStringLiteral("requests")).toInt();
+            if (!settle([&] { return answersTaken() + keptBack >= read; }))
                 return false;
             // An answer taken meanwhile may have sent a request after the heartbeat.
-            if (answersTaken() == taken)
-                return requestsRead() == taken + keptBack;
+            if (answersTaken() == taken && read == taken + keptBack)
+                return true;
         }
+        return false;
     }
-    int requestsRead()
+    // Until the form shows what `shows` looks for and every request is
+    // answered (allAnswered), and it still shows it then.
+    bool allAnsweredShowing(const std::function<bool()>& shows, int keptBack = 0)
     {
-        int read = 0;
-        const QJsonObject functions = peer.stats().value(QStringLiteral("functions")).toObject();
-        for (auto it = functions.begin(); it != functions.end(); ++it)
-            read += it.value().toInt();
-        return read;
+        return settle(shows) && allAnswered(keptBack) && settle(shows);
     }
     int answersTaken() const
     {

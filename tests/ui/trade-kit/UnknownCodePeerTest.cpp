@@ -70,7 +70,7 @@ protected:
             const int asked = requestCount(road.lookUp);
             const int answered = answersTo(road.lookUp);
             paste(road.code(form), road.unknown);
-            ASSERT_TRUE(settle([&] { return requestCount(road.lookUp) > asked; }));
+            ASSERT_TRUE(peerRead(road.lookUp, asked + 1));
             dismissAll();
             road.fill(form);
             expectRefused(road, form, orders);

@@ -104,6 +104,47 @@ protected:
         const QJsonObject stats = peer.stats();
         return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
     }
+    // The peer's "counts" once it has seen what `reach` names ("closed",
+    // "heartbeats", "functions"), waited for as the other waits (settle);
+    // empty when it did not come. The peer answers when it happens: asked
+    // at every turn of the wait instead, it spent more than the test.
+    QJsonObject awaitCounts(const QJsonObject& reach)
+    {
+        QJsonObject command = reach;
+        command.insert(QStringLiteral("cmd"), QStringLiteral("counts"));
+        const QDeadlineTimer deadline(kWaitMs);
+        const auto reached = [&](const QJsonObject& seen) {
+            for (auto it = reach.begin(); it != reach.end(); ++it) {
+                if (it.value().isObject()) {
+                    const QJsonObject want = it.value().toObject();
+                    const QJsonObject got = seen.value(it.key()).toObject();
+                    for (auto f = want.begin(); f != want.end(); ++f) {
+                        if (got.value(f.key()).toInt() < f.value().toInt())
+                            return false;
+                    }
+                } else if (seen.value(it.key()).toInt() < it.value().toInt()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        // The peer bounds its own wait (30 s), shorter than a hang's.
+        while (!deadline.hasExpired()) {
+            PeerAwait await(peer, command);
+            if (!settle([&] { return await.arrived(); }) || await.reply().isEmpty())
+                return {};
+            if (reached(await.reply()))
+                return await.reply();
+        }
+        return {};
+    }
+    // Until the peer has read that many requests of the function in all.
+    bool peerRead(int function, int count)
+    {
+        return !awaitCounts(QJsonObject{{QStringLiteral("functions"),
+                                         QJsonObject{{QString::number(function), count}}}})
+                    .isEmpty();
+    }
     static QString fieldOf(const QJsonObject& request, const char* tag)
     {
         for (const QJsonValue& field : request.value(QStringLiteral("fields")).toArray()) {
