@@ -25,7 +25,7 @@ protected:
         const int asked = requestCount(function);
         menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
         auto* form = screen<AIPOpen>(AIPOpen::kSlot);
-        if (!waitForTop(form) || !settle([&] { return requestCount(function) > asked; }))
+        if (!waitForTop(form) || !peerRead(function, asked + 1))
             return nullptr;
         return form;
     }
@@ -143,7 +143,7 @@ TEST_F(FundAccountPlanPeerTest, LostCompaniesAndTheirFundsEndTheirWaitsAndAreAsk
         holdAnswer(kFundInfo, true);
         const int fundsAsked = requestCount(kFundInfo);
         expectAskedAgain(kCompanies, press, awaiting, shown, registered);
-        ASSERT_TRUE(settle([&] { return requestCount(kFundInfo) > fundsAsked; }));
+        ASSERT_TRUE(peerRead(kFundInfo, fundsAsked + 1));
         EXPECT_FALSE(form->fundCompany()->text().isEmpty());
     }
     {
@@ -204,7 +204,7 @@ TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarned
     ASSERT_TRUE(waitForTop(menu));
     const int asked = requestCount(12086);
     menu->FundMenuEnter(QStringLiteral("基金定时定额查询"));
-    ASSERT_TRUE(settle([&] { return requestCount(12086) > asked; }));
+    ASSERT_TRUE(peerRead(12086, asked + 1));
     auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
     ASSERT_TRUE(waitForTop(host));
     ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));

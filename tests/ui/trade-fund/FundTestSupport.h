@@ -164,7 +164,7 @@ protected:
         holdAnswer(function, true);
         int asked = requestCount(function);
         typeInto(code, text);
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        ASSERT_TRUE(peerRead(function, asked + 1));
         EXPECT_TRUE(awaiting());
         expectMaximumLost(clock, form->view(), shown, awaiting, lost);
         passNotice();

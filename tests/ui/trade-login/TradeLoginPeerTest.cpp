@@ -135,7 +135,7 @@ TEST_F(TradeLoginPeerTest, ALostVerificationAnswerEndsItsWaitAndTheNextEntryVeri
         set(QStringLiteral("answers"), QJsonObject{{QString::number(function), QJsonValue()}});
         const int asked = requestCount(function);
         enterTrading();
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        ASSERT_TRUE(peerRead(function, asked + 1));
         expectAlertGoesAtTimeOut(clock, WTMobileVerifier::kWaitingText, WTMobileVerifier::kTimeoutSeconds);
         EXPECT_EQ(HasMobileLogin::Instance()->pendingType(), 0);
         EXPECT_EQ(tradeui::timeoutNoticesOver(navigation->view()), 1);

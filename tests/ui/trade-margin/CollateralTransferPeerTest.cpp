@@ -121,7 +121,7 @@ TEST_F(CollateralTransferTest, ALostSecondLoginEndsItsWaitAndTheButtonLogsInAgai
     holdAnswer(kLogin, true);
     const int asked = requestCount(kLogin);
     logInOrdinary(QStringLiteral("111111"));
-    ASSERT_TRUE(settle([&] { return requestCount(kLogin) > asked; }));
+    ASSERT_TRUE(peerRead(kLogin, asked + 1));
     EXPECT_TRUE(secondLogin()->isWaiting());
     expectAlertGoesAtTimeOut(*clock, waitingText, ViewControllerHUD::kTimeoutSeconds);
     EXPECT_FALSE(secondLogin()->isWaiting());
@@ -333,7 +333,7 @@ TEST_F(CollateralTransferTest, ALostTransferableQuantityEndsItsWaitAndIsAskedAga
         int asked = requestCount(road.function);
         road.codeField()->becomeFirstResponder();
         road.codeField()->insertText(QString::fromLatin1(road.code));
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        ASSERT_TRUE(peerRead(road.function, asked + 1));
         EXPECT_TRUE(road.form->isAwaitingMaximum());
         expectMaximumLost(clock, road.form->view(), road.available, [&] { return road.form->isAwaitingMaximum(); });
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
@@ -343,7 +343,7 @@ TEST_F(CollateralTransferTest, ALostTransferableQuantityEndsItsWaitAndIsAskedAga
         asked = requestCount(road.function);
         const int transfers = requestCount(12150);
         road.button()->sendActionsForControlEvents(road.press);
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        ASSERT_TRUE(peerRead(road.function, asked + 1));
         ASSERT_TRUE(settle([&] { return !road.form->isAwaitingMaximum(); }));
         EXPECT_FALSE(road.available().isEmpty());
         EXPECT_NE(road.available(), tradekit::MaximumWait::kNoMaximum);

@@ -120,7 +120,7 @@ TEST_F(MarginAssetsHistoryTest, AssetsLostEndTheirWaitAndTheNextVisitAsksAgain)
     holdAnswer(kAssets, true);
     const int asked = requestCount(kAssets);
     openFromMenu(QStringLiteral("资金股份"), assets());
-    ASSERT_TRUE(settle([&] { return requestCount(kAssets) > asked; }));
+    ASSERT_TRUE(peerRead(kAssets, asked + 1));
     WTMarginCollectionView* list = assets()->listView();
     expectWaitEnds(list, clock);
 

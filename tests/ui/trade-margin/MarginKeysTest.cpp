@@ -37,7 +37,7 @@ TEST_F(MarginKeysTest, TabArrowsEnterAndEscapeOnTheCreditForm)
     key(Qt::Key_Up);
     const QString up = QString::number(proposed.toDouble() + 0.01, 'f', 2);
     EXPECT_EQ(form->tfPrice()->textField()->text(), up);
-    ASSERT_TRUE(settle([&] { return requestCount(12124) > asked; }));
+    ASSERT_TRUE(peerRead(12124, asked + 1));
     EXPECT_EQ(fieldOf(lastRequest(12124), "1041"), up);
     key(Qt::Key_Down);
     key(Qt::Key_Down);

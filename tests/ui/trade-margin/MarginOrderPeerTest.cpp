@@ -343,7 +343,7 @@ TEST_F(MarginOrderTest, ARepaymentFormsLostAmountsEndTheirWaitAndAreAskedAgain)
         int asked = requestCount(kAmounts);
         openFromMenu(QString::fromUtf8(road.label), road.form);
         road.ask();
-        ASSERT_TRUE(settle([&] { return requestCount(kAmounts) > asked; }));
+        ASSERT_TRUE(peerRead(kAmounts, asked + 1));
         EXPECT_TRUE(road.form->isAwaitingMaximum());
         expectMaximumLost(clock, road.form->view(), road.available, [&] { return road.form->isAwaitingMaximum(); });
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
@@ -353,7 +353,7 @@ TEST_F(MarginOrderTest, ARepaymentFormsLostAmountsEndTheirWaitAndAreAskedAgain)
         asked = requestCount(kAmounts);
         const int repayments = requestCount(12026);
         road.form->repayButton()->sendActionsForControlEvents(Control::TouchUpInside);
-        ASSERT_TRUE(settle([&] { return requestCount(kAmounts) > asked; }));
+        ASSERT_TRUE(peerRead(kAmounts, asked + 1));
         ASSERT_TRUE(settle([&] { return !road.form->isAwaitingMaximum(); }));
         EXPECT_FALSE(road.available().isEmpty());
         EXPECT_NE(road.available(), tradekit::MaximumWait::kNoMaximum);

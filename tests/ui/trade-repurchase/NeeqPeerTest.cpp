@@ -282,7 +282,7 @@ TEST_F(NeeqPeerTest, ADealConfirmationTakesFromTheDeclaration)
     holdNextReply();
     const int maximums = requestCount(12124);
     form->tfPrice()->upButton()->sendActionsForControlEvents(Control::TouchUpInside);
-    ASSERT_TRUE(settle([&] { return requestCount(12124) > maximums; }));
+    ASSERT_TRUE(peerRead(12124, maximums + 1));
     order(form);
     ASSERT_TRUE(waitForAlert(QStringLiteral("成交约定号不存在")));
     EXPECT_TRUE(form->tfStockCode()->text().isEmpty());

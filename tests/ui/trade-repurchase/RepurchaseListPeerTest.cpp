@@ -436,7 +436,7 @@ TEST_F(RepurchaseListTest, AnActionWhoseAnswerIsLostEndsItsWaitAndSendsNothingAg
     holdAnswer(12288, true);
     const int asked = requestCount(12288);
     act(list, rowOf(list, dayCancel), 1);
-    ASSERT_TRUE(settle([&] { return requestCount(12288) > asked; }));
+    ASSERT_TRUE(peerRead(12288, asked + 1));
     expectAlertGoesAtTimeOut(clock, waitingText, WTPRCollectionTableView::kCancelTimeoutMs / 1000.0);
     EXPECT_NE(alertWith(lostText), nullptr);
     holdAnswer(12288, false);

@@ -344,7 +344,7 @@ TEST_F(BatchScreenTest, LostFundsEndTheirWaitAndAreAskedAgainByTheButtons)
     NewShareBatchViewController* screen138 = batch();
     const auto funds = [&] { return screen138->fundsLabel()->text(); };
     const auto awaiting = [&] { return screen138->isAwaitingFunds(); };
-    ASSERT_TRUE(settle([&] { return requestCount(12132) > asked; }));
+    ASSERT_TRUE(peerRead(12132, asked + 1));
     EXPECT_TRUE(awaiting());
     expectMaximumLost(clock, screen138->view(), funds, awaiting);
     EXPECT_TRUE(screen138->buyButton()->isEnabled());

@@ -33,7 +33,7 @@ protected:
     // Until the peer has read one more request of the function.
     bool waitForRequest(int function, int before)
     {
-        return settle([&] { return requestCount(function) > before; });
+        return peerRead(function, before + 1);
     }
 
     std::unique_ptr<FakeClock> m_clock;

@@ -275,7 +275,7 @@ TEST_F(StockQueryTest, HistoryListsSendTheDatesAndPageWithWrapAround)
         SCOPED_TRACE(start);
         const int asked = requestCount(11136);
         key(pageKey);
-        ASSERT_TRUE(settle([&] { return requestCount(11136) > asked; })) << "the key turned no page";
+        ASSERT_TRUE(peerRead(11136, asked + 1)) << "the key turned no page";
         ASSERT_TRUE(waitForPage(list));
         EXPECT_EQ(fieldOf(lastRequest(11136), "1206"), QString::number(start));
         EXPECT_EQ(host->title(), QString::fromUtf16(title));

@@ -332,7 +332,7 @@ protected:
         const int asked = requestCount(function);
         const int ordersBefore = orders();
         press();
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        ASSERT_TRUE(peerRead(function, asked + 1));
         ASSERT_TRUE(settle([&] { return !awaiting(); }));
         const QString value = shown();
         EXPECT_FALSE(value.isEmpty() || value == tradekit::MaximumWait::kNoMaximum) << value.toStdString();
@@ -350,7 +350,7 @@ protected:
         const int asked = requestCount(function);
         const int answered = m_answers.count.value(function + 1);
         press();
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        ASSERT_TRUE(peerRead(function, asked + 1));
         EXPECT_TRUE(awaiting());
         clock.advance(tradekit::MaximumWait::kSeconds);
         drain();

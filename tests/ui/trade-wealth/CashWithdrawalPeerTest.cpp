@@ -184,7 +184,7 @@ TEST_F(CashWithdrawalPeerTest, LostFundsEndTheirWaitAndAreAskedAgain)
         const int asked = requestCount(kFunds);
         CashWithdrawalForm* form = road.open();
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+        ASSERT_TRUE(peerRead(kFunds, asked + 1));
         const auto awaiting = [&] { return form->isAwaitingFunds(); };
         EXPECT_TRUE(awaiting());
         expectMaximumLost(clock, form->view(), [&] { return form->fundsField()->text(); }, awaiting);

@@ -450,7 +450,7 @@ TEST_F(HKConnectPeerTest, ALostMaximumOrLookUpEndsItsWaitAndIsAskedAgain)
     int asked = requestCount(kMaximum);
     form->tfStockCode()->becomeFirstResponder();
     form->tfStockCode()->insertText(QStringLiteral("00700"));
-    ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+    ASSERT_TRUE(peerRead(kMaximum, asked + 1));
     EXPECT_TRUE(form->isAwaitingMaximum());
     expectMaximumLost(clock, form->view(), [&] { return maximum->text(); }, [&] { return form->isAwaitingMaximum(); });
     shoot(QStringLiteral("trade_wealth_hk_maximum_lost"));
@@ -462,7 +462,7 @@ TEST_F(HKConnectPeerTest, ALostMaximumOrLookUpEndsItsWaitAndIsAskedAgain)
     const int orders = requestCount(12650);
     fill(form, QStringLiteral("368.000"), QStringLiteral("100"));
     form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
-    ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+    ASSERT_TRUE(peerRead(kMaximum, asked + 1));
     ASSERT_TRUE(settle([&] { return !form->isAwaitingMaximum(); }));
     EXPECT_GT(maximum->text().toInt(), 0) << maximum->text().toStdString();
     EXPECT_EQ(fieldOf(lastRequest(kMaximum), "1041"), QStringLiteral("368.000"));
@@ -476,14 +476,14 @@ TEST_F(HKConnectPeerTest, ALostMaximumOrLookUpEndsItsWaitAndIsAskedAgain)
     asked = requestCount(kMaximum);
     form->tfStockCode()->becomeFirstResponder();
     form->tfStockCode()->insertText(QStringLiteral("00700"));
-    ASSERT_TRUE(settle([&] { return requestCount(kQuote) > lookUps; }));
+    ASSERT_TRUE(peerRead(kQuote, lookUps + 1));
     holdAnswer(kQuote, false);
     drain();
     EXPECT_TRUE(form->tfPrice()->textField()->text().isEmpty());
     EXPECT_EQ(requestCount(kMaximum), asked);
     clock.advance(HKEntrustBuyAndSell::kQuoteRefreshSeconds);
     ASSERT_TRUE(settle([&] { return !form->lbStockName()->text().isEmpty(); }));
-    ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+    ASSERT_TRUE(peerRead(kMaximum, asked + 1));
     EXPECT_EQ(form->tfPrice()->textField()->text(), form->HKdataDic().value(QStringLiteral("1167")));
     ASSERT_TRUE(settle([&] { return !maximum->text().isEmpty(); }));
     EXPECT_GT(maximum->text().toInt(), 0) << maximum->text().toStdString();
@@ -501,7 +501,7 @@ TEST_F(HKConnectPeerTest, FundsLostEndTheirWaitAndTheNextOpeningAsksAgain)
     const int asked = requestCount(kFunds);
     auto* funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
     ASSERT_NE(funds, nullptr);
-    ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+    ASSERT_TRUE(peerRead(kFunds, asked + 1));
     expectWaitEnds(funds->listRowView(), clock);
 
     holdAnswer(kFunds, false);

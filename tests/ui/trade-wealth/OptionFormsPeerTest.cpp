@@ -382,7 +382,7 @@ TEST_F(OptionFormsTest, ALostQuantityAvailableEndsItsWaitAndIsAskedAgain)
         const int asked = requestCount(kMaximum);
         code->becomeFirstResponder();
         code->insertText(road.code);
-        ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+        ASSERT_TRUE(peerRead(kMaximum, asked + 1));
         EXPECT_TRUE(road.awaitingMaximum());
         expectMaximumLost(clock, form->view(), [&] { return available->text(); }, road.awaitingMaximum);
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
@@ -411,7 +411,7 @@ TEST_F(OptionFormsTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
         const int asked = requestCount(road.lookUp);
         code->becomeFirstResponder();
         code->insertText(road.code);
-        ASSERT_TRUE(settle([&] { return requestCount(road.lookUp) > asked; }));
+        ASSERT_TRUE(peerRead(road.lookUp, asked + 1));
         EXPECT_TRUE(road.awaitingLookUp());
         expectMaximumLost(clock, form->view(), shown, road.awaitingLookUp, QString());
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
