@@ -9,6 +9,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpSocket>
 
 #include <csignal>
 
@@ -157,6 +159,26 @@ TEST_F(PeerProcessTest, AHangingPeerIsKilled)
     peer.stop();
     EXPECT_FALSE(peer.isRunning());
     EXPECT_TRUE(qnvtest::waitUntil([&] { return gone(pid); }));
+}
+
+// A reply the peer gives once what the command waits for happened is read
+// while the test's event loop runs; a peer that is gone gives an empty one.
+TEST_F(PeerProcessTest, AnAwaitedReplyComesOnceThePeerSawItsEvent)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << qPrintable(peer.errorString());
+    PeerAwait closed(peer, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("counts")}, {QStringLiteral("closed"), 1}});
+    QTcpSocket link;
+    link.connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(peer.port(QStringLiteral("trade"))));
+    ASSERT_TRUE(link.waitForConnected(qnvtest::kHangMs));
+    link.abort();
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return closed.arrived(); }));
+    EXPECT_EQ(closed.reply().value(QStringLiteral("closed")).toInt(), 1);
+
+    peer.stop();
+    PeerAwait gone(peer, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("ping")}});
+    EXPECT_TRUE(gone.arrived());
+    EXPECT_TRUE(gone.reply().isEmpty());
 }
 
 } // namespace
