@@ -448,25 +448,30 @@ QJsonObject PeerProcess::control(const QByteArray& commandLine)
         m_error = QStringLiteral("peer not running");
         return {};
     }
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(controlPort));
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        m_error = QStringLiteral("control port: %1").arg(socket.errorString());
-        qCWarning(lcPeer).noquote() << m_error;
-        return {};
+    if (!m_control || m_control->state() != QAbstractSocket::ConnectedState) {
+        m_control = std::make_unique<QTcpSocket>();
+        m_control->connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(controlPort));
+        if (!m_control->waitForConnected(kConnectTimeoutMs)) {
+            m_error = QStringLiteral("control port: %1").arg(m_control->errorString());
+            qCWarning(lcPeer).noquote() << m_error;
+            m_control.reset();
+            return {};
+        }
     }
+    QTcpSocket& socket = *m_control;
     socket.write(commandLine + '\n');
     const QDeadlineTimer deadline(kControlTimeoutMs);
     while (!socket.canReadLine()) {
         if (deadline.hasExpired() || socket.state() != QAbstractSocket::ConnectedState) {
             m_error = QStringLiteral("control port: no reply");
             qCWarning(lcPeer).noquote() << m_error;
+            // A reply that comes later must not pass for the next one's.
+            m_control.reset();
             return {};
         }
         socket.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
     }
     const QJsonDocument reply = QJsonDocument::fromJson(socket.readLine());
-    socket.disconnectFromHost();
     if (!reply.isObject()) {
         m_error = QStringLiteral("control port: reply is not a JSON object");
         qCWarning(lcPeer).noquote() << m_error;
@@ -515,6 +520,7 @@ bool PeerAwait::arrived()
 
 void PeerProcess::stop()
 {
+    m_control.reset();
     if (m_server < 0 && m_stdin < 0 && m_stdout < 0)
         return;
     closeFd(m_stdin);

@@ -52,7 +52,8 @@ public:
 
     // Sends one command line to the control port and returns the reply
     // object, which carries "ok". An empty object when the peer cannot be
-    // reached or its reply is not a JSON object within a minute.
+    // reached or its reply is not a JSON object within a minute. The
+    // commands of one peer go over one link, opened by the first.
     QJsonObject control(const QJsonObject& command);
     // The same with the command as its JSON text (one line), for a test
     // that must choose how the text spells its values.
@@ -91,6 +92,9 @@ private:
     mutable bool m_ended = true;
     QJsonObject m_ports;
     QString m_error;
+    // The control link, kept open from one command to the next: a link per
+    // command cost the peer a thread, and its stack's mapping, each time.
+    std::unique_ptr<QTcpSocket> m_control;
 };
 
 // A control command that the peer answers only once what it names has

@@ -161,6 +161,21 @@ TEST_F(PeerProcessTest, AHangingPeerIsKilled)
     EXPECT_TRUE(qnvtest::waitUntil([&] { return gone(pid); }));
 }
 
+// Commands go over one link to the peer; a peer started again gets a new
+// one, and its first command is answered at once.
+TEST_F(PeerProcessTest, ControlCommandsReachAPeerStartedAgain)
+{
+    PeerProcess peer;
+    const QJsonObject ping{{QStringLiteral("cmd"), QStringLiteral("ping")}};
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(peer.control(ping).value(QStringLiteral("ok")).toBool()) << start << ' ' << i;
+    }
+    peer.stop();
+    EXPECT_TRUE(peer.control(ping).isEmpty());
+}
+
 // A reply the peer gives once what the command waits for happened is read
 // while the test's event loop runs; a peer that is gone gives an empty one.
 TEST_F(PeerProcessTest, AnAwaitedReplyComesOnceThePeerSawItsEvent)
