@@ -863,10 +863,10 @@ class CatalogueOverPeerTest(CatalogueTestBase):
         quote = [(1003, "0"), (1036, "600000")]
         # The links of earlier tests closed, this one's alone open: the counts below are this test's.
         deadline = time.monotonic() + 30
-        first = self.control(cmd="counts")
+        first = self.control(cmd="counts", functions={"11102": 0})
         while first["connections"] - first["closed"] > 1 and time.monotonic() < deadline:
             time.sleep(0.005)
-            first = self.control(cmd="counts")
+            first = self.control(cmd="counts", functions={"11102": 0})
         self.control(cmd="set", answers={"11102": "late"})
         try:
             self.send_call(11102, quote)
@@ -876,6 +876,9 @@ class CatalogueOverPeerTest(CatalogueTestBase):
             other.close()
             # The second link kept nothing back; this one keeps its answer until it goes.
             self.send_call(11102, [(1003, "0"), (1036, "600036")])
+            # Read before the link closes: else the peer's thread of the
+            # next link may log its quote first.
+            self.control(cmd="counts", functions={"11102": first["functions"]["11102"] + 2})
             self.c.close()
             self.c = Client(self.ports["trade"])
             self.assertTrue(self.c.exchange().accepted)
