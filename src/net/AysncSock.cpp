@@ -95,6 +95,7 @@ void wipe(QByteArray& secret)
 struct ThreadParams {
     AysncSock::Callback callback;
     AysncSock::LinkEndCallback linkEnded;
+    AysncSock::UnsentCallback unsent;
     QString address;
     quint16 port = 0;
     int connTimeout = 6;
@@ -112,6 +113,18 @@ struct NetThreadRecord {
     int count = 0;  // buffers waiting
     int head = 0;   // index of the oldest waiting buffer
     std::array<QByteArray, AysncSock::kRingSize> ring;
+    std::array<quint64, AysncSock::kRingSize> numbers{};  // each buffer's queuedCount()
+    AysncSock::UnsentCallback unsent;
+
+    // Wipes the oldest waiting buffer and tells the owner.
+    void dropHead()
+    {
+        wipe(ring[head]);
+        if (unsent)
+            unsent(numbers[head]);
+        head = (head + 1) % AysncSock::kRingSize;
+        --count;
+    }
 };
 
 } // namespace
@@ -128,6 +141,8 @@ struct AysncSock::Private {
     std::atomic<bool> m_bAutoClose{false};
     std::atomic<bool> m_connected{false};  // the thread has a connection open
     std::atomic<quint64> m_written{0};     // buffers written whole, by every thread
+    std::atomic<quint64> m_lastWritten{0}; // the number of the last of them
+    quint64 m_queued = 0;                  // GUARDED_BY m_mutexNetAsk
     std::thread m_thread;  // owner's thread only
 
     // The server list is the owner's alone; the lock keeps const readers safe.
@@ -221,7 +236,17 @@ private:
             return;
         closeSocket(m_sock);
         if (p.linkEnded)
-            p.linkEnded(d.m_written.load());
+            p.linkEnded(d.m_written.load(), d.m_lastWritten.load());
+    }
+    // The buffer in hand goes no further; the caller holds the lock.
+    void dropInHandLocked()
+    {
+        if (m_inHand.isEmpty())
+            return;
+        wipe(m_inHand);
+        m_sentOffset = 0;
+        if (p.unsent)
+            p.unsent(m_inHandNumber);
     }
 
     AysncSock::Private& d;
@@ -229,6 +254,7 @@ private:
     int m_sock = -1;
     std::vector<char> m_buffer;
     QByteArray m_inHand;        // taken from the ring, not yet fully sent
+    quint64 m_inHandNumber = 0;
     qsizetype m_sentOffset = 0;
     Clock::time_point m_lastReceived{};  // or the connect
     int m_silentCloses = 0;     // idle closes since the last received bytes
@@ -357,16 +383,19 @@ void AysncSock::Private::NetThread::run()
     closeConnection();
     SecureMemory::wipe(m_buffer.data(), m_buffer.size());
     m_buffer = {};
-    wipe(m_inHand);
+    {
+        std::lock_guard lock(d.m_mutexNetAsk);
+        dropInHandLocked();
+    }
     if (p.endProbe)
         p.endProbe();
     // Releasing the record and clearing the status in one locked step means a
     // new InitialInstance never sees a half-ended thread. Nothing of the
     // object is touched after this.
     std::lock_guard lock(d.m_mutexNetAsk);
-    if (d.m_netAskData) {
-        for (QByteArray& buffer : d.m_netAskData->ring)
-            wipe(buffer);
+    if (NetThreadRecord* rec = d.m_netAskData.get()) {
+        while (rec->count > 0)
+            rec->dropHead();
     }
     d.m_netAskData.reset();
     d.m_proxyInfo.reset();
@@ -435,11 +464,12 @@ void AysncSock::Private::NetThread::sendStep()
     // A buffer that has not started to go out is stale once newer requests
     // pile up behind it.
     if (!m_inHand.isEmpty() && m_sentOffset == 0 && waiting >= kDropUnsentAt)
-        wipe(m_inHand);
+        dropInHandLocked();
     if (m_inHand.isEmpty()) {
         if (!rec || rec->count == 0)
             return;
         m_inHand = std::move(rec->ring[rec->head]);
+        m_inHandNumber = rec->numbers[rec->head];
         rec->ring[rec->head] = QByteArray();
         rec->head = (rec->head + 1) % AysncSock::kRingSize;
         --rec->count;
@@ -453,6 +483,7 @@ void AysncSock::Private::NetThread::sendStep()
         if (m_sentOffset >= m_inHand.size()) {
             wipe(m_inHand);
             m_sentOffset = 0;
+            d.m_lastWritten = m_inHandNumber;
             ++d.m_written;
         }
         return;
@@ -748,7 +779,7 @@ void AysncSock::markFailing(const QString& address, quint16 port)
 }
 
 bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto,
-                                LinkEndCallback linkEnded)
+                                LinkEndCallback linkEnded, UnsentCallback unsent)
 {
     ThreadParams params;
     params.address = address;
@@ -763,6 +794,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
     }
     params.callback = std::move(pFunc);
     params.linkEnded = std::move(linkEnded);
+    params.unsent = unsent;
     params.connTimeout = m_nNetConnTimeout;
     params.connRepCount = m_nNetConnRepCount;
     params.aliveTimeout = std::max(m_nNetAliveTimeout, 1);
@@ -783,6 +815,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
     auto record = std::make_unique<NetThreadRecord>();
     record->address = params.address;
     record->port = params.port;
+    record->unsent = std::move(unsent);
     d->m_netAskData = std::move(record);
     d->m_bThreadStatus = true;
     d->m_bAutoClose = isAuto;
@@ -827,13 +860,12 @@ bool AysncSock::sendNetAsk(QByteArrayView data)
     NetThreadRecord* rec = d->m_netAskData.get();
     if (!rec || data.size() <= 0)
         return false;
-    if (rec->count == kRingSize) {
-        // The newest request wins: the oldest waiting one is dropped.
-        wipe(rec->ring[rec->head]);
-        rec->head = (rec->head + 1) % kRingSize;
-        --rec->count;
-    }
-    rec->ring[(rec->head + rec->count) % kRingSize] = data.toByteArray();
+    // The newest request wins: the oldest waiting one is dropped.
+    if (rec->count == kRingSize)
+        rec->dropHead();
+    const int slot = (rec->head + rec->count) % kRingSize;
+    rec->ring[slot] = data.toByteArray();
+    rec->numbers[slot] = ++d->m_queued;
     ++rec->count;
     d->wake();
     return true;
@@ -850,15 +882,25 @@ quint64 AysncSock::writtenCount() const
     return d->m_written.load();
 }
 
+quint64 AysncSock::queuedCount() const
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    return d->m_queued;
+}
+
+quint64 AysncSock::lastWritten() const
+{
+    return d->m_lastWritten.load();
+}
+
 void AysncSock::CancleNetData()
 {
     std::lock_guard lock(d->m_mutexNetAsk);
     NetThreadRecord* rec = d->m_netAskData.get();
     if (!rec)
         return;
-    for (QByteArray& buffer : rec->ring)
-        wipe(buffer);
-    rec->count = 0;
+    while (rec->count > 0)
+        rec->dropHead();
     rec->head = 0;
 }
 

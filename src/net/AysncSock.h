@@ -63,9 +63,18 @@ public:
     // A link the thread had open has ended, whatever ended it (silence,
     // the peer's close, an error, the thread's end): called on the network
     // thread after every byte of that link went to the Callback and before
-    // any byte of the next one, with writtenCount() as it stood when the
-    // link closed. No buffer written later went over the ended link.
-    using LinkEndCallback = std::function<void(quint64 written)>;
+    // any byte of the next one, with writtenCount() and lastWritten() as
+    // they stood when the link closed. No buffer written later went over
+    // the ended link.
+    using LinkEndCallback = std::function<void(quint64 written, quint64 lastWritten)>;
+    // A queued buffer is gone without having been written whole: pushed out
+    // of a full ring, found stale in hand behind newer ones, cancelled, or
+    // wiped as its thread ended. `number` is the one it was queued under
+    // (queuedCount() right after its sendNetAsk). Called in order with the
+    // Callback and LinkEndCallback: on the network thread, or on the owner's
+    // thread from inside sendNetAsk and CancleNetData; either way under the
+    // client's lock, so it must not call the client.
+    using UnsentCallback = std::function<void(quint64 number)>;
 
     struct ServerEntry {
         QString address;
@@ -108,9 +117,10 @@ public:
     // fails. Fails while a previous thread is still running or ending.
     // A connect phase makes m_nNetConnRepCount attempts, or one when the
     // server was drawn from a list of several and its link is failing.
-    // linkEnded, when given, hears of every link of this thread that ends.
+    // linkEnded, when given, hears of every link of this thread that ends;
+    // unsent of every buffer queued to this thread that is never written.
     bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto,
-                         LinkEndCallback linkEnded = {});
+                         LinkEndCallback linkEnded = {}, UnsentCallback unsent = {});
     void EndInstance();  // asks the thread to stop; returns at once
     bool getThreadStatus() const;
     // The network thread has a connection open (through the proxy, when
@@ -132,6 +142,13 @@ public:
     // their thread ended. Whether the server read a written buffer before
     // its link broke cannot be told from here.
     [[nodiscard]] quint64 writtenCount() const;
+    // Buffers are numbered as sendNetAsk takes them, from 1, across all
+    // threads: the number of the newest one taken (owner's thread).
+    [[nodiscard]] quint64 queuedCount() const;
+    // The number of the last buffer written whole. Buffers go out in the
+    // order of their numbers, so each one below it was written or had been
+    // reported unsent, and none above it was written yet.
+    [[nodiscard]] quint64 lastWritten() const;
     void CancleNetData();
 
     QString getServerAddr() const;  // null when no thread record

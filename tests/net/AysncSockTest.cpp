@@ -395,7 +395,7 @@ TEST_F(AysncSockTest, EveryLinkEndIsReportedBetweenItsBytesAndTheNextLinks)
             if (data && length > 0)
                 add(QString::fromLatin1(data, length));
         },
-        false, [&](quint64 written) { add(QStringLiteral("end %1").arg(written)); }));
+        false, [&](quint64 written, quint64 last) { add(QStringLiteral("end %1 %2").arg(written).arg(last)); }));
 
     const int first = server.accept();
     ASSERT_GE(first, 0);
@@ -416,13 +416,14 @@ TEST_F(AysncSockTest, EveryLinkEndIsReportedBetweenItsBytesAndTheNextLinks)
     ASSERT_TRUE(eventually([&] { return seen().size() == 5; }));
     client.EndInstance();
     ASSERT_TRUE(eventually([&] { return !client.hasThread(); }));
-    EXPECT_EQ(seen(), (QStringList{QStringLiteral("x"), QStringLiteral("end 1"), QStringLiteral("y"),
-                                   QStringLiteral("end 1"), QStringLiteral("z"), QStringLiteral("end 2")}));
+    EXPECT_EQ(seen(), (QStringList{QStringLiteral("x"), QStringLiteral("end 1 1"), QStringLiteral("y"),
+                                   QStringLiteral("end 1 1"), QStringLiteral("z"), QStringLiteral("end 2 2")}));
 }
 
 // With the listen queue of a backlog-0 server filled, a further connect stays
 // in progress (its SYN is dropped) until the queue drains and the client
-// retries, about a second later. The ring fills meanwhile.
+// retries, about a second later. The ring fills meanwhile. Each buffer
+// cancelled or pushed out is reported by its number, the rest go out in order.
 TEST_F(AysncSockTest, RingKeepsTheNewestSixWhileTheConnectIsPending)
 {
     EXPECT_FALSE(sock.sendNetAsk("early")) << "no thread yet";
@@ -433,7 +434,12 @@ TEST_F(AysncSockTest, RingKeepsTheNewestSixWhileTheConnectIsPending)
     const int filler = connectLoopback(server.port());
     ASSERT_GE(filler, 0);
     sock.m_nNetConnTimeout = 5;
-    ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true));
+    std::mutex mutex;
+    QList<quint64> unsent;  // GUARDED_BY mutex
+    ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true, {}, [&](quint64 number) {
+        std::lock_guard lock(mutex);
+        unsent.append(number);
+    }));
 
     for (const char* piece : {"c1", "c2", "c3"})
         ASSERT_TRUE(sock.sendNetAsk(QByteArrayView(piece)));
@@ -446,12 +452,20 @@ TEST_F(AysncSockTest, RingKeepsTheNewestSixWhileTheConnectIsPending)
     EXPECT_EQ(sock.getAskNum(), 6);
     EXPECT_FALSE(sock.sendNetAsk(QByteArrayView()));
     EXPECT_EQ(sock.getAskNum(), 6);
+    EXPECT_EQ(sock.queuedCount(), 10u);
 
     ASSERT_GE(server.accept(), 0) << "the filler";
     const int peer = server.accept();
     ASSERT_GE(peer, 0);
     EXPECT_EQ(readExactly(peer, 12), QByteArray("b2b3b4b5b6b7"));
     EXPECT_EQ(sock.getAskNum(), 0);
+    EXPECT_TRUE(eventually([&] { return sock.lastWritten() == 10; }));
+    sock.EndInstance();
+    ASSERT_TRUE(eventually([&] { return !sock.hasThread(); }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(unsent, (QList<quint64>{1, 2, 3, 4})) << "c1-c3 cancelled, b1 pushed out";
+    }
     ::close(filler);
 }
 

@@ -135,7 +135,7 @@ void TradeDataEngine::tryStartSocket()
         generation = ++m_rcvGeneration;
     }
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
-    const auto ended = [this, generation](quint64 written) { linkEnded(generation, written); };
+    const auto ended = [this, generation](quint64 written, quint64) { linkEnded(generation, written); };
     if (aysncSock->InitialInstance(wtserverAddr, quint16(qBound(0, wtserverPort, 65535)), callback, false, ended)) {
         // The start succeeds only once the previous thread has left: what it
         // did not write goes first on this connection.
