@@ -20,6 +20,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcNetDataComm, "qnv.market.net")
 
 namespace {
@@ -311,6 +313,12 @@ bool NetDataComm::takeUnanswered(quint64 serial)
     return false;
 }
 
+bool NetDataComm::isUnanswered(quint64 serial) const
+{
+    return std::any_of(m_unanswered.cbegin(), m_unanswered.cend(),
+                       [serial](const RequestTicket& ticket) { return ticket.serial == serial; });
+}
+
 void NetDataComm::doSendRequest()
 {
     runOnMain(
@@ -355,13 +363,19 @@ void NetDataComm::tryStartSocket()
     {
         QMutexLocker lock(&m_rcvMutex);
         m_rcvdBytes.clear();
+        m_linkEvents.clear();
+        m_peerClosing = false;
         generation = ++m_rcvGeneration;
     }
     m_inFlight.clear();
+    m_handed.clear();
     dropUnanswered();
     forgetSilence();
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
-    if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
+    const auto ended = [this, generation](quint64, quint64 lastWritten) { linkEnded(generation, lastWritten); };
+    const auto unsent = [this, generation](quint64 number) { bufferUnsent(generation, number); };
+    if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto, ended,
+                                   unsent)) {
         m_connecting = false;
         m_startBackoff.reset();
         m_startAgain.cancel();
@@ -405,18 +419,19 @@ void NetDataComm::finishSockSend(bool connected)
                 const double handedAt = Clock::now();
                 m_unanswered.append(unit.requests);
                 if (aysncSock->sendNetAsk(unit.data)) {
+                    // Units whose requests were all answered or dropped are settled.
+                    m_handed.removeIf([this](const Handed& handed) {
+                        return std::none_of(handed.requests.cbegin(), handed.requests.cend(),
+                                            [this](const RequestTicket& t) { return isUnanswered(t.serial); });
+                    });
+                    m_handed.append(Handed{aysncSock->queuedCount(), unit.serial, unit.requests});
                     if (sockSendProbe)
                         sockSendProbe();
                     noteSentUnit(unit, handedAt);
                     if (IMarketAnswerSink* sink = m_sink.load())
                         sink->appendSendData(quint32(unit.length()));
                 } else {
-                    QList<RequestTicket> lost;
-                    for (const RequestTicket& ticket : unit.requests) {
-                        if (takeUnanswered(ticket.serial))
-                            lost.append(ticket);
-                    }
-                    dropRequests(lost);
+                    dropWaiting(unit.requests);
                 }
             } else {
                 qCWarning(lcNetDataComm) << "unit with packet type" << unit.packetType() << "dropped unsent";
@@ -478,13 +493,14 @@ void NetDataComm::receive(quint64 generation, const char* data, int length)
             // Taken here, with the bytes: the main thread's checks may run
             // before it takes them in, and must not see them with an old time.
             m_lastBytesAt = Clock::now();
+            m_bytesSinceClose = true;
             m_pendingBytes += length;
         } else {
             // The server closed the connection. Whole packets still wait for
             // the main thread; a packet the close cut short never completes,
             // and the next connection's bytes must not be read as its rest.
             m_rcvdBytes.truncate(market::countWholePackets(m_rcvdBytes).bytes);
-            m_peerClosed = true;
+            m_peerClosing = true;
         }
     }
     if (!data) {
@@ -495,6 +511,98 @@ void NetDataComm::receive(quint64 generation, const char* data, int length)
     }
     if (!m_dataPosted.exchange(true))
         runOnMain([this] { takeReceived(); }, this);
+}
+
+void NetDataComm::linkEnded(quint64 generation, quint64 lastWritten)
+{
+    QMutexLocker lock(&m_rcvMutex);
+    if (generation != m_rcvGeneration)
+        return;  // a connection given up on: its requests were dealt with then
+    // A packet the end cut short never completes.
+    m_rcvdBytes.truncate(market::countWholePackets(m_rcvdBytes).bytes);
+    const bool byPeer = std::exchange(m_peerClosing, false);
+    // Whether the server sent nothing since it last closed a link.
+    const bool barren = byPeer && !std::exchange(m_bytesSinceClose, false);
+    recordLinkEvent(LinkEvent{0, lastWritten, false, byPeer, barren});
+}
+
+void NetDataComm::bufferUnsent(quint64 generation, quint64 number)
+{
+    QMutexLocker lock(&m_rcvMutex);
+    if (generation == m_rcvGeneration)
+        recordLinkEvent(LinkEvent{0, number, true, false, false});
+}
+
+void NetDataComm::recordLinkEvent(LinkEvent event)
+{
+    // After the whole packets received so far: a packet still cut short
+    // was on its way before the event, and the rest of it must not be
+    // held up behind it. It cannot be the answer of a buffer never written.
+    event.offset = market::countWholePackets(m_rcvdBytes).bytes;
+    m_linkEvents.append(event);
+    if (!m_dataPosted.exchange(true))
+        runOnMain([this] { takeReceived(); }, this);
+}
+
+void NetDataComm::applyLinkEnd(quint64 lastWritten, bool byPeer, bool barren)
+{
+    QSet<quint64> endedUnits;
+    QList<RequestTicket> ended;
+    m_handed.removeIf([&](const Handed& handed) {
+        if (handed.number > lastWritten)
+            return false;
+        endedUnits.insert(handed.unit);
+        ended += handed.requests;
+        return true;
+    });
+    QList<DataBlock> sent;
+    m_inFlight.removeIf([&](const DataBlock& unit) {
+        if (!endedUnits.contains(unit.serial))
+            return false;
+        sent.append(unit);
+        return true;
+    });
+    if (byPeer) {
+        // A server that keeps closing without answering at all gets no more
+        // than a few rounds of the same requests; one that answers something
+        // on each connection always gets the rest again.
+        m_barrenCloses = barren ? m_barrenCloses + 1 : 0;
+        // In the trading side's server-list mode every request has a
+        // connection of its own, which the server closes once it has answered.
+        if (iptype != 1 && m_barrenCloses <= tunables.maxResends) {
+            QSet<quint16> asked;
+            for (const Handed& handed : std::as_const(m_handed)) {
+                for (const RequestTicket& ticket : handed.requests) {
+                    if (isUnanswered(ticket.serial))
+                        asked.insert(ticket.type);
+                }
+            }
+            resendInFlight(sent, asked);
+        }
+    }
+    dropWaiting(ended);
+}
+
+void NetDataComm::applyUnsent(quint64 number)
+{
+    for (qsizetype i = 0; i < m_handed.size(); ++i) {
+        if (m_handed[i].number != number)
+            continue;
+        const Handed handed = m_handed.takeAt(i);
+        m_inFlight.removeIf([&](const DataBlock& unit) { return unit.serial == handed.unit; });
+        dropWaiting(handed.requests);
+        return;
+    }
+}
+
+void NetDataComm::dropWaiting(const QList<RequestTicket>& requests)
+{
+    QList<RequestTicket> lost;
+    for (const RequestTicket& ticket : requests) {
+        if (takeUnanswered(ticket.serial))
+            lost.append(ticket);
+    }
+    dropRequests(lost);
 }
 
 void NetDataComm::takeStatus()
@@ -515,13 +623,10 @@ void NetDataComm::takeReceived()
     else
         doProcResponse();
     if (bytes >= 1) {
-        m_bytesSinceClose = true;
         if (lastBytesAt() >= m_silence.since)
             forgetSilence();
         noteReceived(bytes);
     }
-    if (m_peerClosed.exchange(false))
-        handlePeerClose();
 }
 
 bool NetDataComm::appendReceived(QByteArrayView bytes)
@@ -558,6 +663,8 @@ void NetDataComm::emptyRcvBuffer()
 {
     QMutexLocker lock(&m_rcvMutex);
     m_rcvdBytes.clear();
+    for (LinkEvent& event : m_linkEvents)
+        event.offset = 0;
 }
 
 qsizetype NetDataComm::rcvBufferSize() const
@@ -569,16 +676,21 @@ qsizetype NetDataComm::rcvBufferSize() const
 void NetDataComm::clearRcvBufferSize(int n)
 {
     QMutexLocker lock(&m_rcvMutex);
-    if (n > 0 && m_rcvdBytes.size() >= n)
+    if (n > 0 && m_rcvdBytes.size() >= n) {
         m_rcvdBytes.remove(0, n);
+        for (LinkEvent& event : m_linkEvents)
+            event.offset = std::max<qsizetype>(event.offset - n, 0);
+    }
 }
 
 void NetDataComm::doProcResponse()
 {
     market::FrameCount count;
+    bool linkEvents = false;
     {
         QMutexLocker lock(&m_rcvMutex);
         count = market::countWholePackets(m_rcvdBytes, sinkTakesType, m_sink.load());
+        linkEvents = !m_linkEvents.isEmpty();
     }
     if (count.bytes > 0) {
         parserData();
@@ -586,8 +698,8 @@ void NetDataComm::doProcResponse()
         nNetWorkStatus = 0;
         if (IMarketApplication* app = marketApplication())
             app->dismissNetworkAlert();
-    } else if (count.invalid) {
-        parserData();  // drops the stream and asks for a new connection
+    } else if (count.invalid || linkEvents) {
+        parserData();  // a garbled stream is dropped and a new connection asked for
     }
 }
 
@@ -595,12 +707,19 @@ void NetDataComm::parserData()
 {
     for (;;) {
         QByteArray block;
+        std::optional<LinkEvent> event;
         {
             QMutexLocker lock(&m_rcvMutex);
-            const market::FrameCount count = market::countWholePackets(m_rcvdBytes, sinkTakesType, m_sink.load());
+            // The packets before the next link event, then the event.
+            const qsizetype before =
+                m_linkEvents.isEmpty() ? m_rcvdBytes.size() : std::min(m_linkEvents.first().offset, m_rcvdBytes.size());
+            const market::FrameCount count = market::countWholePackets(QByteArrayView(m_rcvdBytes).first(before),
+                                                                       sinkTakesType, m_sink.load());
             if (count.bytes > 0) {
                 block = m_rcvdBytes.left(count.bytes);
                 m_rcvdBytes.remove(0, count.bytes);
+                for (LinkEvent& later : m_linkEvents)
+                    later.offset -= count.bytes;
             } else if (count.invalid) {
                 // A length that can never fit the buffer, or a type no answer
                 // has: the stream is corrupt, and waiting would only swallow
@@ -608,9 +727,18 @@ void NetDataComm::parserData()
                 lock.unlock();
                 resetStream(count.why);
                 return;
+            } else if (!m_linkEvents.isEmpty() && m_linkEvents.first().offset <= 0) {
+                event = m_linkEvents.takeFirst();
             } else {
                 return;
             }
+        }
+        if (event) {
+            if (event->unsent)
+                applyUnsent(event->number);
+            else
+                applyLinkEnd(event->number, event->byPeer, event->barren);
+            continue;
         }
         m_streamGarbled = false;
         noteAnsweredRequests(block);
@@ -649,11 +777,13 @@ void NetDataComm::resetStream(const char* why)
     {
         QMutexLocker lock(&m_rcvMutex);
         m_rcvdBytes.clear();
+        m_linkEvents.clear();
+        m_peerClosing = false;
         ++m_rcvGeneration;
     }
     m_bufferOverflowed = false;
-    m_peerClosed = false;
     m_inFlight.clear();
+    m_handed.clear();
     dropUnanswered();
     forgetSilence();
     isCreatNewSockCtx = true;
@@ -706,27 +836,9 @@ void NetDataComm::noteSentUnit(const DataBlock& unit, double handedAt)
     watchSilence(unit, handedAt);
 }
 
-void NetDataComm::handlePeerClose()
-{
-    QList<DataBlock> sent = std::exchange(m_inFlight, {});
-    // A server that keeps closing without answering at all gets no more
-    // than a few rounds of the same requests; one that answers something on
-    // each connection always gets the rest again.
-    m_barrenCloses = m_bytesSinceClose ? 0 : m_barrenCloses + 1;
-    m_bytesSinceClose = false;
-    // In the trading side's server-list mode every request has a connection
-    // of its own, which the server closes once it has answered.
-    if (httpMode())
-        return;
-    if (iptype != 1 && m_barrenCloses <= tunables.maxResends)
-        resendInFlight(sent);
-    dropUnanswered();
-}
-
-void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
+void NetDataComm::resendInFlight(const QList<DataBlock>& sent, QSet<quint16> taken)
 {
     // Newest first: a type asked for again later goes out once, as asked last.
-    QSet<quint16> taken;
     QList<DataBlock> again;
     for (auto it = sent.crbegin(); it != sent.crend(); ++it) {
         QByteArray requests;
@@ -911,9 +1023,10 @@ void NetDataComm::handleSocketStatus(int code)
     nNetWorkStatus = code;
     if (!isFailureStatus(code))
         return;
-    // The connection is gone (the socket client opens a new one after an
-    // I/O error): what was sent on it is not answered.
-    if (!httpMode())
+    // The socket client's thread has ended: nothing it had is answered.
+    // After an I/O error it opens a new link itself, and the end of the
+    // failed one comes in order with its bytes (applyLinkEnd).
+    if (!httpMode() && code != AysncSock::kStatusIoError)
         dropUnanswered();
     if (checkNetworkStatus(nullptr)) {
         const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));

@@ -77,6 +77,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <atomic>
@@ -377,9 +378,6 @@ private:
     // sent on it no longer count as pending, so the next ones go out anew
     // on a new connection and their answers match again.
     void resetStream(const char* why);
-    // The server closed the connection: what was sent on it and is still
-    // unanswered goes out again on the next one.
-    void handlePeerClose();
     // The first entry of that id; nullptr when none is pending.
     RequestData* pendingEntry(int type) const;
     // handedAt: Clock::now() taken right before the unit went to the socket client.
@@ -443,6 +441,7 @@ private:
     // Takes the request of that serial off the unanswered ones; false when
     // it is not among them.
     bool takeUnanswered(quint64 serial);
+    bool isUnanswered(quint64 serial) const;
     std::atomic<IMarketAnswerSink*> m_sink{nullptr};
 
     mutable QMutex m_rcvMutex;
@@ -457,11 +456,47 @@ private:
     bool m_streamGarbled = false;  // dropped as garbled since the last good packet
     // Units sent on the socket whose answers may still come, oldest first.
     QList<DataBlock> m_inFlight;
-    bool m_bytesSinceClose = false;  // bytes came since the server last closed
     int m_barrenCloses = 0;          // closes in a row without a byte between them
     // Sends the units of `sent` whose requests are still pending again,
-    // each type once (as last asked), in their order.
-    void resendInFlight(const QList<DataBlock>& sent);
+    // each type once (as last asked), in their order. Types in `asked` go
+    // out on the next link anyway and are left out.
+    void resendInFlight(const QList<DataBlock>& sent, QSet<quint16> asked = {});
+
+    // Units handed to the socket client whose requests may still wait for
+    // answers, oldest first, each under the number the client queued it by:
+    // the client writes them in that order, so a link end's last written
+    // number tells which went over the ended link.
+    struct Handed {
+        quint64 number = 0;
+        quint64 unit = 0;  // DataBlock::serial
+        QList<RequestTicket> requests;
+    };
+    QList<Handed> m_handed;
+    // What the socket client reported of the current connection's links and
+    // buffers, oldest first, each at its offset in m_rcvdBytes: the packets
+    // before it came before it (guarded by m_rcvMutex).
+    struct LinkEvent {
+        qsizetype offset = 0;
+        quint64 number = 0;   // the last written at a link end, or the buffer never written
+        bool unsent = false;  // a buffer dropped unsent, else a link end
+        bool byPeer = false;  // the link end is the server's close
+        bool barren = false;  // ... and no byte came since its last close
+    };
+    QList<LinkEvent> m_linkEvents;
+    bool m_peerClosing = false;      // the server closed: the next link end is its (guarded by m_rcvMutex)
+    bool m_bytesSinceClose = false;  // bytes came since the server last closed (guarded by m_rcvMutex)
+    // Network thread, or the owner's from inside the socket client.
+    void linkEnded(quint64 generation, quint64 lastWritten);
+    void bufferUnsent(quint64 generation, quint64 number);
+    void recordLinkEvent(LinkEvent event);  // needs m_rcvMutex held
+    // Main thread, in order with the packets received: what was written by
+    // a link's end went over that link and gets no answer; the server's
+    // close sends it again (but not past a few barren closes), any other
+    // end drops it. What was not written goes on the next link.
+    void applyLinkEnd(quint64 lastWritten, bool byPeer, bool barren);
+    void applyUnsent(quint64 number);
+    // Names dropped those of the requests that still wait for answers.
+    void dropWaiting(const QList<RequestTicket>& requests);
 
     // Silent links: the earliest unit sent on this connection since it last
     // received bytes, and when the link counts as silent without any.
@@ -492,7 +527,6 @@ private:
     std::atomic<bool> m_dataPosted{false};
     std::atomic<qint64> m_pendingBytes{0};
     std::atomic<bool> m_bufferOverflowed{false};
-    std::atomic<bool> m_peerClosed{false};
     void takeReceived();
     void takeStatus();
 

@@ -399,6 +399,63 @@ TEST_F(NetDataCommPeerTest, TheRequestsALinkLosesAreNamedOnce)
     EXPECT_EQ(first.front().body().toByteArray(), QByteArray(2, 'b')) << "the older request went again";
 }
 
+// The socket client replaces a link silent for its idle period by itself.
+// What went over that link is named dropped when the link ends, not after
+// a second silent period fails the connection, and the next answer of its
+// type names the request it answers.
+TEST_F(NetDataCommPeerTest, ALinkReplacedAsIdleNamesItsRequestsDropped)
+{
+    NetDataComm* nc = marketComm(port("market"));
+    nc->aysncSock->m_nNetAliveTimeout = 10;
+    nc->tunables.maxResends = 0;
+    QList<quint64> answered;
+    sink.onBlock = [&](QByteArrayView) { answered += nc->answeredRequests(); };
+    const auto send = [&](char fill) { return nc->sendRequest(market::makeRequestPacket(2503, QByteArray(2, fill))); };
+
+    ASSERT_TRUE(setFault("silent", "market"));
+    const quint64 lost = send('x');
+    ASSERT_TRUE(waitUntil([&] { return !sink.dropped.isEmpty(); }));
+    EXPECT_EQ(sink.dropped, QList<quint64>{lost});
+    EXPECT_EQ(nc->nNetWorkStatus, 0) << "named dropped only when the connection failed";
+
+    ASSERT_TRUE(setFault("none", "market"));
+    const quint64 next = send('y');
+    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }));
+    EXPECT_EQ(answered, QList<quint64>{next});
+}
+
+// Seven requests of one type handed to the socket client while its link
+// cannot be opened: the ring keeps six, and the one it pushes out is named
+// dropped at once. Once the server takes connections, each answer names
+// the request it answers.
+TEST_F(NetDataCommPeerTest, ARequestTheSocketDropsUnsentIsNamedDropped)
+{
+    NetDataComm* nc = marketComm(port("market"));
+    nc->aysncSock->m_nNetConnRepCount = 1000;
+    nc->aysncSock->m_fBackoffFirst = 0.02;
+    nc->aysncSock->m_fBackoffCap = 0.05;
+    QList<quint64> answered;
+    QList<QByteArray> bodies;
+    sink.onBlock = [&](QByteArrayView block) {
+        answered += nc->answeredRequests();
+        for (const auto& packet : market::splitPackets(block).packets)
+            bodies.append(packet.body().toByteArray());
+    };
+
+    ASSERT_TRUE(setFault("refuse", "market"));
+    QList<quint64> serials;
+    for (char fill = 'a'; fill <= 'g'; ++fill)
+        serials.append(nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, fill))));
+    ASSERT_TRUE(waitUntil([&] { return !sink.dropped.isEmpty(); }));
+    EXPECT_EQ(sink.dropped, QList<quint64>{serials.first()});
+
+    ASSERT_TRUE(setFault("none", "market"));
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 6; }));
+    EXPECT_EQ(answered, serials.mid(1));
+    EXPECT_EQ(bodies, (QList<QByteArray>{"bb", "cc", "dd", "ee", "ff", "gg"}));
+    EXPECT_EQ(sink.dropped, QList<quint64>{serials.first()});
+}
+
 // A new connection starts only once the old network thread has left, by
 // attempts spaced on the clock, and the old thread can take longer than all
 // of them (a name look-up it cannot leave). The units wait meanwhile, and

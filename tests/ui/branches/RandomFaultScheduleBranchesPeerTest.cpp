@@ -157,11 +157,7 @@ protected:
     QString m_failure;
 };
 
-// Off until the market connection settles a lost link by what the socket
-// client wrote: some seeds (10, 54, 63) still find a request that went out
-// again credited to another city, or a list that never comes.
-// --gtest_also_run_disabled_tests plays it.
-TEST_F(RandomFaultScheduleBranches, DISABLED_EachCityShowsOnlyItsOwnBranches)
+TEST_F(RandomFaultScheduleBranches, EachCityShowsOnlyItsOwnBranches)
 {
     // The market link is replaced often here: without the pauses meant for
     // a real network.
