@@ -144,7 +144,10 @@ std::optional<QString> DepartmentListController::adoptMatchedCity(bool hasRows)
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const QString matched = defaults.stringForKey(branches::kCityMatchedKey);
     const QString current = defaults.stringForKey(branches::kCurrentCityKey);
-    if (!current.isEmpty() && current == matched && hasRows)
+    // A fix of the place already current leaves the list alone while it
+    // shows rows or waits for the branches of a city asked for: a city the
+    // customer chose is not taken over by the place it replaced.
+    if (!current.isEmpty() && current == matched && (hasRows || (m_askedCity != 0 && awaiting())))
         return std::nullopt;
     defaults.setObject(matched, branches::kCurrentCityKey);
     defaults.synchronize();

@@ -96,8 +96,9 @@ protected:
     // The engine's city list when it has one (true); else it is asked for.
     bool loadCityList();
     // The city the location matched becomes the current one and is returned;
-    // nothing when it already was and the list has rows. The city list comes
-    // from the engine when there is none yet.
+    // nothing when it already was and the list has rows or waits for a
+    // city's branches. The city list comes from the engine when there is
+    // none yet.
     [[nodiscard]] std::optional<QString> adoptMatchedCity(bool hasRows);
     // The list shows no city: no answer for a city asked before fills it.
     void showNoCity();
