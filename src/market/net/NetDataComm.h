@@ -11,10 +11,12 @@
 // the network alert, and the HTTP JSON requests of the market side.
 //
 // Threads: everything runs on the main thread (the Qt event loop), except
-// recvDataFunc, which the socket client calls on its network thread; it only
-// appends to the receive buffer (under m_rcvMutex) and posts the rest to the
-// main thread, guarded by this object, with at most one event of data and
-// one of status waiting there at a time. Framing and cutting run on the main
+// recvDataFunc and the socket client's reports of link ends and of buffers
+// dropped unsent, which come on its network thread (the latter also from
+// inside sendNetAsk and CancleNetData); they only append to the receive
+// buffer or its list of link events (under m_rcvMutex) and post the rest to
+// the main thread, guarded by this object, with at most one event of data
+// and one of status waiting there at a time. Framing and cutting run on the main
 // thread too: they are cheap next to the parsing that follows. The one helper
 // thread parses the answers of HTTP JSON requests: it gets a copy of the
 // bytes, touches nothing else of the connection, and posts the document back
