@@ -346,6 +346,10 @@ void TableView::tile()
         if (section.footer)
             section.footer->raise();
     }
+    // The keyboard's ring on a header (an accordion menu's, which a scroll
+    // brought up after opening its section) stays in front of it.
+    if (View* ring = keynav::ring(); ring && ring->superview() == this)
+        ring->raise();
     m_tiling = false;
 }
 
