@@ -403,11 +403,11 @@ public:
         m_tabBar = dynamic_cast<TabBar*>(view);
         m_picker = dynamic_cast<PickerView*>(view);
         // A form's control chosen by Tab (a button, a date picker, a switch,
-        // an alert's control), or a form's row that leads on: itself the
-        // one item.
+        // an alert's control), a form's row that leads on, or a field whose
+        // editing ended while the keys were in it: itself the one item.
         m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker
-            && ((dynamic_cast<Control*>(view) != nullptr && !isTextInput(view))
-                || dynamic_cast<TableViewCell*>(view) != nullptr);
+            && (dynamic_cast<Control*>(view) != nullptr || dynamic_cast<TableViewCell*>(view) != nullptr
+                || isTextInput(view));
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
@@ -1043,6 +1043,19 @@ bool allowed()
     return !s.allowed || s.allowed();
 }
 
+// A field the keys were in, no longer edited, ringed as a stop: Tab goes on
+// from it, typing goes into it, Return or Space edit it again. Not while
+// another input is edited, nor once its screen is covered.
+void ringEndedInput(View* input, Window* window)
+{
+    State& s = navigationState();
+    auto* edited = dynamic_cast<View*>(Responder::firstResponder());
+    if (!input || !allowed() || input->isFirstResponder() || (edited && isTextInput(edited))
+        || !inScreen(input, window) || topScreen(window) != s.inputScreen)
+        return;
+    choose(input, 0);
+}
+
 // The largest view on screen of those a rule takes.
 View* largest(Window* window, const Parts& parts, const std::function<bool(View*)>& takes)
 {
@@ -1270,6 +1283,13 @@ bool activateChoice()
     const ItemsOf items(view);
     if (s.item >= items.count())
         return false;
+    // A field ringed where its editing ended: edited again.
+    if (isTextInput(view)) {
+        clearSelection();
+        if (view->becomeFirstResponder())
+            rememberInput(view);
+        return true;
+    }
     const QPointer<ViewController> before = s.screen;
     items.activate(s.item);
     // A tap that opened another screen leaves no ring behind (on a view the
@@ -1522,7 +1542,10 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     const bool popup = dynamic_cast<PopupWindow*>(window) != nullptr;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
-        if (parts.inputs.isEmpty() && !popup && !paste && navigationState().typingTarget
+        View* ringed = navigationState().view.data();
+        if (ringed && isTextInput(ringed) && parts.inputs.contains(ringed)) {
+            input = ringed;
+        } else if (parts.inputs.isEmpty() && !popup && !paste && navigationState().typingTarget
             && navigationState().typingTarget()) {
             // The screen it opened may still be sliding in: the choice on
             // the one it covers is kept for its return now, before the
@@ -2282,7 +2305,13 @@ void overlayGone(View* overlay)
     State& s = navigationState();
     if (s.view && overlay && (s.view == overlay || s.view->isDescendantOfView(overlay)))
         clearSelection();
-    topScreenChanged(keyScreenWindow());
+    Window* window = keyScreenWindow();
+    topScreenChanged(window);
+    // Answered by a key with nothing chosen under it (Return confirmed the
+    // form from its last field, whose editing ended): the ring goes back
+    // to that field, so the keys go on where they were.
+    if (!s.view && !s.clicked && window && PopupWindow::openPopups().isEmpty())
+        ringEndedInput(s.lastInput, window);
 }
 
 bool hasSelection()
@@ -2364,6 +2393,15 @@ void handOver(View* from, View* to)
         if (k.view == from)
             k.view = to;
     }
+}
+
+void inputEnded(View* input)
+{
+    State& s = navigationState();
+    if (!input || s.clicked || !isTextInput(input))
+        return;
+    rememberInput(input);
+    ringEndedInput(input, input->window());
 }
 
 void forgetScreen(const ViewController* screen)

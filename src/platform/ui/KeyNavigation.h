@@ -230,6 +230,14 @@ bool goBack();
 // old one goes to the new one, and the ring comes back on its item once the
 // new one has its items.
 void handOver(View* from, View* to);
+// A text input being edited by the keys ended its editing by itself (a code
+// field whose code is whole asks for the quote and puts the keyboard
+// away): the ring stays on it, drawn round it, as a stop Tab goes on from;
+// typing goes into it, Return or Space edit it again. Nothing after a
+// click. The same field gets the ring back when a pop-up shown over it
+// goes by a key with nothing chosen under it (a confirmation that Return
+// in the field brought up, shut by Escape).
+void inputEnded(View* input);
 // A screen left its stack: a visit after this starts afresh.
 void forgetScreen(const ViewController* screen);
 // A stack's screen on top changed (a push or a pop came to its end): a

@@ -1,6 +1,7 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -171,6 +172,7 @@ void QuoteOrderForm::stopEditing()
     if (!edit.lookUp)
         return;
     m_tfStockCode->resignFirstResponder();
+    keynav::inputEnded(m_tfStockCode);
     const QString& code = edit.code;
     m_tfStockCode->setText(code);
     enteredCode() = tradekit::fitGB18030(code, 9);
