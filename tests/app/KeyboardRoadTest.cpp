@@ -2498,3 +2498,238 @@ TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
     ASSERT_TRUE(settle([&] { return !alert || !alert->isAlertVisible(); }));
     EXPECT_EQ(top(), under) << topName();
 }
+
+// Where the keys alone leave the customer: after each of these the ring
+// stays on, or comes back to, the stop that had it, so that they see where
+// they are and Return acts there. Escape on the home screen, which has
+// nothing to go back to, leaves the icon chosen; 交易登录's kind strip
+// keeps the ring on the kind Right switched to; the 融资融券 menu's header
+// that Return opened or closed keeps it; 融资买入's code field, which ends
+// its own editing once the code is whole, keeps it while the quote fills
+// in; the confirmation shut by Escape gives it back to the field Return
+// was pressed in. Each road goes on by the keys whatever the ring does, so
+// every stop that loses it is told; the ring is looked for in the window's
+// picture, so one covered by what it stands on counts as lost.
+TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    const auto tabUntil = [](const std::function<bool()>& there, int most = 14) {
+        for (int i = 0; i < most && !there(); ++i)
+            press(Qt::Key_Tab);
+    };
+    // The ring over a view, drawn in front of what else is there: its colour
+    // at its left edge in the window's picture.
+    const auto ringDrawnOn = [](View* view) {
+        if (!ringedOn(view) || !keynav::hasSelection())
+            return false;
+        View* ring = keynav::ring();
+        const QImage image = Screen::main().hostWidget()->grab().toImage();
+        const QPoint edge =
+            (uitest::screenPoint(ring, PointF(0, ring->bounds().height() / 2)) * image.devicePixelRatio()).toPoint();
+        const QColor want = focusring::kColor;
+        for (int dx = 0; dx < 4; ++dx) {
+            const QColor c = image.pixelColor(edge + QPoint(dx, 0));
+            if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40
+                && qAbs(c.blue() - want.blue()) < 40)
+                return true;
+        }
+        return false;
+    };
+    // A step: what is done first, the keys, the text typed; what must then
+    // hold for the road to go on, and where the ring must be.
+    struct RingStep {
+        const char* what;
+        std::function<void()> first;
+        QList<int> keys;
+        QString text;
+        std::function<bool()> holds;
+        std::function<View*()> ringed = {};
+    };
+
+    int icon = -1;
+    const auto iconView = [&]() -> View* {
+        const int at = homeIcon(icon);
+        return at >= 0 ? home()->iconButtons().at(at) : nullptr;
+    };
+    const QList<RingStep> homeRoad = {
+        {"Down chooses an icon", {}, {Qt::Key_Down}, {}, [&] { return (icon = chosenIcon()) >= 0; }, iconView},
+        {"Escape has nothing to go back to: the icon stays ringed",
+         {},
+         {Qt::Key_Escape},
+         {},
+         [&] { return top() == home(); },
+         iconView},
+        {"Return opens it", {}, {Qt::Key_Return}, {}, [&] { return top() != home(); }},
+        {"Escape home again", {}, {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
+    };
+
+    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+    ASSERT_NE(login, nullptr);
+    SegmentedControl* kinds = nullptr;
+    auto* menu = slot(tradeslot::kMarginMenu);
+    const auto kindRing = [&](int kind) {
+        return [&, kind]() -> View* {
+            return keynav::selectedView() == kinds && keynav::selectedItem() == kind ? kinds : nullptr;
+        };
+    };
+    const QList<RingStep> loginRoad = {
+        {"交易登录: Shift+Tab from the account to the kind strip, the ring on 普通交易",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickTradeItem());
+             ASSERT_NO_FATAL_FAILURE(verifyMobile());
+             kinds = login->kindControl();
+             tabUntil([&] { return Responder::firstResponder() == login->accountList()->textField(); });
+             for (int i = 0; i < 6 && keynav::selectedView() != kinds; ++i)
+                 press(Qt::Key_Backtab);
+         },
+         {},
+         {},
+         [&] { return keynav::selectedView() == kinds; },
+         kindRing(0)},
+        {"Right: 融资融券, the ring on it",
+         {},
+         {Qt::Key_Right},
+         {},
+         [&] { return kinds->selectedSegmentIndex() == 1; },
+         kindRing(1)},
+        {"the margin account and its password typed, Return logs in",
+         [&] {
+             tabUntil([&] { return Responder::firstResponder() == login->accountList()->textField(); });
+             typeKeys(QStringLiteral("20001000"));
+             tabUntil([&] { return Responder::firstResponder() == login->passwordField(); });
+             typeKeys(QStringLiteral("111111"));
+         },
+         {Qt::Key_Return},
+         {},
+         [&] { return top() == menu; }},
+    };
+
+    // Headers are built again at every reload: found afresh each time.
+    const auto header = [&](const char16_t* caption) { return sectionHeader(menu, QString::fromUtf16(caption)); };
+    const auto headerView = [&](const char16_t* caption) {
+        return [&, caption]() -> View* { return header(caption); };
+    };
+    const auto ringAt = [](View* view) {
+        const View* ring = keynav::ring();
+        if (!view || !ring || !road::shown(ring) || !keynav::hasSelection())
+            return false;
+        const QPointF middle = uitest::screenPoint(ring, rectCenter(ring->bounds()));
+        return QRectF(uitest::screenPoint(view, PointF(0, 0)),
+                      uitest::screenPoint(view, PointF(view->bounds().width(), view->bounds().height())))
+            .contains(middle);
+    };
+    const QList<RingStep> menuRoad = {
+        {"Down to 委托撤单's header",
+         [&] {
+             for (int i = 0; i < 20 && !ringAt(header(u"委托撤单")); ++i)
+                 press(Qt::Key_Down);
+         },
+         {},
+         {},
+         [&] { return ringAt(header(u"委托撤单")); },
+         headerView(u"委托撤单")},
+        {"Return opens it: the ring on its header",
+         {},
+         {Qt::Key_Return},
+         {},
+         [&] { return header(u"委托撤单") && header(u"委托撤单")->opened(); },
+         headerView(u"委托撤单")},
+        {"Return closes it, the ring stays",
+         {},
+         {Qt::Key_Return},
+         {},
+         [&] { return header(u"委托撤单") && !header(u"委托撤单")->opened(); },
+         headerView(u"委托撤单")},
+        {"Down to 担保品划转's header at the foot of the menu",
+         [&] {
+             for (int i = 0; i < 40 && !ringAt(header(u"担保品划转")); ++i)
+                 press(Qt::Key_Down);
+         },
+         {},
+         {},
+         [&] { return ringAt(header(u"担保品划转")); },
+         headerView(u"担保品划转")},
+        {"Return opens it, its rows brought into view: the ring on its header",
+         {},
+         {Qt::Key_Return},
+         {},
+         [&] { return header(u"担保品划转") && header(u"担保品划转")->opened(); },
+         headerView(u"担保品划转")},
+        {"Up to the open 信用交易's header",
+         [&] {
+             for (int i = 0; i < 40 && !ringAt(header(u"信用交易")); ++i)
+                 press(Qt::Key_Up);
+         },
+         {},
+         {},
+         [&] { return ringAt(header(u"信用交易")) && header(u"信用交易")->opened(); },
+         headerView(u"信用交易")},
+    };
+
+    auto* form = dynamic_cast<MarginTransaction*>(slot(tradeslot::kCreditOrder));
+    ASSERT_NE(form, nullptr);
+    const QList<RingStep> orderRoad = {
+        {"Down to 融资买入, Return opens it, Tab begins the code",
+         [&] {
+             for (int i = 0; i < 10 && !ringAt(findRowText(menu->view(), QStringLiteral("融资买入"))); ++i)
+                 press(Qt::Key_Down);
+             press(Qt::Key_Return);
+             ASSERT_TRUE(waitForTop(form)) << topName();
+         },
+         {Qt::Key_Tab},
+         {},
+         [&] { return Responder::firstResponder() == form->tfStockCode(); }},
+        {"the whole code ends the field's editing; once the quote is in, the ring is on the code",
+         {},
+         {},
+         QStringLiteral("600000"),
+         [&] { return !form->tfAvailbaleAmount()->text().isEmpty() && !form->tfStockCode()->isFirstResponder(); },
+         [&]() -> View* { return form->tfStockCode(); }},
+        {"Tab goes on from it: the price",
+         {},
+         {Qt::Key_Tab},
+         {},
+         [&] { return Responder::firstResponder() == form->tfPrice()->textField(); }},
+        {"the quantity typed, Return shows the confirmation",
+         [&] {
+             tabUntil([&] { return Responder::firstResponder() == form->tfNumber()->textField(); });
+             typeKeys(QStringLiteral("100"));
+         },
+         {Qt::Key_Return},
+         {},
+         [&] { return form->alertMsg() && form->alertMsg()->isAlertVisible(); }},
+        {"Escape shuts it: the ring back on the quantity",
+         {},
+         {Qt::Key_Escape},
+         {},
+         [&] { return AlertView::visibleAlerts().isEmpty() && top() == form; },
+         [&]() -> View* { return form->tfNumber()->textField(); }},
+        {"Return there edits it again",
+         {},
+         {Qt::Key_Return},
+         {},
+         [&] { return Responder::firstResponder() == form->tfNumber()->textField() && !keynav::hasSelection(); }},
+    };
+
+    struct Road {
+        const char* what;
+        QList<RingStep> steps;
+    };
+    for (const Road& road : {Road{"home", homeRoad}, Road{"交易登录", loginRoad}, Road{"融资融券", menuRoad},
+                             Road{"融资买入", orderRoad}}) {
+        SCOPED_TRACE(road.what);
+        for (const RingStep& step : road.steps) {
+            SCOPED_TRACE(step.what);
+            if (step.first) {
+                ASSERT_NO_FATAL_FAILURE(step.first());
+            }
+            for (int key : step.keys)
+                press(key);
+            typeKeys(step.text);
+            ASSERT_TRUE(settle(step.holds)) << "on top: " << topName();
+            if (step.ringed) {
+                EXPECT_TRUE(settle([&] { return ringDrawnOn(step.ringed()); })) << "no ring where the keys are";
+            }
+        }
+    }
+}
