@@ -2506,8 +2506,8 @@ TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
 // keeps the ring on the kind Right switched to; the 融资融券 menu's header
 // that Return opened or closed keeps it; 融资买入's code field, which ends
 // its own editing once the code is whole, keeps it while the quote fills
-// in; the confirmation shut by Escape gives it back to the field Return
-// was pressed in. Each road goes on by the keys whatever the ring does, so
+// in (Return outside a field still submits the form); the confirmation
+// shut by Escape gives it back to the field Return was pressed in. Each road goes on by the keys whatever the ring does, so
 // every stop that loses it is told; the ring is looked for in the window's
 // picture, so one covered by what it stands on counts as lost.
 TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
@@ -2704,11 +2704,14 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
          {},
          [&] { return AlertView::visibleAlerts().isEmpty() && top() == form; },
          [&]() -> View* { return form->tfNumber()->textField(); }},
-        {"Return there edits it again",
+        {"Space there edits it again",
          {},
-         {Qt::Key_Return},
+         {Qt::Key_Space},
          {},
-         [&] { return Responder::firstResponder() == form->tfNumber()->textField() && !keynav::hasSelection(); }},
+         [&] {
+             return Responder::firstResponder() == form->tfNumber()->textField() && !keynav::hasSelection()
+                 && form->tfNumber()->textField()->text() == QStringLiteral("100");
+         }},
     };
 
     struct Road {

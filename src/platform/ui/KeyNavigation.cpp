@@ -1044,8 +1044,9 @@ bool allowed()
 }
 
 // A field the keys were in, no longer edited, ringed as a stop: Tab goes on
-// from it, typing goes into it, Return or Space edit it again. Not while
-// another input is edited, nor once its screen is covered.
+// from it, typing goes into it, Space (and Enter, where no form takes it)
+// edits it again. Not while another input is edited, nor once its screen
+// is covered.
 void ringEndedInput(View* input, Window* window)
 {
     State& s = navigationState();

@@ -233,7 +233,8 @@ void handOver(View* from, View* to);
 // A text input being edited by the keys ended its editing by itself (a code
 // field whose code is whole asks for the quote and puts the keyboard
 // away): the ring stays on it, drawn round it, as a stop Tab goes on from;
-// typing goes into it, Return or Space edit it again. Nothing after a
+// typing goes into it, Enter or Space edit it again (a form's own Enter,
+// which submits it from outside its fields, comes first). Nothing after a
 // click. The same field gets the ring back when a pop-up shown over it
 // goes by a key with nothing chosen under it (a confirmation that Return
 // in the field brought up, shut by Escape).

@@ -5,6 +5,7 @@
 #include "platform/ui/Overlays.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInputChain.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -33,8 +34,9 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit || (m_shown && !m_shown()))
         return false;
-    // A list item the arrow keys chose takes Enter itself.
-    if (keynav::hasSelection())
+    // A list item the arrow keys chose takes Enter itself; a field ringed
+    // where its editing ended does not: Enter outside a field submits.
+    if (keynav::hasSelection() && !TextInputChain::takesText(keynav::selectedView()))
         return false;
     if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder())) {
         // In a field before the last, Return ends the editing (the field's
