@@ -302,7 +302,7 @@ void AlertView::show()
 
 void AlertView::prepareToPresent(PopupWindow& window)
 {
-    Q_UNUSED(window);
+    window.kind = m_notice ? overlays::Kind::Notice : overlays::Kind::Modal;
     build();
     shownAlerts().append(this);
     dropKeyFilter();

@@ -25,6 +25,10 @@
 // shows with the ring on it (unless it has text fields), so the user sees
 // which button Return presses.
 //
+// A notice (setNotice: the alert of a state the customer did not ask
+// about, as a lost link, which may come up mid-word) leaves what is typed
+// to the text being edited under it; Return, Enter and Escape stay its own.
+//
 // One alert is shown at a time: an alert shown while another pop-up is up
 // shows in its place, and the other waits, hidden, for its turn (Overlays.h);
 // it shows again, with the ring on its default button, once the one over
@@ -89,6 +93,9 @@ public:
     [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
     [[nodiscard]] Label* messageLabel() const { return m_messageLabel; }
 
+    // Set before show().
+    void setNotice(bool notice) { m_notice = notice; }
+
     void show();
     [[nodiscard]] bool isAlertVisible() const { return isShowing(); }
 
@@ -118,6 +125,7 @@ private:
     std::optional<int> m_cancelRole;  // set by the owner; else the cancel button
     QPointer<QObject> m_keyFilter;  // while shown; deleted later (it may be running)
     Style m_style = Style::Default;
+    bool m_notice = false;
     Label* m_titleLabel;
     Label* m_messageLabel;
     QList<TextField*> m_fields;

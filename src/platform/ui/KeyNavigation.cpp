@@ -2106,6 +2106,35 @@ void shutByPressOutside(QObject* watched)
         close();
 }
 
+// Whether a key, or an input method's text (`key` null), sent to `watched`
+// goes on into the text being edited under notices only (a lost link told
+// while the customer types): what edits the text does, since the customer
+// typed it before seeing the notice; the keys that act on the notice or
+// walk its buttons do not.
+bool typedUnderNotices(QObject* watched, const QKeyEvent* key)
+{
+    if (!overlays::onlyNoticesUp())
+        return false;
+    auto* input = dynamic_cast<View*>(Responder::firstResponder());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!input || !isTextInput(input) || !widget || !(widget == input || input->isAncestorOf(widget)))
+        return false;
+    if (!key)
+        return true;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // On the application, installed before every other filter (so it runs
 // after them): the keys that reached the desktop window untaken; Enter
 // while the arrows chose an item (before the field being edited takes it);
@@ -2154,7 +2183,7 @@ public:
             // The field edited before an alert came up keeps the desktop's
             // focus under it: its keys go to the window, where what is up
             // takes them, as if nothing under it had the focus.
-            if (overlays::covers(watched)) {
+            if (overlays::covers(watched) && !typedUnderNotices(watched, key)) {
                 if (QWidget* host = s.host.data()) {
                     const std::unique_ptr<QEvent> toWindow(key->clone());
                     QCoreApplication::sendEvent(host, toWindow.get());
@@ -2174,7 +2203,7 @@ public:
         }
         case QEvent::InputMethod:
             // Text composed by an input method types nothing under an alert.
-            if (overlays::covers(watched))
+            if (overlays::covers(watched) && !typedUnderNotices(watched, nullptr))
                 return true;
             break;
         default:

@@ -49,7 +49,9 @@
 //   a pop-up is up: the alert keeps the keys (Enter and Escape act on it)
 //   and nothing opens under it. A key sent to a widget under what is up
 //   (the field edited before the alert came keeps the desktop's focus)
-//   goes to the window instead: nothing under it takes it (Overlays.h).
+//   goes to the window instead: nothing under it takes it (Overlays.h);
+//   but under notices only, the text being edited keeps what edits it
+//   (all but Return, Enter, Escape, Tab, Up and Down).
 //
 // The chosen item is marked by a ring around it; a click (not the second
 // press of a double click, which does no more than its first, nor a right

@@ -6,6 +6,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+
 namespace overlays {
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 struct Entry {
     QPointer<Window> window;
     std::function<void()> shownAgain;
+    Kind kind = Kind::Modal;
 };
 
 struct Stack {
@@ -61,7 +64,7 @@ void keyBackToScreens(Window* leaving)
 
 } // namespace
 
-void open(Window* window, std::function<void()> shownAgain)
+void open(Window* window, std::function<void()> shownAgain, Kind kind)
 {
     if (!window)
         return;
@@ -74,7 +77,7 @@ void open(Window* window, std::function<void()> shownAgain)
         // Waits for its turn, out of sight: one dimming at a time.
         s.entries.last().window->setHidden(true);
     }
-    s.entries.append({window, std::move(shownAgain)});
+    s.entries.append({window, std::move(shownAgain), kind});
     window->makeKeyAndVisible();
     // The keys typed ahead of it, behind the one that brought it, are not
     // for it.
@@ -134,6 +137,15 @@ bool menuOpen()
 bool up()
 {
     return shown() || menuOpen();
+}
+
+bool onlyNoticesUp()
+{
+    prune();
+    const QList<Entry>& entries = stack().entries;
+    if (entries.isEmpty() || menuOpen())
+        return false;
+    return std::all_of(entries.cbegin(), entries.cend(), [](const Entry& e) { return e.kind == Kind::Notice; });
 }
 
 bool covers(const QObject* receiver)

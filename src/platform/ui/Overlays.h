@@ -24,6 +24,11 @@
 // before the alert came keeps the desktop's focus) goes to the desktop
 // window instead (`covers`, keynav).
 //
+// A notice (an alert of a state the customer did not ask about, as a lost
+// link) comes up at any moment, mid-word: while every window up is a
+// notice, the text being edited under them keeps taking what is typed
+// (keynav decides which keys: not those that act or walk the notice).
+//
 // Main thread only.
 
 #include <QtCore/QList>
@@ -35,9 +40,14 @@ class Window;
 
 namespace overlays {
 
+enum class Kind {
+    Modal,   // keeps every key while it is up
+    Notice,  // leaves what is typed to the text being edited under it
+};
+
 // `window` comes up over everything: it is shown and made key; the one
 // shown until now waits.
-void open(Window* window, std::function<void()> shownAgain = {});
+void open(Window* window, std::function<void()> shownAgain = {}, Kind kind = Kind::Modal);
 // `window` goes, shown or waiting (its owner hides it). When it was the one
 // shown, the newest one waiting shows again; when none waits, the window
 // that was key before the first came up takes the keys back.
@@ -52,6 +62,9 @@ void close(Window* window);
 [[nodiscard]] bool menuOpen();
 // Whether anything is up: a window, or a menu of the desktop.
 [[nodiscard]] bool up();
+// Whether windows are up and every one is a notice (no menu of the
+// desktop open over them).
+[[nodiscard]] bool onlyNoticesUp();
 // Whether a key sent to `receiver` would reach a widget that lies under
 // the window shown (in a screen's window, the keyboard area, a window
 // waiting its turn).

@@ -82,10 +82,13 @@ void PopupWindow::open()
     openList().append(this);
     watchPopupKeys();
     const QPointer<PopupWindow> self = this;
-    overlays::open(this, [self] {
-        if (self && self->onShownAgain)
-            self->onShownAgain();
-    });
+    overlays::open(
+        this,
+        [self] {
+            if (self && self->onShownAgain)
+                self->onShownAgain();
+        },
+        kind);
 }
 
 void PopupWindow::close()

@@ -6,6 +6,7 @@
 // one shown (the arrow keys walk its buttons, keynav). Used by the view
 // layer only.
 
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Window.h"
 
 #include <QtCore/QPointer>
@@ -32,6 +33,9 @@ public:
     // Shown again once the one over it went (the ring goes back on the
     // button Enter presses).
     std::function<void()> onShownAgain;
+    // Set before open(): a notice leaves what is typed to the text being
+    // edited under it (Overlays.h).
+    overlays::Kind kind = overlays::Kind::Modal;
 
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
 

@@ -8,6 +8,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenChange.h"
 #include "platform/ui/TextField.h"
@@ -19,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
@@ -485,6 +488,61 @@ TEST_F(AlertTest, AKeyPressedBeforeTheAlertStandsPressesNothing)
     }
     anywhere->removeEventFilter(&returnShows);
     View::setAnimationsEnabled(false);
+}
+
+// A notice (a lost link told while the customer types) leaves what edits
+// the text to the field being edited under it: letters, BackSpace, the
+// caret's moves, an input method's text. An alert to be answered keeps
+// them, and so does a notice while such an alert waits under it or stands
+// over it. Return answers the alert shown in every case.
+TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheFieldBeingEdited)
+{
+    auto* field = new TextField(RectF(20, 80, 200, 30));
+    window->addSubview(field);
+    struct Case {
+        const char* name;
+        std::vector<bool> notices;  // the alerts shown, oldest first
+        bool typesIntoField;
+    };
+    const Case cases[] = {
+        {"a notice", {true}, true},
+        {"a notice over a notice", {true, true}, true},
+        {"an alert", {false}, false},
+        {"a notice over an alert", {false, true}, false},
+        {"an alert over a notice", {true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(QStringLiteral("ab"));
+        ASSERT_TRUE(field->becomeFirstResponder());
+        QList<QPointer<AlertView>> alerts;
+        for (const bool notice : c.notices) {
+            auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("m"), nullptr, QStringLiteral("确定"));
+            alert->setNotice(notice);
+            alert->show();
+            alerts.append(alert);
+        }
+        drain();
+        // Where the desktop delivers the keys: the field keeps the focus.
+        QLineEdit* edit = field->lineEdit();
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_X})
+            QTest::keyClick(edit, key);
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("六"));
+        QApplication::sendEvent(edit, &composed);
+        drain();
+        EXPECT_EQ(field->text(), c.typesIntoField ? QStringLiteral("ax六b") : QStringLiteral("ab"));
+        EXPECT_EQ(Responder::firstResponder(), field);
+
+        QTest::keyClick(edit, Qt::Key_Return);
+        drain();
+        EXPECT_FALSE(alerts.last() && alerts.last()->isAlertVisible()) << "Return went by the alert shown";
+        for (const QPointer<AlertView>& alert : alerts) {
+            if (alert)
+                alert->dismissWithClickedButtonIndex(0, false);
+        }
+        drain();
+    }
 }
 
 TEST_F(AlertTest, OnlyTheTopmostAlertTakesTheKeysAndAGoneOneNone)
