@@ -54,6 +54,7 @@ void showChatNotice(const QString& title, const QString& message)
     if (shown)
         shown->dismissWithClickedButtonIndex(0, false);
     shown = new AlertView(title, message, nullptr, QStringLiteral("确定"));
+    shown->setNotice(true);
     shown->show();
 }
 

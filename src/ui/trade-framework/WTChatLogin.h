@@ -25,6 +25,8 @@
 // The chat's state is told in one alert at a time (showChatNotice): the
 // notices above, the refused entry and a message that could not be sent
 // again; a newer one closes the older, so no stale state stays under it.
+// The alert is a notice: the customer typing a message as the link drops
+// goes on typing into it.
 //
 // Main thread only.
 

@@ -16,6 +16,8 @@
 #include "ui/service/ChatBubble.h"
 
 #include <QtCore/QtMath>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtGui/QFontMetricsF>
 
 using namespace servicetest;
@@ -542,6 +544,67 @@ TEST_F(ChatScreensTest, AServerRestartIsToldAndAMessageTypedMeanwhileIsSentByATa
     mgr()->popView(false);
     ASSERT_TRUE(waitForTop(list));
     ASSERT_TRUE(settle([&] { return list->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
+}
+
+// The customer types on while the chat is lost and logs in again: the
+// notices of the lost and of the restored chat come and go over the page,
+// yet every key typed (letters, BackSpace, the caret moved back into the
+// line) lands in the field, in order. Return still answers the notice
+// shown, and once none is up it sends what was typed.
+TEST_F(ChatScreensTest, KeysTypedWhileTheChatDropsAndLogsInAgainAllLandInTheField)
+{
+    const QString lost = QStringLiteral("与客服的连接已中断，正在重新连接…");
+    const QString back = QStringLiteral("与客服的连接已恢复。");
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
+    ASSERT_TRUE(page->msginput()->becomeFirstResponder());
+    // Where the desktop delivers a key: the widget with its focus.
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Screen::main().hostWidget(), key);
+    };
+    // '<' is BackSpace, '{' the Left arrow; the keys go with no pass of the
+    // event loop between them, as a quick typist's do.
+    const auto type = [&](const char* keys) {
+        for (const char* c = keys; *c; ++c) {
+            if (*c == '<' || *c == '{') {
+                press(*c == '<' ? Qt::Key_Backspace : Qt::Key_Left);
+                continue;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : Screen::main().hostWidget(), *c);
+        }
+    };
+    const auto text = [&] { return page->msginput()->text().toStdString(); };
+
+    type("abc");
+    ASSERT_EQ(text(), "abc");
+    stopChatPeer();
+    type("de");
+    ASSERT_TRUE(waitForAlert(lost));
+    type("fgh<<");
+    ASSERT_TRUE(settle([&] { return !chat->isConnected(); }));
+    type("{{xy");
+    EXPECT_EQ(text(), "abcdxyef");
+
+    // Typed while the chat authenticates and logs in again.
+    const int authenticated = peerRequests(QStringLiteral("/login.do"));
+    ASSERT_TRUE(startChatPeerAgain());
+    ASSERT_TRUE(settle([&] { return peerRequests(QStringLiteral("/login.do")) > authenticated; }));
+    type("z<Z");
+    ASSERT_TRUE(waitForAlert(back));
+    EXPECT_EQ(alertWith(lost), nullptr);
+    type("12");
+    EXPECT_EQ(text(), "abcdxyZ12ef");
+
+    // Return answers the notice; the text stays, and the next one sends it.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return alertWith(back) == nullptr; }));
+    EXPECT_EQ(text(), "abcdxyZ12ef");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：abcdxyZ12ef")); }))
+        << rows(page).join(u',').toStdString();
 }
 
 // The chat server refuses the chat for a while after a drop (the
