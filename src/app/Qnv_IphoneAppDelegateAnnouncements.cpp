@@ -360,6 +360,7 @@ void Qnv_IphoneAppDelegate::showNetworkAlert(const QString& title, const QString
         return;
     }
     m_networkAlert = new AlertView(title, message, &m_networkAlertDelegate, QStringLiteral("关闭"));
+    m_networkAlert->setNotice(true);
     m_networkAlert->show();
 }
 

@@ -339,3 +339,71 @@ TEST_F(ChatRoadTest, TheChatAndTheMarketDroppingTogetherTellOneAlertAtATime)
 }
 
 } // namespace
+
+namespace {
+
+// The customer types on the chat page while the market connection drops,
+// then the chat's too, and both come back: the market's fault and the
+// chat's notices come and go over the page, yet every key typed lands in
+// the message field, in order; answering them by Return leaves it as typed.
+TEST_F(ChatRoadTest, WhatIsTypedOnTheChatPageLandsWhileTheMarketAndTheChatDrop)
+{
+    IMComunicationList* seats = nullptr;
+    IMTalkItem* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(enterHeadSeat(seats, page));
+    Qnv_IphoneAppDelegate* d = delegate.get();
+    // The server's connections dropped and new ones refused on the ports
+    // given; none: taken again.
+    const auto fault = [](PeerProcess& peer, const QJsonArray& refused) {
+        QJsonObject command{{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("none")}};
+        if (!refused.isEmpty()) {
+            command.insert(QStringLiteral("mode"), QStringLiteral("refuse"));
+            command.insert(QStringLiteral("ports"), refused);
+            command.insert(QStringLiteral("drop"), true);
+        }
+        return peer.control(command).value(QStringLiteral("ok")).toBool();
+    };
+    // Where the desktop sends the keys: the field being edited, which keeps
+    // the focus under the alerts, else the window. '<' is BackSpace, '{'
+    // the Left arrow.
+    const auto press = [](Qt::Key key) {
+        QWidget* field = editedField();
+        QTest::keyClick(field ? field : Screen::main().hostWidget(), key);
+    };
+    const auto typeKeys = [&](const char* keys) {
+        for (const char* c = keys; *c; ++c) {
+            if (*c == '<' || *c == '{') {
+                press(*c == '<' ? Qt::Key_Backspace : Qt::Key_Left);
+                continue;
+            }
+            QWidget* field = editedField();
+            QTest::keyClick(field ? field : Screen::main().hostWidget(), *c);
+        }
+    };
+    const auto text = [&] { return page->msginput()->text().toStdString(); };
+
+    click(page->msginput());
+    typeKeys("abc");
+    ASSERT_TRUE(fault(marketPeer, {QStringLiteral("market"), QStringLiteral("manage")}));
+    ASSERT_TRUE(settle([&] { return d->networkAlert() && d->networkAlert()->isAlertVisible(); }));
+    typeKeys("de<");
+    EXPECT_EQ(text(), "abcd");
+    ASSERT_TRUE(fault(chatPeer, {QStringLiteral("chat"), QStringLiteral("http")}));
+    ASSERT_NE(waitForAlert(QStringLiteral("与客服的连接已中断")), nullptr);
+    typeKeys("fg");
+    ASSERT_TRUE(fault(chatPeer, {}));
+    ASSERT_NE(waitForAlert(QStringLiteral("与客服的连接已恢复")), nullptr);
+    typeKeys("{h");
+    ASSERT_TRUE(fault(marketPeer, {}));
+    EXPECT_EQ(text(), "abcdfhg");
+
+    while (!AlertView::visibleAlerts().isEmpty()) {
+        const QPointer<AlertView> shown = AlertView::visibleAlerts().last();
+        press(Qt::Key_Return);
+        ASSERT_TRUE(settle([&] { return !shown || !shown->isAlertVisible(); })) << qPrintable(shown->message());
+    }
+    EXPECT_EQ(text(), "abcdfhg");
+    EXPECT_EQ(top(), page);
+}
+
+} // namespace
