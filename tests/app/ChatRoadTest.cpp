@@ -364,22 +364,8 @@ TEST_F(ChatRoadTest, WhatIsTypedOnTheChatPageLandsWhileTheMarketAndTheChatDrop)
         return peer.control(command).value(QStringLiteral("ok")).toBool();
     };
     // Where the desktop sends the keys: the field being edited, which keeps
-    // the focus under the alerts, else the window. '<' is BackSpace, '{'
-    // the Left arrow.
-    const auto press = [](Qt::Key key) {
-        QWidget* field = editedField();
-        QTest::keyClick(field ? field : Screen::main().hostWidget(), key);
-    };
-    const auto typeKeys = [&](const char* keys) {
-        for (const char* c = keys; *c; ++c) {
-            if (*c == '<' || *c == '{') {
-                press(*c == '<' ? Qt::Key_Backspace : Qt::Key_Left);
-                continue;
-            }
-            QWidget* field = editedField();
-            QTest::keyClick(field ? field : Screen::main().hostWidget(), *c);
-        }
-    };
+    // the focus under the alerts, else the window.
+    const auto typeKeys = [](const char* keys) { uitest::typeKeys(keys, editedField); };
     const auto text = [&] { return page->msginput()->text().toStdString(); };
 
     click(page->msginput());
@@ -399,7 +385,7 @@ TEST_F(ChatRoadTest, WhatIsTypedOnTheChatPageLandsWhileTheMarketAndTheChatDrop)
 
     while (!AlertView::visibleAlerts().isEmpty()) {
         const QPointer<AlertView> shown = AlertView::visibleAlerts().last();
-        press(Qt::Key_Return);
+        QTest::keyClick(editedField() ? editedField() : Screen::main().hostWidget(), Qt::Key_Return);
         ASSERT_TRUE(settle([&] { return !shown || !shown->isAlertVisible(); })) << qPrintable(shown->message());
     }
     EXPECT_EQ(text(), "abcdfhg");

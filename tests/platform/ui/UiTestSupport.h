@@ -368,6 +368,23 @@ inline void windowClick(const QPointF& at, int ms)
     windowMouse(QEvent::MouseButtonRelease, at, ms + 50);
 }
 
+// Keys typed one after the other with no pass of the event loop between
+// them, as a quick typist's are, each sent where `target` says the desktop
+// delivers it at that moment (null: the screen's window): a character
+// types itself, '<' is BackSpace and '{' the Left arrow.
+inline void typeKeys(const char* keys, const std::function<QWidget*()>& target)
+{
+    for (const char* c = keys; *c; ++c) {
+        QWidget* to = target();
+        if (!to)
+            to = Screen::main().hostWidget();
+        if (*c == '<' || *c == '{')
+            QTest::keyClick(to, *c == '<' ? Qt::Key_Backspace : Qt::Key_Left);
+        else
+            QTest::keyClick(to, *c);
+    }
+}
+
 // The bounding box of the pixels that match (an invalid rect when none do),
 // within `area` (the whole image when invalid).
 inline QRect boxOf(const QImage& image, const std::function<bool(const QColor&)>& match,

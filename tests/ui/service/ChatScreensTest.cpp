@@ -560,21 +560,10 @@ TEST_F(ChatScreensTest, KeysTypedWhileTheChatDropsAndLogsInAgainAllLandInTheFiel
     IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
     ASSERT_TRUE(page->msginput()->becomeFirstResponder());
     // Where the desktop delivers a key: the widget with its focus.
+    const auto type = [](const char* keys) { uitest::typeKeys(keys, &QApplication::focusWidget); };
     const auto press = [](Qt::Key key) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : Screen::main().hostWidget(), key);
-    };
-    // '<' is BackSpace, '{' the Left arrow; the keys go with no pass of the
-    // event loop between them, as a quick typist's do.
-    const auto type = [&](const char* keys) {
-        for (const char* c = keys; *c; ++c) {
-            if (*c == '<' || *c == '{') {
-                press(*c == '<' ? Qt::Key_Backspace : Qt::Key_Left);
-                continue;
-            }
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : Screen::main().hostWidget(), *c);
-        }
     };
     const auto text = [&] { return page->msginput()->text().toStdString(); };
 
