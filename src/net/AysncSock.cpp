@@ -100,7 +100,6 @@ struct ThreadParams {
     quint16 port = 0;
     int connTimeout = 6;
     int connRepCount = 5;
-    int aliveTimeout = 400;
     int passWaitMs = 1000;
     bool drawnFromList = false;  // one of several servers of the list
     std::function<void()> endProbe;
@@ -138,6 +137,9 @@ struct AysncSock::Private {
     // Set by InitialInstance; cleared by EndInstance to ask the thread to stop,
     // and by the thread itself (under m_mutexNetAsk) when it has left.
     std::atomic<bool> m_bThreadStatus{false};
+    // The running thread's silence limit, tenths of a second (read at each
+    // pass, so that a test can shorten it once its login is through).
+    std::atomic<int> m_aliveTimeout{400};
     std::atomic<bool> m_bAutoClose{false};
     std::atomic<bool> m_connected{false};  // the thread has a connection open
     std::atomic<quint64> m_written{0};     // buffers written whole, by every thread
@@ -370,7 +372,7 @@ void AysncSock::Private::NetThread::run()
             break;
 
         const auto silence = Clock::now() - m_lastReceived;
-        if (m_sock >= 0 && silence > std::chrono::milliseconds(qint64(p.aliveTimeout) * 100)) {
+        if (m_sock >= 0 && silence > std::chrono::milliseconds(qint64(d.m_aliveTimeout.load()) * 100)) {
             closeConnection();
             if (++m_silentCloses >= 2) {
                 report(AysncSock::kStatusIdleTimeout);
@@ -407,7 +409,7 @@ void AysncSock::Private::NetThread::run()
 auto AysncSock::Private::NetThread::pass() -> Step
 {
     const short events = hasOutgoing() ? short(POLLIN | POLLOUT) : short(POLLIN);
-    const int revents = waitFor(m_sock, events, std::min(p.passWaitMs, p.aliveTimeout * 100));
+    const int revents = waitFor(m_sock, events, std::min(p.passWaitMs, d.m_aliveTimeout.load() * 100));
     if (revents <= 0)
         return Step::Go;
     if (revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -797,7 +799,6 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
     params.unsent = unsent;
     params.connTimeout = m_nNetConnTimeout;
     params.connRepCount = m_nNetConnRepCount;
-    params.aliveTimeout = std::max(m_nNetAliveTimeout, 1);
     params.passWaitMs = std::max(m_nPassWaitMs, 1);
     params.endProbe = threadEndProbe;
     if (!params.callback)
@@ -818,6 +819,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
     record->unsent = std::move(unsent);
     d->m_netAskData = std::move(record);
     d->m_bThreadStatus = true;
+    d->m_aliveTimeout = std::max(m_nNetAliveTimeout, 1);
     d->m_bAutoClose = isAuto;
     try {
         d->m_thread = std::thread([priv = d.get(), params = std::move(params)]() mutable {
@@ -846,6 +848,11 @@ bool AysncSock::getThreadStatus() const
 bool AysncSock::isConnected() const
 {
     return d->m_connected.load();
+}
+
+void AysncSock::setRunningAliveTimeout(int tenths)
+{
+    d->m_aliveTimeout = std::max(tenths, 1);
 }
 
 bool AysncSock::hasThread() const

@@ -129,6 +129,9 @@ public:
     // A network thread still runs or is still ending: a new one cannot
     // start until it has left.
     [[nodiscard]] bool hasThread() const;
+    // Tests: the silence limit (m_nNetAliveTimeout) of the thread running
+    // now, from its next pass on.
+    void setRunningAliveTimeout(int tenths);
 
     // Queues a copy of the bytes; with six waiting the oldest is dropped.
     // False without a running thread or for an empty buffer.

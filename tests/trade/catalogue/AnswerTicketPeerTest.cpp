@@ -44,10 +44,10 @@ protected:
         engine->aysncSock->m_nNetConnRepCount = 2;
         engine->aysncSock->m_fBackoffFirst = 0.05;
         engine->aysncSock->m_fBackoffCap = 0.2;
-        // Read by the thread the login starts.
-        if (aliveTimeout > 0)
-            engine->aysncSock->m_nNetAliveTimeout = aliveTimeout;
         login("10001000");
+        // Once logged in: a loaded machine may keep a login answer longer.
+        if (aliveTimeout > 0)
+            engine->aysncSock->setRunningAliveTimeout(aliveTimeout);
         engine->observer.attachObserver(&tickets);
     }
 
