@@ -2618,12 +2618,16 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
                       uitest::screenPoint(view, PointF(view->bounds().width(), view->bounds().height())))
             .contains(middle);
     };
+    // The arrow pressed until the header wears the ring (at most `most` times).
+    const auto arrowTo = [&](Qt::Key arrow, const char16_t* caption, int most) {
+        return [&, arrow, caption, most] {
+            for (int i = 0; i < most && !ringAt(header(caption)); ++i)
+                press(arrow);
+        };
+    };
     const QList<RingStep> menuRoad = {
         {"Down to 委托撤单's header",
-         [&] {
-             for (int i = 0; i < 20 && !ringAt(header(u"委托撤单")); ++i)
-                 press(Qt::Key_Down);
-         },
+         arrowTo(Qt::Key_Down, u"委托撤单", 20),
          {},
          {},
          [&] { return ringAt(header(u"委托撤单")); },
@@ -2641,10 +2645,7 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
          [&] { return header(u"委托撤单") && !header(u"委托撤单")->opened(); },
          headerView(u"委托撤单")},
         {"Down to 担保品划转's header at the foot of the menu",
-         [&] {
-             for (int i = 0; i < 40 && !ringAt(header(u"担保品划转")); ++i)
-                 press(Qt::Key_Down);
-         },
+         arrowTo(Qt::Key_Down, u"担保品划转", 40),
          {},
          {},
          [&] { return ringAt(header(u"担保品划转")); },
@@ -2656,10 +2657,7 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
          [&] { return header(u"担保品划转") && header(u"担保品划转")->opened(); },
          headerView(u"担保品划转")},
         {"Up to the open 信用交易's header",
-         [&] {
-             for (int i = 0; i < 40 && !ringAt(header(u"信用交易")); ++i)
-                 press(Qt::Key_Up);
-         },
+         arrowTo(Qt::Key_Up, u"信用交易", 40),
          {},
          {},
          [&] { return ringAt(header(u"信用交易")) && header(u"信用交易")->opened(); },
