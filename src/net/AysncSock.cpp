@@ -229,7 +229,9 @@ private:
     enum class Step { Go, End };
     Step pass();
     Step receiveStep();
-    void sendStep();
+    void deliver(ssize_t n);
+    Step closedByPeer();
+    Step sendStep();
     bool hasOutgoing() const;
     void closeConnection()
     {
@@ -417,7 +419,7 @@ auto AysncSock::Private::NetThread::pass() -> Step
             return Step::End;
     }
     if (m_sock >= 0 && (revents & POLLOUT))
-        sendStep();
+        return sendStep();
     return Step::Go;
 }
 
@@ -425,28 +427,37 @@ auto AysncSock::Private::NetThread::receiveStep() -> Step
 {
     const ssize_t n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
     if (n > 0) {
-        m_lastReceived = Clock::now();
-        m_silentCloses = 0;
-        noteSuccess();
-        p.callback(m_buffer.data(), int(n));
-        // The owner has its copy; what came may be a reply carrying a password.
-        SecureMemory::wipe(m_buffer.data(), size_t(n));
-        SecureMemory::scrubStack();
+        deliver(n);
         return Step::Go;
     }
-    if (n == 0) {
-        qCDebug(lcSock) << "peer closed the connection";
-        p.callback(m_buffer.data(), 0);
-        closeConnection();
-        noteFailure("closed by the peer");
-        return d.m_bAutoClose ? Step::End : Step::Go;
-    }
+    if (n == 0)
+        return closedByPeer();
     if (wouldBlock(errno))
         return Step::Go;
     const int err = errno;
     report(AysncSock::kStatusIoError);
     closeConnection();
     noteFailure(std::strerror(err));
+    return d.m_bAutoClose ? Step::End : Step::Go;
+}
+
+void AysncSock::Private::NetThread::deliver(ssize_t n)
+{
+    m_lastReceived = Clock::now();
+    m_silentCloses = 0;
+    noteSuccess();
+    p.callback(m_buffer.data(), int(n));
+    // The owner has its copy; what came may be a reply carrying a password.
+    SecureMemory::wipe(m_buffer.data(), size_t(n));
+    SecureMemory::scrubStack();
+}
+
+auto AysncSock::Private::NetThread::closedByPeer() -> Step
+{
+    qCDebug(lcSock) << "peer closed the connection";
+    p.callback(m_buffer.data(), 0);
+    closeConnection();
+    noteFailure("closed by the peer");
     return d.m_bAutoClose ? Step::End : Step::Go;
 }
 
@@ -458,7 +469,7 @@ bool AysncSock::Private::NetThread::hasOutgoing() const
     return d.m_netAskData && d.m_netAskData->count > 0;
 }
 
-void AysncSock::Private::NetThread::sendStep()
+auto AysncSock::Private::NetThread::sendStep() -> Step
 {
     std::unique_lock lock(d.m_mutexNetAsk);
     NetThreadRecord* rec = d.m_netAskData.get();
@@ -469,7 +480,7 @@ void AysncSock::Private::NetThread::sendStep()
         dropInHandLocked();
     if (m_inHand.isEmpty()) {
         if (!rec || rec->count == 0)
-            return;
+            return Step::Go;
         m_inHand = std::move(rec->ring[rec->head]);
         m_inHandNumber = rec->numbers[rec->head];
         rec->ring[rec->head] = QByteArray();
@@ -488,16 +499,30 @@ void AysncSock::Private::NetThread::sendStep()
             d.m_lastWritten = m_inHandNumber;
             ++d.m_written;
         }
-        return;
+        return Step::Go;
     }
     if (wouldBlock(errno))
-        return;
+        return Step::Go;
     const int err = errno;
+    // The buffer in hand goes out again, whole, on the next connection.
+    m_sentOffset = 0;
+    if (err == EPIPE) {
+        // The server had closed the link and refused what we wrote after
+        // its close, while its last bytes and the end of its stream still
+        // wait to be read: that is its close, as when the end is read
+        // first, and what it sent before comes first.
+        for (;;) {
+            const ssize_t n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            deliver(n);
+        }
+        return closedByPeer();
+    }
     report(AysncSock::kStatusIoError);
     closeConnection();
     noteFailure(std::strerror(err));
-    // The buffer in hand goes out again, whole, on the next connection.
-    m_sentOffset = 0;
+    return Step::Go;
 }
 
 int AysncSock::Private::NetThread::connectServer(QByteArray& early)

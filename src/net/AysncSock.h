@@ -58,7 +58,9 @@ public:
         kStatusIoError = 5,        // a receive or send failed, or the proxy refused CONNECT
     };
     // (data, n > 0): n bytes received, valid during the call only;
-    // (data, 0): the peer closed the connection; (nullptr, code): a status.
+    // (data, 0): the peer closed the connection (found by reading the end
+    // of its stream, or by a write it refused after its close, once what it
+    // sent before has been passed on); (nullptr, code): a status.
     using Callback = std::function<void(const char* data, int length)>;
     // A link the thread had open has ended, whatever ended it (silence,
     // the peer's close, an error, the thread's end): called on the network

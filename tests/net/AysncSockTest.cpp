@@ -367,6 +367,79 @@ TEST_F(AysncSockTest, PeerCloseIsReportedThenReconnectsOrEndsWithAuto)
     }
 }
 
+// The server closes with more bytes out than one read takes. The client
+// writes into the closed link while it reads them, and the server refuses
+// the next write: that is the server's close, after every byte it sent,
+// not an error, and the refused buffer goes out on the next link.
+TEST_F(AysncSockTest, AWriteRefusedAfterTheServersCloseIsItsClose)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;     // GUARDED_BY mutex: the thread waits in the first callback
+    bool release = false;  // GUARDED_BY mutex
+    QByteArray data;       // GUARDED_BY mutex
+    int closes = 0;        // GUARDED_BY mutex
+    std::vector<int> statuses;  // GUARDED_BY mutex
+    std::vector<quint64> ends;  // GUARDED_BY mutex: the last buffer written on each link
+    AysncSock client;
+    shorten(client);
+    TestServer server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(client.addServerInfo(kLoopback, server.port()));
+    ASSERT_TRUE(client.InitialInstance(
+        kLoopback, server.port(),
+        [&](const char* bytes, int length) {
+            std::unique_lock lock(mutex);
+            if (!bytes)
+                statuses.push_back(length);
+            else if (length == 0)
+                ++closes;
+            else
+                data.append(bytes, length);
+            if (bytes && length > 0 && !std::exchange(held, true)) {
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+            }
+            changed.notify_all();
+        },
+        false,
+        [&](quint64, quint64 last) {
+            std::lock_guard lock(mutex);
+            ends.push_back(last);
+            changed.notify_all();
+        }));
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, kHang, condition);
+    };
+
+    const int first = server.accept();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(writeAll(first, "h"));
+    ASSERT_TRUE(waitFor([&] { return held; }));
+    // While the thread is held: two buffers wait, and the server sends three
+    // reads' worth and closes before either comes in.
+    ASSERT_TRUE(client.sendNetAsk("a"));
+    ASSERT_TRUE(client.sendNetAsk("b"));
+    const QByteArray rest(AysncSock::kRecvBufferSize * 3, 'r');
+    ASSERT_TRUE(writeAll(first, rest));
+    ::shutdown(first, SHUT_RDWR);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+
+    const int second = server.accept();
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(readExactly(second, 1), QByteArray("b"));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(data, "h" + rest);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(statuses.empty()) << statuses.front();
+    EXPECT_EQ(ends, std::vector<quint64>{1}) << "a went over the closed link, b did not";
+}
+
 // Each link's end comes after its last bytes and before the next link's,
 // with the buffers written whole by then: the server's close, an idle
 // period and the thread's end alike.
