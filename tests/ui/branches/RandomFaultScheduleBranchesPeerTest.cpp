@@ -157,12 +157,7 @@ protected:
     QString m_failure;
 };
 
-// Off while a request written to a link the server has just closed is
-// lost: the socket's next write fails, the link ends as an error, the
-// request is named dropped and nobody asks again, so the city chosen shows
-// no list (seed 1716 on a loaded machine, now and then). Played with
-// --gtest_also_run_disabled_tests.
-TEST_F(RandomFaultScheduleBranches, DISABLED_EachCityShowsOnlyItsOwnBranches)
+TEST_F(RandomFaultScheduleBranches, EachCityShowsOnlyItsOwnBranches)
 {
     // The market link is replaced often here: without the pauses meant for
     // a real network.
