@@ -891,6 +891,17 @@ void placeRing()
                 break;
             }
         }
+        // A segment's ring goes round it, outside the control: within it,
+        // over the chosen segment's tint, it hardly showed. Only as far as
+        // the view holding it has room.
+        if (dynamic_cast<SegmentedControl*>(view)) {
+            if (host == view) {
+                host = up;
+                item = inUp;
+            }
+            const qreal out = kRingWidth + 1;
+            item = item.adjusted(-out, -out, out, out).intersected(up->bounds());
+        }
     }
     showRing(host, item);
 }
