@@ -41,6 +41,7 @@
 #include "ui/trade-framework/WTNotAvailableController.h"
 #include "ui/trade-fund/AIPOpen.h"
 #include "ui/trade-fund/FundQueries.h"
+#include "ui/trade-fund/OpenEndFundForms.h"
 #include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 #include "ui/trade-margin/MarginOrderForms.h"
@@ -48,7 +49,9 @@
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 #include "ui/trade-stock/EntrustBuy.h"
+#include "ui/trade-stock/NewShareScreens.h"
 #include "ui/trade-stock/StockQueryHosts.h"
+#include "ui/trade-stock/Warrant.h"
 #include "ui/trade-wealth/HKEntrustBuyAndSell.h"
 #include "ui/browser/BroPageController.h"
 #include "ui/products/StockOptionListViewController.h"
@@ -187,6 +190,47 @@ protected:
             EXPECT_EQ(hit, now.first) << "the ringed item is under another view";
         }
         EXPECT_GE(stops.size(), 2) << "Tab has nowhere to go";
+    }
+
+    // The ring over a view, drawn in front of what else is there: its colour
+    // at its left edge in the window's picture.
+    static bool ringDrawnOn(View* view)
+    {
+        if (!ringedOn(view) || !keynav::hasSelection())
+            return false;
+        View* ring = keynav::ring();
+        const QImage image = Screen::main().hostWidget()->grab().toImage();
+        const QPoint edge =
+            (uitest::screenPoint(ring, PointF(0, ring->bounds().height() / 2)) * image.devicePixelRatio()).toPoint();
+        for (int dx = 0; dx < 4; ++dx) {
+            if (isRingColour(image.pixelColor(edge + QPoint(dx, 0))))
+                return true;
+        }
+        return false;
+    }
+    // The ring drawn round a part of a view, on what lies outside it: its
+    // colour in the window's picture a pixel beyond the middle of each side.
+    static bool ringDrawnRound(View* view, const RectF& part)
+    {
+        const QImage image = Screen::main().hostWidget()->grab().toImage();
+        const PointF mid = rectCenter(part);
+        const QList<PointF> beyond = {PointF(part.left() - 1, mid.y()), PointF(part.right() + 1, mid.y()),
+                                      PointF(mid.x(), part.top() - 1), PointF(mid.x(), part.bottom() + 1)};
+        return std::all_of(beyond.cbegin(), beyond.cend(), [&](const PointF& at) {
+            return isRingColour(image.pixelColor((uitest::screenPoint(view, at) * image.devicePixelRatio()).toPoint()));
+        });
+    }
+    static bool isRingColour(const QColor& c)
+    {
+        const QColor want = focusring::kColor;
+        return qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40
+            && qAbs(c.blue() - want.blue()) < 40;
+    }
+    // Tab until there (at most `most` times).
+    static void tabUntil(const std::function<bool()>& there, int most = 14)
+    {
+        for (int i = 0; i < most && !there(); ++i)
+            press(Qt::Key_Tab);
     }
 
     // A step of a road by keys: what happens first, keys and text typed on
@@ -1210,10 +1254,6 @@ TEST_F(KeyboardRoadTest, TheKeysGoOnWhereOnlyTheMouseWent)
     setPeer("rows", QJsonObject{{QStringLiteral("12438"), 25}});
     ASSERT_NO_FATAL_FAILURE(reachHome());
     WTViewControllerMgr* mgr = WTViewControllerMgr::Instance();
-    const auto tabUntil = [](const std::function<bool()>& there, int most = 14) {
-        for (int i = 0; i < most && !there(); ++i)
-            press(Qt::Key_Tab);
-    };
 
     // 期权: its title's drop-down (交易所期权 ▾) by the keys.
     StockOptionListViewController* options = nullptr;
@@ -2503,7 +2543,8 @@ TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
 // stays on, or comes back to, the stop that had it, so that they see where
 // they are and Return acts there. Escape on the home screen, which has
 // nothing to go back to, leaves the icon chosen; 交易登录's kind strip
-// keeps the ring on the kind Right switched to; the 融资融券 menu's header
+// keeps the ring on the kind Right switched to, drawn round the segment
+// outside the control, not on its tint; the 融资融券 menu's header
 // that Return opened or closed keeps it; 融资买入's code field, which ends
 // its own editing once the code is whole, keeps it while the quote fills
 // in (Return outside a field still submits the form); the confirmation
@@ -2513,28 +2554,6 @@ TEST_F(KeyboardRoadTest, TheWindowsMenuOverAnAlertOpensNoScreenUnderIt)
 TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
-    const auto tabUntil = [](const std::function<bool()>& there, int most = 14) {
-        for (int i = 0; i < most && !there(); ++i)
-            press(Qt::Key_Tab);
-    };
-    // The ring over a view, drawn in front of what else is there: its colour
-    // at its left edge in the window's picture.
-    const auto ringDrawnOn = [](View* view) {
-        if (!ringedOn(view) || !keynav::hasSelection())
-            return false;
-        View* ring = keynav::ring();
-        const QImage image = Screen::main().hostWidget()->grab().toImage();
-        const QPoint edge =
-            (uitest::screenPoint(ring, PointF(0, ring->bounds().height() / 2)) * image.devicePixelRatio()).toPoint();
-        const QColor want = focusring::kColor;
-        for (int dx = 0; dx < 4; ++dx) {
-            const QColor c = image.pixelColor(edge + QPoint(dx, 0));
-            if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40
-                && qAbs(c.blue() - want.blue()) < 40)
-                return true;
-        }
-        return false;
-    };
     // A step: what is done first, the keys, the text typed; what must then
     // hold for the road to go on, and where the ring must be.
     struct RingStep {
@@ -2567,9 +2586,16 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
     ASSERT_NE(login, nullptr);
     SegmentedControl* kinds = nullptr;
     auto* menu = slot(tradeslot::kMarginMenu);
+    // The kind ringed, its ring round the segment on the form's background,
+    // where it shows as well as any other stop's.
     const auto kindRing = [&](int kind) {
         return [&, kind]() -> View* {
-            return keynav::selectedView() == kinds && keynav::selectedItem() == kind ? kinds : nullptr;
+            const qreal w = kinds->bounds().width() / qMax(1, kinds->numberOfSegments());
+            const RectF segment(w * kind, 0, w, kinds->bounds().height());
+            return keynav::selectedView() == kinds && keynav::selectedItem() == kind
+                    && ringDrawnRound(kinds, segment)
+                ? kinds
+                : nullptr;
         };
     };
     const QList<RingStep> loginRoad = {
@@ -2732,5 +2758,54 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
                 EXPECT_TRUE(settle([&] { return ringDrawnOn(step.ringed()); })) << "no ring where the keys are";
             }
         }
+    }
+}
+
+// The forms whose code field ends its own editing once the code is whole
+// and fills in from the answer to its look-up: typed into by the keys
+// alone, the code field keeps the ring while the answer comes and once it
+// is in, and Tab goes on from it to the next field.
+TEST_F(KeyboardRoadTest, TheCodeFieldKeepsTheRingWhileItsLookUpFillsIn)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(0)));
+    struct CodeForm {
+        const char* what;
+        int slot;
+        QString code;
+        std::function<TextField*()> codeField;
+        std::function<bool()> filledIn;
+    };
+    auto* purchase = dynamic_cast<FundEntrustSG*>(slot(FundEntrustSG::kSlot));
+    auto* dividend = dynamic_cast<FundDividend*>(slot(FundDividend::kSlot));
+    auto* warrant = dynamic_cast<Warrant*>(slot(Warrant::kSlot));
+    auto* newShare = dynamic_cast<PurchaseNewStock*>(slot(PurchaseNewStock::kSlot));
+    ASSERT_TRUE(purchase && dividend && warrant && newShare);
+    const QList<CodeForm> forms = {
+        {"基金申购", FundEntrustSG::kSlot, QStringLiteral("110029"), [&] { return purchase->codeField(); },
+         [&] { return !purchase->nameField()->text().isEmpty(); }},
+        {"分红方式", FundDividend::kSlot, QStringLiteral("110029"), [&] { return dividend->codeField(); },
+         [&] { return !dividend->nameField()->text().isEmpty(); }},
+        {"权证行权", Warrant::kSlot, QStringLiteral("580990"), [&] { return warrant->tx1(); },
+         [&] { return !warrant->tx4()->text().isEmpty(); }},
+        {"新股申购", PurchaseNewStock::kSlot, QStringLiteral("732118"), [&] { return newShare->tx1(); },
+         [&] { return !newShare->lbStockName()->text().isEmpty(); }},
+    };
+    for (const CodeForm& f : forms) {
+        SCOPED_TRACE(f.what);
+        WTViewControllerMgr::Instance()->switchCurView(f.slot, 0);
+        ASSERT_TRUE(waitForTop(slot(f.slot))) << topName();
+        TextField* code = f.codeField();
+        tabUntil([&] { return Responder::firstResponder() == code; });
+        ASSERT_EQ(Responder::firstResponder(), code);
+        typeKeys(f.code);
+        ASSERT_TRUE(settle([&] { return f.filledIn() && !code->isFirstResponder(); })) << "no look-up";
+        EXPECT_TRUE(settle([&] { return ringDrawnOn(code); })) << "the code field lost the ring";
+        EXPECT_EQ(code->text(), f.code);
+        press(Qt::Key_Tab);
+        const bool fieldNext = dynamic_cast<TextField*>(Responder::firstResponder()) != nullptr;
+        EXPECT_TRUE(!code->isFirstResponder() && keynav::selectedView() != code
+                    && (fieldNext || keynav::hasSelection()))
+            << "Tab did not go on from the code field";
     }
 }

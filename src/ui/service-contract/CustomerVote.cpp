@@ -182,7 +182,7 @@ void CustomerVote::stopEditing()
     }
     if (code.size() < kCodeLength || !m_tx1->isEditing())
         return;
-    m_tx1->resignFirstResponder();
+    tradekit::endCodeEditing(m_tx1);
     lift().drop();
     m_str1036 = code.left(kCodeLength);
     m_tx1->setText(m_str1036);

@@ -13,6 +13,7 @@
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -202,7 +203,7 @@ void AIPOpen::stopEditing()
         entrust::codeEdit(code, m_fundCode->isEditing(), fundform::kCodeLength, fundform::kCodeLength);
     if (!edit.lookUp)
         return;
-    m_fundCode->resignFirstResponder();
+    tradekit::endCodeEditing(m_fundCode);
     m_fundCode->setText(edit.code);
     // The fund shown is the old code's until the new one's look-up finds it.
     m_fundName->setText(QString());

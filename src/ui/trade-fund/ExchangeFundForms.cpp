@@ -10,6 +10,7 @@
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "util/Util.h"
@@ -587,7 +588,7 @@ void EtfFundAtone::stopEditing()
     }
     if (!edit.lookUp)
         return;
-    m_tfStockCode->resignFirstResponder();
+    tradekit::endCodeEditing(m_tfStockCode);
     lift().drop();
     m_tfStockCode->setText(edit.code);
     askQuote(edit.code);
@@ -739,7 +740,7 @@ void FundMergedSplits::stopEditing()
     }
     if (!edit.lookUp)
         return;
-    m_jjdm->resignFirstResponder();
+    tradekit::endCodeEditing(m_jjdm);
     m_jjdm->setText(edit.code);
     askQuote(edit.code);
 }

@@ -6,6 +6,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 #include <QtCore/QRegularExpression>
@@ -52,7 +53,7 @@ QString codeEdited(TextField* field, const std::function<void()>& clear)
         clear();
     if (!edit.lookUp)
         return QString();
-    field->resignFirstResponder();
+    tradekit::endCodeEditing(field);
     field->setText(edit.code);
     return edit.code;
 }

@@ -6,6 +6,7 @@
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -533,7 +534,7 @@ void FundDividend::stopEditing()
     const entrust::CodeEdit edit = entrust::codeEdit(m_tx0->text(), m_tx0->isEditing(), kCodeLength, kCodeLength);
     if (!edit.lookUp)
         return;
-    m_tx0->resignFirstResponder();
+    tradekit::endCodeEditing(m_tx0);
     m_tx0->setText(edit.code);
     askFundInfo(m_infoWait, edit.code, replytype::kFundInfoDividend);
 }

@@ -1,6 +1,7 @@
 #include "ui/trade-kit/FormField.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/View.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/PriceTextField.h"
@@ -87,6 +88,12 @@ PriceTextField* makeStepField(View* parent, const RectF& frame, FieldInput input
     if (parent)
         parent->addSubview(field);
     return field;
+}
+
+void endCodeEditing(TextField* field)
+{
+    field->resignFirstResponder();
+    keynav::inputEnded(field);
 }
 
 } // namespace tradekit

@@ -67,4 +67,9 @@ PriceTextField* makeStepField(View* parent, const RectF& frame, FieldInput input
 // Puts the typing rule of the input on a field.
 void setFieldInput(TextField* field, FieldInput input, int maxLength = -1);
 
+// A code field whose code is whole ends its own editing to look the code
+// up: the keyboard goes away, and a customer on the desktop keys keeps the
+// ring on the field, to go on from it.
+void endCodeEditing(TextField* field);
+
 } // namespace tradekit

@@ -1,7 +1,6 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 #include "platform/RunLoop.h"
-#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -9,6 +8,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -171,8 +171,7 @@ void QuoteOrderForm::stopEditing()
     }
     if (!edit.lookUp)
         return;
-    m_tfStockCode->resignFirstResponder();
-    keynav::inputEnded(m_tfStockCode);
+    tradekit::endCodeEditing(m_tfStockCode);
     const QString& code = edit.code;
     m_tfStockCode->setText(code);
     enteredCode() = tradekit::fitGB18030(code, 9);

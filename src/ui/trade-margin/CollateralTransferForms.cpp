@@ -449,7 +449,7 @@ void NewCollateralTransfer::codeChanged()
     }
     if (!edit.lookUp)
         return;
-    m_codeTextField->resignFirstResponder();
+    tradekit::endCodeEditing(m_codeTextField);
     m_codeTextField->setText(edit.code);
     m_str1036 = edit.code;
     lookUpCode(edit.code);
@@ -681,7 +681,7 @@ void CollateralEntrustController::stopEditing()
     }
     if (!edit.lookUp)
         return;
-    m_tx3->resignFirstResponder();
+    tradekit::endCodeEditing(m_tx3);
     lookUpCode(edit.code);
 }
 

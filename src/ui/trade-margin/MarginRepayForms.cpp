@@ -8,6 +8,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -293,7 +294,7 @@ void Coupons::stopEditing()
     }
     if (!edit.lookUp)
         return;
-    m_tx1->resignFirstResponder();
+    tradekit::endCodeEditing(m_tx1);
     m_tx1->setText(edit.code);
     lookUp(edit.code);
 }

@@ -116,7 +116,7 @@ void PurchaseNewStock::stopEditing()
     }
     if (code.size() <= 5 || !m_tx1->isEditing())
         return;
-    m_tx1->resignFirstResponder();
+    tradekit::endCodeEditing(m_tx1);
     TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -116,7 +117,7 @@ void Warrant::stopEditing()
     }
     if (code.size() <= 5 || !m_tx1->isEditing())
         return;
-    m_tx1->resignFirstResponder();
+    tradekit::endCodeEditing(m_tx1);
     TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
 }
 

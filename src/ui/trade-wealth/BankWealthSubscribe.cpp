@@ -10,6 +10,7 @@
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/ColumnValues.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/BankWealthLists.h"
 
@@ -169,7 +170,7 @@ void DJRProductSubscribeViewController::codeChanged()
     if (code.size() >= kSubscribeCodeLength && m_productCode->isFirstResponder()) {
         // Nothing of the product shown goes with another code.
         clearFields(false);
-        m_productCode->resignFirstResponder();
+        tradekit::endCodeEditing(m_productCode);
         m_productCode->setText(code.left(kSubscribeCodeLength));
         requestProduct(code.left(kSubscribeCodeLength));
     }

@@ -333,7 +333,7 @@ void HKDeclarationForm::codeChanged()
     // Nothing of the old code's security goes with another.
     m_stockName->setText(QString());
     m_quotedCode.clear();
-    m_tfStockCode->resignFirstResponder();
+    tradekit::endCodeEditing(m_tfStockCode);
     if (text.size() > kCodeLength)
         m_tfStockCode->setText(text.left(kCodeLength));
     sendLookUp(m_tfStockCode->text());

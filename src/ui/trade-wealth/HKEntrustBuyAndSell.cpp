@@ -15,6 +15,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/HKStockLists.h"
 
@@ -310,7 +311,7 @@ void HKEntrustBuyAndSell::codeChanged()
         return;
     // Another code: nothing of the old one's quote or maximum goes with it.
     clearQuoteFields();
-    m_tfStockCode->resignFirstResponder();
+    tradekit::endCodeEditing(m_tfStockCode);
     if (m_tfStockCode->text() != edit.code)
         m_tfStockCode->setText(edit.code);
     startQuoteTimer();

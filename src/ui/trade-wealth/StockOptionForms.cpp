@@ -6,6 +6,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -114,7 +115,7 @@ QString StockOptionPlainForm::codeEdited()
     m_availableLabel->setText(QString());
     if (text.size() < m_codeLength)
         return QString();
-    m_codeField->resignFirstResponder();
+    tradekit::endCodeEditing(m_codeField);
     return text.left(m_codeLength);
 }
 

@@ -16,6 +16,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -305,7 +306,7 @@ void StockOptionPositionViewController::stopEditing()
         setClear(false);
     if (!edit.lookUp)
         return;
-    m_tfContractCode->resignFirstResponder();
+    tradekit::endCodeEditing(m_tfContractCode);
     if (edit.code != text)
         m_tfContractCode->setText(edit.code);
     requestByCode(edit.code);
