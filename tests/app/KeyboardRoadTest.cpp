@@ -44,6 +44,7 @@
 #include "ui/trade-fund/OpenEndFundForms.h"
 #include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
+#include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-repurchase/FundAccountForm.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
@@ -778,6 +779,10 @@ TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
                         guard->removeTarget(down);
                     }
                     clicked << screen->title();
+                    // The second login's answer shows its alert wherever the customer is by then: a
+                    // late one came over the next screen's buttons.
+                    if (auto* second = dynamic_cast<CollateralTransferLogin*>(screen))
+                        ASSERT_TRUE(settle([&] { return !second->isWaiting(); })) << "no answer to the second login";
                 }
             }
         }
