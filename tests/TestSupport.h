@@ -67,23 +67,22 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kH
 // Runs the event loop until the condition holds or the time is up, handing
 // `advance` the real seconds that passed since its last call (at most 0.05
 // at a time) on every turn: a fake clock moved by it keeps up with the real
-// time that the peers' answers take.
+// time that the peers' answers take. The turns are waitUntil's (an event or
+// the tick), so the clock moves at least every tick while the loop sleeps.
 inline bool waitKeepingUp(const std::function<bool()>& condition, const std::function<void(double)>& advance,
                           int timeoutMs = kHangMs)
 {
     QElapsedTimer real;
     real.start();
     qint64 last = 0;
-    while (!condition()) {
-        if (real.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ::usleep(2000);
-        const qint64 now = real.elapsed();
-        advance(double(qMin<qint64>(now - last, 50)) / 1000.0);
-        last = now;
-    }
-    return true;
+    return waitUntil(
+        [&] {
+            const qint64 now = real.elapsed();
+            advance(double(qMin<qint64>(now - last, 50)) / 1000.0);
+            last = now;
+            return condition();
+        },
+        timeoutMs);
 }
 
 // Sets the process's time zone (TZ) for a scope and puts the old one back.
