@@ -193,7 +193,7 @@ TEST_F(ESignPeerTest, TheMenuFollowsEachReplyAndOpensOnePagePerTap)
     ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
     mgr()->switchCurView(kESignMenu);
     ASSERT_TRUE(waitForTop(menu));
-    ASSERT_TRUE(settle([&] { return requestCount(12376) >= 2; }));
+    ASSERT_TRUE(peerRead(12376, 2));
     drain();
     EXPECT_EQ(menu->currencyArray().size(), 10);
     EXPECT_EQ(alertWith(QStringLiteral("系统繁忙")), nullptr);

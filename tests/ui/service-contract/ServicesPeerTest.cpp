@@ -133,7 +133,7 @@ TEST_F(ServicesPeerTest, TheJournalListsItsRangePageByPageWithEachRecordsDetail)
             EXPECT_EQ(requestCount(12438), before) << (down ? "down" : "up");
             return;
         }
-        ASSERT_TRUE(settle([&] { return requestCount(12438) == before + 1 && !list->m_rows.isEmpty(); }));
+        ASSERT_TRUE(peerReadExactly(12438, before + 1) && settle([&] { return !list->m_rows.isEmpty(); }));
         EXPECT_EQ(sent(12438, "1206"), expected);
     };
     pageTo(true, QStringLiteral("10"));
@@ -283,7 +283,7 @@ TEST_F(ServicesPeerTest, EnterOpensTheJournalOfTheFormsDates)
     key(Qt::Key_Return);
     auto* journal = slot<ElectronicContractsFlowController>(kEContractFlow);
     ASSERT_TRUE(waitForTop(journal));
-    ASSERT_TRUE(settle([&] { return requestCount(12438) == before + 1; }));
+    ASSERT_TRUE(peerReadExactly(12438, before + 1));
     EXPECT_EQ(sent(12438, "1022"), form->getStart());
     EXPECT_EQ(sent(12438, "1023"), form->getEnd());
     key(Qt::Key_Return);
@@ -616,7 +616,7 @@ TEST_F(VotePeerTest, OneVoteWaitsForItsAnswerAtATime)
 
     holdNextReply();
     tap(confirmation, 1);
-    ASSERT_TRUE(settle([&] { return requestCount(12246) == 1; }));
+    ASSERT_TRUE(peerReadExactly(12246, 1));
     // Filled again while the first waits: the button opens nothing.
     fill();
     press(vote->okButton());

@@ -376,9 +376,8 @@ TEST_F(FundOrderPeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)
     // A code the lookup does not find is refused before the confirmation.
     const int lookups = requestCount(11916);
     typeInto(form->codeField(), QStringLiteral("abc100"));
-    ASSERT_TRUE(settle([&] {
-        return requestCount(11916) == lookups + 1 && TradeCatalogue::Instance()->JJXX11917.isEmpty();
-    }));
+    ASSERT_TRUE(peerReadExactly(11916, lookups + 1)
+                && settle([] { return TradeCatalogue::Instance()->JJXX11917.isEmpty(); }));
     EXPECT_TRUE(form->nameField()->text().isEmpty());
     form->amountField()->setText(QStringLiteral("100"));
     form->iconAction();

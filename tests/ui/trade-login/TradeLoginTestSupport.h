@@ -145,6 +145,12 @@ protected:
                                          QJsonObject{{QString::number(function), count}}}})
                     .isEmpty();
     }
+    // Until the peer has read `count` requests of the function in all, and
+    // not one more.
+    bool peerReadExactly(int function, int count)
+    {
+        return peerRead(function, count) && requestCount(function) == count;
+    }
     static QString fieldOf(const QJsonObject& request, const char* tag)
     {
         for (const QJsonValue& field : request.value(QStringLiteral("fields")).toArray()) {

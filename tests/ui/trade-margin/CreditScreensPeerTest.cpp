@@ -150,7 +150,7 @@ TEST_F(CreditScreensTest, BadInputShowsTheMessageAndSendsNothing)
         QJsonObject{{QStringLiteral("12352"), QJsonObject{{QStringLiteral("code"), -7}, {QStringLiteral("count"), 1}}}});
     backToMenu();
     openFromMenu(QStringLiteral("授信变更"), limitForm());
-    ASSERT_TRUE(settle([&] { return requestCount(12352) >= 1 && !limitForm()->limitsKnown(); }));
+    ASSERT_TRUE(peerRead(12352, 1) && settle([&] { return !limitForm()->limitsKnown(); }));
     EXPECT_FALSE(limitForm()->confirmButton()->isEnabled());
     EXPECT_EQ(apply(0, QStringLiteral("1000")), nullptr);
 
@@ -487,7 +487,7 @@ TEST_F(CreditScreensTest, ThePartnerFundRowKnowsTheLogin)
     // "确定": the saved user's login starts.
     partner.enterRow(1);
     tap(partner.loginAlert(), 1);
-    ASSERT_TRUE(settle([&] { return requestCount(13008) == verifications + 1; }));
+    ASSERT_TRUE(peerReadExactly(13008, verifications + 1));
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(RepurchaseListTest, TypesWithoutAListBuildNothingAndTwentyFourStaysEmpty)
     const int before = requestCount(12300);
     leaveHost();
     mgr()->switchCurView(kRepoSlot, 24);
-    ASSERT_TRUE(settle([&] { return requestCount(12300) == before + 1; }));
+    ASSERT_TRUE(peerReadExactly(12300, before + 1));
     drain(5);
     ASSERT_NE(host()->listRowView(), nullptr);
     EXPECT_TRUE(host()->listRowView()->rows().isEmpty());
@@ -402,7 +402,7 @@ TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)
     tap(list->detailAlert(), 0);
     EXPECT_TRUE(resultText(QStringLiteral("续做变更成功")).contains(QStringLiteral("不再续做")));
     tap(list->resultAlert(), 0);
-    ASSERT_TRUE(settle([&] { return requestCount(12402) > 0 && fieldOf(lastRequest(12402), "1277") == u"10"; }));
+    ASSERT_TRUE(peerRead(12402, 1) && settle([&] { return fieldOf(lastRequest(12402), "1277") == u"10"; }));
     list = open(3);
     ASSERT_NE(list, nullptr);
     EXPECT_LT(rowOf(list, changed), 0);
@@ -546,7 +546,7 @@ TEST_F(RepurchaseListTest, EnterConfirmsTheNewOrderAndTheProductForms)
         EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
         const int before = requestCount(c.request);
         tap(byEnter, 1);
-        EXPECT_TRUE(settle([&] { return requestCount(c.request) == before + 1; }));
+        EXPECT_TRUE(peerReadExactly(c.request, before + 1));
         dismissAll();
     }
 }

@@ -270,7 +270,7 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     // A second reply adds the local columns no second time.
     const int before = requestCount(12514);
     list->requestListData(0, 14);
-    ASSERT_TRUE(settle([&] { return requestCount(12514) == before + 1 && list->waitingView()->isHidden(); }));
+    ASSERT_TRUE(peerReadExactly(12514, before + 1) && settle([&] { return list->waitingView()->isHidden(); }));
     EXPECT_EQ(TradeCatalogue::Instance()->NSMU12514.first().WTHead.count(QStringLiteral("9001")), 1);
 
     // An unchecked row opens nothing.
@@ -325,7 +325,7 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     EXPECT_EQ(fieldOf(second, "1019"), QStringLiteral("0123456789"));
     EXPECT_EQ(fieldOf(sent.last().toObject(), "1041"), QStringLiteral("27.00"));
     // Then the list again, with nothing checked.
-    ASSERT_TRUE(settle([&] { return requestCount(12514) == lists + 1 && list->waitingView()->isHidden(); }));
+    ASSERT_TRUE(peerReadExactly(12514, lists + 1) && settle([&] { return list->waitingView()->isHidden(); }));
     EXPECT_TRUE(list->selectedMultiArray().isEmpty());
 }
 

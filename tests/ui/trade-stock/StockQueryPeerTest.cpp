@@ -625,7 +625,7 @@ TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
         const int asked = requestCount(11104);
         currency->setSelectedSegmentIndex(index);
         currency->sendActionsForControlEvents(Control::ValueChanged);
-        EXPECT_TRUE(settle([&] { return requestCount(11104) == asked + 1; }));
+        EXPECT_TRUE(peerReadExactly(11104, asked + 1));
         EXPECT_EQ(fieldOf(lastRequest(11104), "1028"), QString::number(index));
         drain();
     };

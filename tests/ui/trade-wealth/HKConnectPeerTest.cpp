@@ -350,7 +350,7 @@ TEST_F(HKConnectPeerTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWho
         EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("买入数量：") + quantity + u'\n'));
         const int sent = requestCount(12650);
         tap(form->alertMsg(), 1);
-        ASSERT_TRUE(settle([&] { return requestCount(12650) == sent + 1; }));
+        ASSERT_TRUE(peerReadExactly(12650, sent + 1));
         EXPECT_EQ(fieldOf(lastRequest(12650), "1040"), quantity);
         EXPECT_EQ(fieldOf(lastRequest(12650), "1041"), QStringLiteral("368.000"));
         ASSERT_TRUE(settle([&] { return !form->isOrderPending(); }));

@@ -238,7 +238,7 @@ TEST_F(OptionFormsTest, LockingNeedsTheSecondLoginOncePerTradingLogin)
     StockOptionLockDetailController* form = lockForm();
     EXPECT_EQ(form->title(), QStringLiteral("证券锁定"));
     EXPECT_EQ(form->lbAvailNumberTitle()->text(), QStringLiteral("可锁定数"));
-    ASSERT_TRUE(settle([&] { return requestCount(12586) > 0 && !form->listRowView()->isAwaitingReply(); }));
+    ASSERT_TRUE(peerRead(12586, 1) && settle([&] { return !form->listRowView()->isAwaitingReply(); }));
     EXPECT_EQ(fieldOf(lastRequest(12586), "1026"), QStringLiteral("1"));
     EXPECT_EQ(fieldOf(lastRequest(12586), "2321"), kOrdinaryAccount);
     pickFirstRow(form);

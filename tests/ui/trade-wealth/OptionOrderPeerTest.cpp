@@ -318,12 +318,12 @@ TEST_F(OptionOrderTest, TheSearchHandsTheContractBack)
     drain();
     EXPECT_EQ(requestCount(12568), before);
     find->tfSearch()->insertText(QStringLiteral("0"));
-    ASSERT_TRUE(settle([&] { return requestCount(12568) == before + 1 && !find->listRowView()->isAwaitingReply(); }));
+    ASSERT_TRUE(peerReadExactly(12568, before + 1) && settle([&] { return !find->listRowView()->isAwaitingReply(); }));
     EXPECT_EQ(fieldOf(lastRequest(12568), "2287"), QStringLiteral("510050"));
     // Puts keep the underlying.
     find->segmentControl()->setSelectedSegmentIndex(1);
     find->segmentControl()->sendActionsForControlEvents(Control::ValueChanged);
-    ASSERT_TRUE(settle([&] { return requestCount(12568) == before + 2 && !find->listRowView()->isAwaitingReply(); }));
+    ASSERT_TRUE(peerReadExactly(12568, before + 2) && settle([&] { return !find->listRowView()->isAwaitingReply(); }));
     sent = lastRequest(12568);
     EXPECT_EQ(fieldOf(sent, "2287"), QStringLiteral("510050"));
     EXPECT_EQ(fieldOf(sent, "2288"), QStringLiteral("2"));
