@@ -5,6 +5,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -338,12 +339,14 @@ TEST_F(KeyNavigationTest, ATabStripChosenByTabIsRingedOnItsOpenTab)
     buttons.at(0)->setSelected(true);
     keynav::setRole(strip, keynav::Role::Tabs);
 
+    // A segment's ring goes round it, in the view holding the strip.
+    const qreal out = focusring::kWidth + 1;
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), tabs);
-    expectRingOn(tabs, RectF(100, 0, 100, 30));
+    expectRingOn(window, RectF(110, 5, 100, 30).adjusted(-out, -out, out, out));
     press(Qt::Key_Right);
     EXPECT_EQ(tabs->selectedSegmentIndex(), 2);
-    expectRingOn(tabs, RectF(200, 0, 100, 30));
+    expectRingOn(window, RectF(210, 5, 100, 30).adjusted(-out, -out, out, out));
 
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), strip);

@@ -598,7 +598,9 @@ protected:
         };
         const QRectF drawn = visible(ring);
         ASSERT_FALSE(drawn.isEmpty()) << "the ring shows nowhere";
-        EXPECT_TRUE(visible(on.view).adjusted(-1, -1, 1, 1).contains(drawn))
+        // A segment's ring goes round it, just outside.
+        const qreal slack = dynamic_cast<SegmentedControl*>(on.view) ? focusring::kWidth + 2 : 1;
+        EXPECT_TRUE(visible(on.view).adjusted(-slack, -slack, slack, slack).contains(drawn))
             << "the ring runs past what shows of its stop";
         const QPointF middle = drawn.center() + ring->window()->frame().topLeft();
         QWidget* hit = Screen::main().hostWidget()->childAt(middle.toPoint());
