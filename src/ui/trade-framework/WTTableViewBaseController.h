@@ -43,7 +43,9 @@ public:
     explicit WTTableViewBaseController(TableView::Style style = TableView::Style::Plain);
     ~WTTableViewBaseController() override;
 
-    [[nodiscard]] bool isviewupdate() const { return m_isviewupdate; }
+    // A view taken down with its window (the application ending) is off
+    // screen too, though nothing said it disappeared.
+    [[nodiscard]] bool isviewupdate() const { return m_isviewupdate && isViewLoaded(); }
     [[nodiscard]] AlertView* message() const;
     void setMessage(AlertView* alert);
     // Closes the waiting message, when one is shown, and forgets it.

@@ -56,7 +56,9 @@ public:
     void setBView(WTViewBase* view) { m_bView = view; }
     [[nodiscard]] WTViewBase* getView() const { return bView(); }
     [[nodiscard]] TitleView* titleV() const { return m_titleV.data(); }
-    [[nodiscard]] bool isviewupdate() const { return m_isviewupdate; }
+    // A view taken down with its window (the application ending) is off
+    // screen too, though nothing said it disappeared.
+    [[nodiscard]] bool isviewupdate() const { return m_isviewupdate && isViewLoaded(); }
     [[nodiscard]] bool isForceViewUpdate() const { return m_isForceViewUpdate; }
     void setIsForceViewUpdate(bool force) { m_isForceViewUpdate = force; }
     [[nodiscard]] double savDistance() const { return m_savDistance; }

@@ -368,6 +368,7 @@ TEST_F(PoolViewsTest, MemberListRowsTitleAndPaging)
     auto* empty = make<StockPoolListView>(RectF(0, 0, 320, 440), owner);
     empty->responseNoData();
     EXPECT_TRUE(empty->labelNoData()->isHidden());  // the owner is not updating
+    ASSERT_NE(owner->view(), nullptr);
     owner->viewDidAppear(false);
     empty->responseNoData();
     EXPECT_FALSE(empty->labelNoData()->isHidden());

@@ -114,4 +114,35 @@ TEST_F(NewShareTest, WarrantExerciseShowsTheAvailableQuantityAndPlacesTheOrder)
     EXPECT_EQ(book().value(QStringLiteral("warrants")).toObject().value(QStringLiteral("580990")).toInt(), 4000);
 }
 
+// The form's quota is asked for; before its answer comes, the form's view
+// goes with its window, as when the application ends. The answer then
+// fills nothing.
+TEST_F(NewShareTest, AQuotaAnsweredAfterTheFormsViewWentFillsNothing)
+{
+    logIn();
+    trade->observer.attachObserver(&m_answers);
+    mgr()->switchCurView(PurchaseNewStock::kSlot);
+    auto* form = screen<PurchaseNewStock>(PurchaseNewStock::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    form->tx1()->becomeFirstResponder();
+    form->tx1()->insertText(QStringLiteral("732118"));
+    ASSERT_TRUE(settle([&] { return !form->tx4()->text().isEmpty(); }));
+
+    holdAnswer(12124, true);
+    const int asked = requestCount(12124);
+    const int answered = m_answers.count.value(12125);
+    form->requestAvailaleAmount();
+    ASSERT_TRUE(peerRead(12124, asked + 1));
+    ASSERT_TRUE(form->isviewupdate());
+    delete form->view();
+    EXPECT_FALSE(form->isviewupdate());
+    holdAnswer(12124, false);
+    TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
+    ASSERT_TRUE(settle([&] { return m_answers.count.value(12125) > answered; }));
+    trade->observer.deatchObserver(&m_answers);
+    // A view again, for the screens' own ending.
+    ASSERT_NE(form->view(), nullptr);
+}
+
+
 } // namespace
