@@ -520,10 +520,14 @@ protected:
                 awaitClosed(closed + dropped);
             } else if (kind < 98) {
                 note(QStringLiteral("client closes the link"));
-                const int closed = counts().value(QStringLiteral("closed")).toInt();
+                const QJsonObject seen = counts();
+                const int closed = seen.value(QStringLiteral("closed")).toInt();
+                // A link the server closed a moment ago may still look open
+                // to the client: the server sees no second close of it.
+                const bool open = seen.value(QStringLiteral("connections")).toInt() > closed;
                 const bool connected = trade->aysncSock->isConnected();
                 trade->aysncSock->EndInstance();
-                if (connected)
+                if (connected && open)
                     awaitClosed(closed + 1);
             } else {
                 newLogin(clock);
