@@ -130,7 +130,7 @@ void CodeValueFundForm::setClear()
 bool CodeValueFundForm::orderReady(const QString& missing) const
 {
     if (!fundform::checkCodeAndValue(m_tx1->text(), m_tx2->text(), missing)
-        || !tradekit::passChecks({{!quoteFound(m_tx1->text()), tradekit::checktext::unknownFund()}}))
+        || !tradekit::passChecks({quoteFoundCheck(m_tx1->text())}))
         return false;
     QByteArray account;
     QByteArray market;
@@ -604,7 +604,7 @@ void EtfFundAtone::iconAction()
         requestLimit();
     if (!tradekit::passChecks({{m_tfStockCode->text().isEmpty() || m_tfAtoneFunds->text().isEmpty(),
                                 QStringLiteral("  ETF代码和交易份额都必须填写。")},
-                               {!quoteFound(m_tfStockCode->text()), tradekit::checktext::unknownFund()}}))
+                               quoteFoundCheck(m_tfStockCode->text())}))
         return;
     QByteArray account;
     QByteArray market;
@@ -756,7 +756,7 @@ void FundMergedSplits::iconAction()
     if (!tradekit::passChecks({{m_jjdm->text().isEmpty(), missing(u"基金代码")},
                                {m_jjdm->text().size() != kCodeLength, wholeCode(u"基金代码", kCodeLength)},
                                {m_czfe->text().isEmpty(), missing(u"交易份额")},
-                               {!quoteFound(m_jjdm->text()), unknownFund()}}))
+                               quoteFoundCheck(m_jjdm->text())}))
         return;
     closeAction();
     confirm(QStringLiteral("确认信息"), tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_jjmc->text()},

@@ -18,8 +18,9 @@
 // first of that market, else the first; without flags the first of that
 // market, else the choice stays) and then asks for the available funds
 // (11104), the shares held (11146) or the limit. An order goes on to its
-// confirmation only with a code whose quote came ("未查询到该基金"
-// otherwise, also while the quote of a code typed over another is out).
+// confirmation only with a code whose quote came: while the quote of the
+// code shown is out the order waits ("正在查询"), and a code whose quote
+// found nothing is refused ("未查询到该基金").
 // The order carries the
 // account chosen in the account list (picked by the quote or by the
 // customer) with that account's own market type; a form whose chosen row

@@ -72,7 +72,7 @@ std::optional<fundform::FundInfo> FundForm::takenFundInfo(tradekit::LookUpWait& 
 
 bool FundForm::checkFundFound(const tradekit::LookUpWait& wait, const QString& code)
 {
-    return tradekit::passChecks({{!wait.hasFound(code), tradekit::checktext::unknownFund()}});
+    return tradekit::passChecks({wait.foundCheck(code, tradekit::checktext::unknownFund())});
 }
 
 void FundForm::responseC(int number, const QVariant& userobj)

@@ -12,7 +12,8 @@
 // shows: the time-out notice, the name left as it is, and the order button
 // asks again for the same code (askQuoteAgainIfLost, askFundInfoAgainIfLost).
 // An order goes on to its confirmation only with a code its look-up found
-// (quoteFound, or the wait's hasFound after takenFundInfo).
+// (quoteFoundCheck, checkFundFound); while that look-up is out the order
+// waits, and a code is called unknown only once its answer found nothing.
 //
 // Main thread only.
 
@@ -46,10 +47,14 @@ protected:
     // a name is found, and the order of its code may go on.
     [[nodiscard]] static std::optional<fundform::FundInfo> takenFundInfo(tradekit::LookUpWait& wait);
     // The order's check that wait found the fund of the code: false, with
-    // the notice, when it did not.
+    // the notice, when it did not (or its look-up is still out).
     static bool checkFundFound(const tradekit::LookUpWait& wait, const QString& code);
-    // Whether the quote of this code was found: a quote record naming it.
-    [[nodiscard]] bool quoteFound(const QString& code) const { return m_quoteWait.hasFound(code); }
+    // The order's check that the quote of this code was found: a quote
+    // record naming it.
+    [[nodiscard]] tradekit::FormCheck quoteFoundCheck(const QString& code) const
+    {
+        return m_quoteWait.foundCheck(code, tradekit::checktext::unknownFund());
+    }
 
     tradekit::LookUpWait m_infoWait{this};
 

@@ -414,7 +414,8 @@ void FundTransfer::iconAction()
                                {in.isEmpty(), missing(u"转入基金代码")},
                                {in.size() != kCodeLength, fullLength(u"转入基金代码", kCodeLength)},
                                {m_tx6->text().isEmpty(), missing(u"转换份额")},
-                               {!m_infoWait.hasFound(out) || !m_inInfoWait.hasFound(in), unknownFund()}}))
+                               m_infoWait.foundCheck(out, unknownFund()),
+                               m_inInfoWait.foundCheck(in, unknownFund())}))
         return;
     m_jjmoney = out;
     m_kymoney = in;

@@ -13,8 +13,9 @@
 // funds (11104), the share forms for the shares held (11906, summed as
 // exact decimals); that value is awaited as an order form's maximum
 // (FundValueWait). An order goes on to its confirmation only with codes
-// whose information named a fund ("未查询到该基金" otherwise, also while
-// the information of a code typed over another is out). A subscription or purchase may be answered with a
+// whose information named a fund: while the information of a code shown
+// is out the order waits ("正在查询"), and a code whose information named
+// no fund is refused ("未查询到该基金"). A subscription or purchase may be answered with a
 // server message (1208) that needs a second confirmation: its "确定" sends
 // the confirmed order again with the values of the first; a conversion is
 // always confirmed so. Fields that depend on the code are cleared on every

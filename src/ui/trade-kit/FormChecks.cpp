@@ -54,6 +54,11 @@ QString unknownFund()
     return QStringLiteral("  未查询到该基金，请检查基金代码。");
 }
 
+QString lookUpOut()
+{
+    return QStringLiteral("  正在查询，请稍后再试。");
+}
+
 } // namespace checktext
 
 } // namespace tradekit

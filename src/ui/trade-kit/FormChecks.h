@@ -40,6 +40,8 @@ namespace checktext {
 [[nodiscard]] QString unquoted();
 // The fund's look-up found no fund of the code shown (the fund forms).
 [[nodiscard]] QString unknownFund();
+// The look-up of the code shown is still out: the order waits for it.
+[[nodiscard]] QString lookUpOut();
 
 } // namespace checktext
 

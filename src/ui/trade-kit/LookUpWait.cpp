@@ -41,6 +41,16 @@ void LookUpWait::found(const QString& named)
         m_found = m_answered;
 }
 
+FormCheck LookUpWait::foundCheck(const QString& code, const QString& unknown) const
+{
+    if (hasFound(code))
+        return {};
+    // The look-ups out are all of the code asked last.
+    if (!code.isEmpty() && code == m_code && !m_out.isEmpty())
+        return {true, checktext::lookUpOut()};
+    return {true, unknown};
+}
+
 void LookUpWait::forget()
 {
     m_lost = false;

@@ -16,10 +16,12 @@
 // to one typed since. When it found what it looked up (the form says so:
 // found), that code is the one the order may go on with (hasFound); a
 // code typed over it, or over one whose answer is still out, has found
-// nothing until its own answer does.
+// nothing until its own answer does. An order asked for while the look-up
+// of its code is out waits for it (foundCheck).
 //
 // Main thread only.
 
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/MaximumWait.h"
 
 #include <QtCore/QList>
@@ -54,6 +56,11 @@ public:
     void found(const QString& named = QString());
     // Whether the look-up of this code found it.
     [[nodiscard]] bool hasFound(const QString& code) const { return !code.isEmpty() && code == m_found; }
+    // An order's check of the code shown: it passes once the code's
+    // look-up found it. While that look-up is out (asked again by the order
+    // button after a time-out, say) the order waits (checktext::lookUpOut);
+    // only a code whose look-up is not out and found nothing is unknown.
+    [[nodiscard]] FormCheck foundCheck(const QString& code, const QString& unknown) const;
     // The code changed or was cleared: the answers out no longer belong to it.
     void forget();
     // The look-up of this code was lost: the order button asks again.

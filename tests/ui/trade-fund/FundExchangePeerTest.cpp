@@ -227,6 +227,19 @@ TEST_F(FundExchangePeerTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
     });
 }
 
+// The same for a listed fund's quote (11102).
+TEST_F(FundExchangePeerTest, AFundLookedUpAgainIsNotRefusedAsUnknown)
+{
+    logIn();
+    FakeClock clock;
+    auto* form = openFrom<ListedFundForm>(IFundMenu::kSlot, QStringLiteral("场内申购"), IFundEntrustSG::kSlot);
+    ASSERT_NE(form, nullptr);
+    expectLookedUpAgainNotRefused(
+        clock, form, form->codeField(), QStringLiteral("510050"), 11102, 12018,
+        [&] { form->amountField()->setText(QStringLiteral("1000")); }, [&] { return form->isAwaitingQuote(); },
+        [&] { return form->nameField()->text(); });
+}
+
 TEST_F(FundExchangePeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)
 {
     logIn();

@@ -265,6 +265,20 @@ TEST_F(FundOrderPeerTest, ALostLookUpEndsItsWaitAndIsAskedAgain)
     }
 }
 
+// A fund's information lost at its time-out and asked again by the order
+// button: the press waits for it, and the fund is never refused as unknown.
+TEST_F(FundOrderPeerTest, AFundLookedUpAgainIsNotRefusedAsUnknown)
+{
+    logInFunds();
+    FakeClock clock;
+    auto* form = open<FundEntrustSG>(FundEntrustSG::kSlot);
+    ASSERT_NE(form, nullptr);
+    expectLookedUpAgainNotRefused(
+        clock, form, form->codeField(), kOpenFund, 11916, 11900,
+        [&] { form->amountField()->setText(QStringLiteral("1000")); }, [&] { return form->isAwaitingFundInfo(); },
+        [&] { return form->nameField()->text(); });
+}
+
 TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnOfferingFund)
 {
     logInFunds();

@@ -180,6 +180,51 @@ protected:
 
         expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, shown, [&] { return requestCount(order); });
     }
+    // The code's look-up (function) lost at its time-out, its answer held
+    // past it and then let go (dropped), the rest of the order filled: the
+    // order button looks the code up again and waits for that answer
+    // ("正在查询") rather than call a fund the server knows unknown; once
+    // the answer named the fund, the next press reaches the confirmation.
+    // No order goes out.
+    void expectLookedUpAgainNotRefused(FakeClock& clock, FundForm* form, TextField* code, const QString& text,
+                                       int function, int order, const std::function<void()>& fill,
+                                       const std::function<bool()>& awaiting, const std::function<QString()>& name)
+    {
+        ASSERT_NE(form, nullptr);
+        trade->observer.attachObserver(&m_answers);
+        const int orders = requestCount(order);
+        holdAnswer(function, true);
+        int asked = requestCount(function);
+        const int answered = m_answers.count.value(function + 1);
+        typeInto(code, text);
+        ASSERT_TRUE(peerRead(function, asked + 1));
+        clock.advance(tradekit::MaximumWait::kSeconds);
+        drain();
+        ASSERT_FALSE(awaiting());
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+        holdAnswer(function, false);
+        ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
+        EXPECT_TRUE(name().isEmpty());
+        fill();
+
+        asked = requestCount(function);
+        form->iconAction();
+        const QList<AlertView*> waiting = AlertView::visibleAlerts();
+        ASSERT_EQ(waiting.size(), 1);
+        EXPECT_EQ(waiting.first()->message(), QStringLiteral("  正在查询，请稍后再试。"));
+        dismissAll();
+        ASSERT_TRUE(peerRead(function, asked + 1));
+        ASSERT_TRUE(settle([&] { return !awaiting(); }));
+        EXPECT_FALSE(name().isEmpty());
+
+        form->iconAction();
+        ASSERT_NE(form->alertMsg(), nullptr);
+        EXPECT_TRUE(form->alertMsg()->message().contains(text)) << form->alertMsg()->message().toStdString();
+        tap(form->alertMsg(), 0);
+        dismissAll();
+        EXPECT_EQ(requestCount(order), orders);
+    }
     // The screen as the customer sees it once the keyboard is closed.
     void shot(const QString& name)
     {

@@ -72,6 +72,8 @@ struct OrderRoad {
 
 inline const QString kQuoteRefusal = QStringLiteral("  证券代码尚无行情，请稍后再试。");
 inline const QString kFundRefusal = QStringLiteral("  未查询到该基金，请检查基金代码。");
+// A fund form's answer while the look-up of its code is still out.
+inline const QString kLookUpOut = QStringLiteral("  正在查询，请稍后再试。");
 
 template <class Form>
 Form* as(ViewController* form)

@@ -5,7 +5,8 @@
 // ("证券代码尚无行情" on the security forms, "未查询到该基金" on the fund
 // forms, the missing fund name on the dividend and plan forms), no
 // confirmation, and nothing goes to the peer; the known code itself
-// reaches the confirmation.
+// reaches the confirmation. While the unknown code's look-up is out, the
+// fund forms wait for it ("正在查询") rather than call it unknown.
 
 #include "OrderRoads.h"
 
@@ -19,12 +20,13 @@ class UnknownCodeTest : public OrderRoadTest {
 protected:
     // The order button shows the refusal alone: no confirmation, and no
     // order reaches the peer.
-    void expectRefused(const OrderRoad& road, ViewController* form, int ordersBefore, const QString& shot = QString())
+    void expectRefused(const OrderRoad& road, ViewController* form, int ordersBefore, const QString& shot = QString(),
+                       const QString& text = QString())
     {
         press(form);
         const QList<AlertView*> shown = AlertView::visibleAlerts();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown.first()->message(), road.refusal);
+        EXPECT_EQ(shown.first()->message(), text.isEmpty() ? road.refusal : text);
         if (!shot.isEmpty()) {
             drain(5);
             saveScreenshotWithAlert(navigation->view(), shown.first(), shot);
@@ -65,17 +67,17 @@ protected:
             dismissAll();
 
             // The unknown code pasted over it, its look-up's answer held
-            // back; then let go (another request takes it along).
-            holdNextReply();
+            // back (the answers of the known code's other requests still
+            // come); then let go.
+            holdAnswer(road.lookUp, true);
             const int asked = requestCount(road.lookUp);
             const int answered = answersTo(road.lookUp);
             paste(road.code(form), road.unknown);
             ASSERT_TRUE(peerRead(road.lookUp, asked + 1));
             dismissAll();
             road.fill(form);
-            expectRefused(road, form, orders);
-            stopHolding();
-            TradeCatalogue::Instance()->request12132("0", "1");
+            expectRefused(road, form, orders, QString(), road.refusal == kFundRefusal ? kLookUpOut : QString());
+            holdAnswer(road.lookUp, false);
             ASSERT_TRUE(settle([&] { return answersTo(road.lookUp) > answered; }));
             dismissAll();
             expectRefused(road, form, orders);
