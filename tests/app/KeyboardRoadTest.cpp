@@ -2769,7 +2769,8 @@ TEST_F(KeyboardRoadTest, TheRingStaysOnTheStopTheKeysLeft)
 // The forms whose code field ends its own editing once the code is whole
 // and fills in from the answer to its look-up: typed into by the keys
 // alone, the code field keeps the ring while the answer comes and once it
-// is in, and Tab goes on from it to the next field.
+// is in, BackSpace edits it again, and Tab goes on from it to the next
+// field.
 TEST_F(KeyboardRoadTest, TheCodeFieldKeepsTheRingWhileItsLookUpFillsIn)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
@@ -2806,6 +2807,17 @@ TEST_F(KeyboardRoadTest, TheCodeFieldKeepsTheRingWhileItsLookUpFillsIn)
         typeKeys(f.code);
         ASSERT_TRUE(settle([&] { return f.filledIn() && !code->isFirstResponder(); })) << "no look-up";
         EXPECT_TRUE(settle([&] { return ringDrawnOn(code); })) << "the code field lost the ring";
+        EXPECT_EQ(code->text(), f.code);
+        // BackSpace on the ringed field edits it again (a field that
+        // clears as its editing begins, as a tap on it does, is emptied);
+        // the code retyped is looked up again.
+        const bool clears = code->clearsOnBeginEditing();
+        press(Qt::Key_Backspace);
+        EXPECT_TRUE(code->isFirstResponder());
+        EXPECT_EQ(code->text(), clears ? QString() : f.code.chopped(1));
+        typeKeys(clears ? f.code : f.code.right(1));
+        ASSERT_TRUE(settle([&] { return f.filledIn() && !code->isFirstResponder() && ringDrawnOn(code); }))
+            << "no look-up after the BackSpace";
         EXPECT_EQ(code->text(), f.code);
         press(Qt::Key_Tab);
         const bool fieldNext = dynamic_cast<TextField*>(Responder::firstResponder()) != nullptr;

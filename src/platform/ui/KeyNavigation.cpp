@@ -1593,6 +1593,25 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     return true;
 }
 
+// A BackSpace while no input is edited: the input ringed (a code field
+// that ended its own editing once complete keeps the ring) is edited again
+// from its end, as a character typed into it would be.
+bool deleteInRingedInput(Window* window)
+{
+    View* ringed = navigationState().view.data();
+    if (!ringed || !isTextInput(ringed) || !partsOf(window).inputs.contains(ringed))
+        return false;
+    if (!ringed->isFirstResponder() && !ringed->becomeFirstResponder())
+        return false;
+    rememberInput(ringed);
+    clearSelection();
+    if (auto* field = dynamic_cast<TextField*>(ringed))
+        field->deleteBackward();
+    else if (auto* textView = dynamic_cast<TextView*>(ringed))
+        textView->deleteBackward();
+    return true;
+}
+
 // A choice made on a screen that is no longer on top is kept for its
 // return; a screen back on top takes up the choice kept for it.
 void followTopScreen(Window* window)
@@ -1755,7 +1774,7 @@ bool handleKey(const QKeyEvent* key)
             return field->deleteBackward() || true;
         if (auto* text = dynamic_cast<TextView*>(Responder::firstResponder()); text && text->window() == window)
             return text->deleteBackward() || true;
-        return false;
+        return deleteInRingedInput(window);
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
