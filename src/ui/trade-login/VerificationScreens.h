@@ -41,7 +41,8 @@ public:
     [[nodiscard]] Button* getButton() const { return m_get; }
     [[nodiscard]] Button* confirmButton() const { return m_confirm; }
 
-    // The "get" button: asks for the password or code. The confirm button:
+    // The "get" button: asks for the password or code (a double click asks
+    // once: its second click presses nothing). The confirm button:
     // checks the fields and goes on; it does nothing while a verification
     // (or the code check of DHVerifed) it started waits for its answer.
     virtual void getPressed() = 0;
@@ -72,6 +73,8 @@ private:
     QString m_secondTitle;
     QString m_getTitle;
     bool m_secureSecond;
+    // The "get" button's touch is the second of a double click.
+    bool m_getRepeated = false;
 };
 
 class InitVerifed : public MobileFormScreen {

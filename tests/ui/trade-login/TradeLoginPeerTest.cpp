@@ -582,13 +582,8 @@ TEST_F(TradeLoginPeerTest, ASecondReturnOnTheRegistrationLosesNothing)
     const auto ringed = [] { return keynav::hasSelection() ? keynav::selectedView() : nullptr; };
     for (const bool onButton : {false, true}) {
         SCOPED_TRACE(onButton ? "on 确定" : "in 通讯密码");
-        trade->logout();
-        saveUser(QString(), QString());
-        navigation->setViewControllers({root}, false);
-        trade->IS_ASTOCK = true;
-        enterTrading();
-        auto* registration = dynamic_cast<MobileLogin*>(mgr()->screenAt(4));
-        ASSERT_TRUE(waitForTop(registration));
+        MobileLogin* registration = openRegistration();
+        ASSERT_NE(registration, nullptr);
         registration->mobileField()->setText(QString());
         ASSERT_TRUE(registration->mobileField()->becomeFirstResponder());
         QTest::keyClicks(registration->mobileField()->lineEdit(), kMobile);
@@ -607,6 +602,29 @@ TEST_F(TradeLoginPeerTest, ASecondReturnOnTheRegistrationLosesNothing)
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
     }
+}
+
+// A double click on 获取通讯密码 asks for the communication password once.
+TEST_F(TradeLoginPeerTest, ADoubleClickOnGetCommunicationPasswordAsksOnce)
+{
+    MobileLogin* registration = openRegistration();
+    ASSERT_NE(registration, nullptr);
+    registration->mobileField()->setText(kMobile);
+    const int asked = requestCount(13028);
+    const QPointF at = uitest::screenPoint(registration->getButton(),
+                                           rectCenter(registration->getButton()->bounds()));
+    uitest::windowClick(at, 1000000);
+    uitest::windowClick(at, 1000120);
+    drain();
+    // The first may wait for the link's key exchange (the screen's own
+    // 13056 goes before it): once it is read, a request sent now is read
+    // after any second one.
+    ASSERT_TRUE(peerRead(13028, asked + 1));
+    const int listed = requestCount(13056);
+    trade->request13056();
+    ASSERT_TRUE(peerRead(13056, listed + 1));
+    EXPECT_EQ(requestCount(13028), asked + 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
 // Two Returns on 交易登录 log in once and go on to the trading menu: the

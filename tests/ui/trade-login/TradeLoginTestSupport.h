@@ -244,6 +244,18 @@ protected:
     }
     // The 交易 item of a market screen, through the installed entry.
     void enterTrading() { entry.enterTradeByCurrentMode(*market); }
+    // 手机注册 afresh, with no mobile user saved, once it is on top (else
+    // null).
+    MobileLogin* openRegistration()
+    {
+        trade->logout();
+        saveUser(QString(), QString());
+        navigation->setViewControllers({root}, false);
+        trade->IS_ASTOCK = true;
+        enterTrading();
+        auto* registration = dynamic_cast<MobileLogin*>(mgr()->screenAt(4));
+        return waitForTop(registration) ? registration : nullptr;
+    }
     // The login form over an ordinary account 40001000 remembered from
     // before, once it is on top (else null).
     NewTradeLogin* openWithRememberedAccount()
