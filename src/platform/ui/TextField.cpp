@@ -603,6 +603,22 @@ void TextField::layoutSubviews()
     applyFont();
 }
 
+void TextField::touchesEnded(const TouchSet& touches, const TouchEvent& event)
+{
+    const QPointer<TextField> self = this;
+    TextInput::touchesEnded(touches, event);
+    // The line edit takes the clicks on the text; the field's own border and
+    // padding, drawn as the field, take those beside it. Its targets had the
+    // touch first.
+    if (!self || touches.isEmpty() || !isEnabled() || isFirstResponder())
+        return;
+    const PointF at = touches.first().locationInView(this);
+    if (!bounds().contains(at) || !becomeFirstResponder())
+        return;
+    // The caret at the nearer end of the text.
+    m_edit->setCursorPosition(at.x() < bounds().width() / 2 ? 0 : int(m_edit->text().size()));
+}
+
 void TextField::drawRect(GraphicsContext& context, const RectF& rect)
 {
     Q_UNUSED(rect);

@@ -159,6 +159,9 @@ public:
     [[nodiscard]] QLineEdit* lineEdit() const;
 
     void layoutSubviews() override;
+    // A click on the border or padding round the text begins editing as a
+    // click on the text does.
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
     void drawRect(GraphicsContext& context, const RectF& rect) override;
 
 private:

@@ -323,6 +323,36 @@ TEST_F(TextFieldTest, AClickBeginsEditingAndReturnAsksTheDelegate)
     EXPECT_FALSE(field->isFirstResponder());
 }
 
+// The border and padding beside the text are the field's: a click there
+// begins editing too, the caret at the nearer end; not on a disabled field
+// or one whose delegate refuses.
+TEST_F(TextFieldTest, AClickBesideTheTextBeginsEditingWithTheCaretAtTheNearerEnd)
+{
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setText(QStringLiteral("12345"));
+    field->layoutIfNeeded();
+    ASSERT_GT(field->lineEdit()->x(), 2);
+    Finger finger;
+    struct Case {
+        qreal x;
+        int caret;
+    };
+    for (const Case c : {Case{2, 0}, Case{197, 5}}) {
+        SCOPED_TRACE(c.x);
+        finger.tap(screenPoint(field, {c.x, 15}));
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_EQ(field->lineEdit()->cursorPosition(), c.caret);
+        field->resignFirstResponder();
+    }
+    recorder.allowBegin = false;
+    finger.tap(screenPoint(field, {197, 15}));
+    EXPECT_FALSE(field->isFirstResponder());
+    recorder.allowBegin = true;
+    field->setEnabled(false);
+    finger.tap(screenPoint(field, {197, 15}));
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
 // While a screen is being replaced (a switch put off) the keys that act do
 // nothing, in a field too; what is typed, spaces included, goes in.
 TEST_F(TextFieldTest, WhileTheScreenChangesReturnWaitsAndTypingGoesOn)
