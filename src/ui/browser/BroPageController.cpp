@@ -447,8 +447,17 @@ void BroPageController::viewWillDisappear(bool animated)
 void BroPageController::showSelfView()
 {
     Application::shared().setStatusBarHidden(false);
-    if ((!m_subWebView || m_subWebView->isHidden()) && !m_loadPending && !m_address.isEmpty())
-        startLoad(m_address, m_escapeLast);
+    // Shown again without its page (it was let go when the screen left):
+    // the page it showed loads again, unless the screen was shown to load
+    // another, which its opener asks for right after the switch. Both in one
+    // turn, the old page's load went out first and a page view just made
+    // was given two loads at once.
+    QPointer<BroPageController> self(this);
+    runAfterDelay(0, [self] {
+        if (self && self->isviewupdate() && (!self->m_subWebView || self->m_subWebView->isHidden())
+            && !self->m_loadPending && !self->m_address.isEmpty())
+            self->startLoad(self->m_address, self->m_escapeLast);
+    });
 }
 
 void BroPageController::removeSelfView()

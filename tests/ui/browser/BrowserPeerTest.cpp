@@ -475,6 +475,40 @@ TEST_F(BrowserPeerTest, TheWindowsKeysWorkOverAPageThatHasTheFocus)
 
 // The screens are built and shown without loading the web engine; it comes
 // with the first page.
+// Shown to open another page, the browser asks for that page alone, not
+// first again for the one it showed before; shown again by itself, it
+// shows that page again.
+TEST_F(BrowserPeerTest, OpenedForAnotherPageTheBrowserAsksForThatPageAlone)
+{
+    const QString first = QStringLiteral("/links/frame.html");
+    const QString second = QStringLiteral("/links/index.html");
+    openPage(first);
+    const qsizetype served = servedPaths().count(first);
+    manager->popToRootView(false);
+    uitest::drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
+    browser->loadUrl(QUrl(QStringLiteral("%1%2").arg(site, second)));
+    ASSERT_NE(browser->subWebView(), nullptr);
+    EXPECT_EQ(browser->subWebView()->loadsAsked(), 1);
+    ASSERT_TRUE(qnvtest::waitUntil([&] {
+        WebView* view = browser->subWebView();
+        return view && !view->isHidden() && view->url().path() == second;
+    }));
+    EXPECT_EQ(browser->subWebView()->loadsAsked(), 1);
+    EXPECT_EQ(servedPaths().count(first), served);
+
+    // Left and shown again by itself: its page again.
+    manager->popToRootView(false);
+    uitest::drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
+    EXPECT_TRUE(qnvtest::waitUntil([&] {
+        WebView* view = browser->subWebView();
+        return view && !view->isHidden() && view->url().path() == second;
+    }));
+}
+
 TEST_F(BrowserPeerTest, WebEngineComesWithTheFirstPage)
 {
     // The engine, once open, stays for the process: after an earlier case of

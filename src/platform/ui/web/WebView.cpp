@@ -648,6 +648,7 @@ bool WebView::isHostAllowed(const QUrl& url) const
 
 void WebView::loadRequest(const QUrl& url)
 {
+    ++m_loadsAsked;
     m_htmlPending = false;
     m_pendingUrl = url;
     showLoadingIndicator();
@@ -659,6 +660,7 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
 {
     if (!m_page && html.isEmpty() && baseUrl.isEmpty())
         return;
+    ++m_loadsAsked;
     m_htmlBase = baseUrl;
     m_htmlPending = true;
     m_pendingUrl = QUrl();

@@ -87,6 +87,8 @@ public:
 
     // The first load opens the engine. Without it (the module missing or
     // refused) the delegate gets didFailLoad().
+    // How many loads (addresses and HTML) the view was given.
+    [[nodiscard]] int loadsAsked() const { return m_loadsAsked; }
     void loadRequest(const QUrl& url);
     // An empty string into a view that has no page yet leaves it blank
     // without opening the engine.
@@ -203,6 +205,7 @@ private:
     bool m_measuring = false;
     bool m_measureAgain = false;
     quint64 m_loadCount = 0;
+    int m_loadsAsked = 0;
     qreal m_laidOutWidth = -1;
 
     // The wheel, while no page has been shown yet.
