@@ -85,10 +85,10 @@ public:
     [[nodiscard]] WebViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
 
-    // The first load opens the engine. Without it (the module missing or
-    // refused) the delegate gets didFailLoad().
     // How many loads (addresses and HTML) the view was given.
     [[nodiscard]] int loadsAsked() const { return m_loadsAsked; }
+    // The first load opens the engine. Without it (the module missing or
+    // refused) the delegate gets didFailLoad().
     void loadRequest(const QUrl& url);
     // An empty string into a view that has no page yet leaves it blank
     // without opening the engine.
