@@ -412,6 +412,7 @@ void AIPOpen::iconAction()
     askAgainIfLost();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{m_fundCode->text().isEmpty(), missing(u"基金代码")},
+                               m_infoWait.outCheck(m_fundCode->text()),
                                {m_fundName->text().isEmpty(), missing(u"基金名称")},
                                {m_AIPAmount->text().isEmpty(), missing(u"定投金额")},
                                {m_cycleDay->text().isEmpty(), missing(u"周期发送日")}}))

@@ -549,6 +549,7 @@ void FundDividend::iconAction()
     if (!tradekit::passChecks({{m_tx0->text().isEmpty(), QStringLiteral("  基金代码没有填写！")},
                                {m_tx0->text().size() != kCodeLength,
                                 tradekit::checktext::fullLength(u"基金代码", kCodeLength)},
+                               m_infoWait.outCheck(m_tx0->text()),
                                {m_tx1->text().isEmpty(), QStringLiteral("  基金名称没有填写！")}}))
         return;
     confirm(QStringLiteral("开放基金分红方式确认信息"),

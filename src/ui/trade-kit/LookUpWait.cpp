@@ -45,10 +45,17 @@ FormCheck LookUpWait::foundCheck(const QString& code, const QString& unknown) co
 {
     if (hasFound(code))
         return {};
+    if (FormCheck out = outCheck(code); out.fails)
+        return out;
+    return {true, unknown};
+}
+
+FormCheck LookUpWait::outCheck(const QString& code) const
+{
     // The look-ups out are all of the code asked last.
     if (!code.isEmpty() && code == m_code && !m_out.isEmpty())
         return {true, checktext::lookUpOut()};
-    return {true, unknown};
+    return {};
 }
 
 void LookUpWait::forget()

@@ -7,9 +7,10 @@
 // builder); each answer of it (the record found or a refusal) is shown
 // only when take() allows, so one come after the time-out, or after the
 // code changed or the form was cleared (forget), is not shown. No answer
-// within MaximumWait::kSeconds while the form shows: the time-out notice
-// over the form, the name left as it is, and the order button looks the
-// same code up again (wasLost).
+// within MaximumWait::kSeconds while the form shows (or the link it went
+// over ended, so none can come): the time-out notice over the form, the
+// name left as it is, and the order button looks the same code up again
+// (wasLost).
 //
 // Each answer taken is matched to its own look-up by the request's ticket
 // (MaximumWait), so it belongs to the code that look-up asked for, never
@@ -61,6 +62,10 @@ public:
     // button after a time-out, say) the order waits (checktext::lookUpOut);
     // only a code whose look-up is not out and found nothing is unknown.
     [[nodiscard]] FormCheck foundCheck(const QString& code, const QString& unknown) const;
+    // The part of foundCheck a form that checks its name instead keeps:
+    // it fails (checktext::lookUpOut) only while the look-up of this code
+    // is out.
+    [[nodiscard]] FormCheck outCheck(const QString& code) const;
     // The code changed or was cleared: the answers out no longer belong to it.
     void forget();
     // The look-up of this code was lost: the order button asks again.

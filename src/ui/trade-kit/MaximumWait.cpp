@@ -5,6 +5,8 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
+#include <algorithm>
+
 namespace tradekit {
 
 const QString MaximumWait::kNoMaximum = QStringLiteral("-");
@@ -135,6 +137,24 @@ void MaximumWait::answersEnded()
 {
     if (m_sent != 0 && !TradeCatalogue::Instance()->awaitsAnswer(m_sent))
         releaseNext();
+    if (m_out.isEmpty() || !allLost())
+        return;
+    // Their link ended: no answer will come, so the wait ends now as at its
+    // time-out, not when that time is up. Posted, after a waiting request
+    // released above went: its answer is then awaited instead.
+    runOnMain(
+        [this, posts = std::weak_ptr<quint64>(m_posts)] {
+            if (!posts.expired() && !m_out.isEmpty() && allLost())
+                timeOut();
+        },
+        m_guard);
+}
+
+bool MaximumWait::allLost() const
+{
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    return std::none_of(m_out.cbegin(), m_out.cend(),
+                        [catalogue](quint64 ticket) { return catalogue->awaitsAnswer(ticket); });
 }
 
 void MaximumWait::releaseNext()

@@ -15,6 +15,8 @@
 // though each still owns its answer, should it come late; the owner hears
 // of it (its time-out handler, which usually shows kNoMaximum with the
 // time-out notice through showLost); the owner's next request waits again.
+// When the links of every request awaited ended (their answers can no
+// longer come), the wait ends so at once.
 //
 // A form needs only the maximum of its newest entries, so it asks through
 // ask(): one of its maximum requests is out at a time. Asked while one is
@@ -106,8 +108,11 @@ private:
     void responseC(int number, const QVariant& userobj) override;
     // Hears of the answers that can no longer come, for answersEnded().
     class EndHearer;
-    // The request out lost its answer: the waiting one need not wait.
+    // The request out lost its answer: the waiting one need not wait; and
+    // when every request awaited lost its answer, the wait ends as lost.
     void answersEnded();
+    // None of the requests awaited can be answered any more.
+    [[nodiscard]] bool allLost() const;
     // The request out is done with: the waiting one goes (posted).
     void releaseNext();
     void timeOut();

@@ -13,6 +13,20 @@ using namespace fundtest;
 
 class FundAccountPlanPeerTest : public FundPeerTest {
 protected:
+    // The plan form opened from its menu, its companies listed; null if
+    // they did not come.
+    AIPOpen* openPlan()
+    {
+        mgr()->switchCurView(AIPMenu::kSlot);
+        auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
+        if (!waitForTop(menu))
+            return nullptr;
+        menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
+        auto* form = screen<AIPOpen>(AIPOpen::kSlot);
+        if (!waitForTop(form) || !settle([&] { return !form->companyNames().isEmpty(); }))
+            return nullptr;
+        return form;
+    }
     // The plan form opened from its menu with the answers to a request
     // held; null unless that request went out.
     AIPOpen* openPlanHolding(int function)
@@ -155,16 +169,29 @@ TEST_F(FundAccountPlanPeerTest, LostCompaniesAndTheirFundsEndTheirWaitsAndAreAsk
     }
 }
 
+// A plan's fund looked up again after its look-up was lost: the press
+// waits for that answer rather than call the fund's name missing.
+TEST_F(FundAccountPlanPeerTest, APlanFundLookedUpAgainIsNotRefused)
+{
+    logIn();
+    AIPOpen* form = openPlan();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(settle([&] { return !form->isAwaitingCompanyFunds(); }));
+    FakeClock clock;
+    expectLookedUpAgainNotRefused(
+        clock, form, form->fundCode(), kOpenFund, 11916, 12082,
+        [&] {
+            form->cycleDay()->setText(QStringLiteral("8"));
+            form->aipAmount()->setText(QStringLiteral("500"));
+        },
+        [&] { return form->isAwaitingFundInfo(); }, [&] { return form->fundName()->text(); });
+}
+
 TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarnedFirst)
 {
     logIn();
-    mgr()->switchCurView(AIPMenu::kSlot);
-    auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
-    ASSERT_TRUE(waitForTop(menu));
-    menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
-    auto* form = screen<AIPOpen>(AIPOpen::kSlot);
-    ASSERT_TRUE(waitForTop(form));
-    ASSERT_TRUE(settle([&] { return !form->companyNames().isEmpty(); }));
+    AIPOpen* form = openPlan();
+    ASSERT_NE(form, nullptr);
     const int plansBefore = int(fundBook().value(QStringLiteral("plans")).toArray().size());
 
     for (const QString& code : {kOpenFund, kRiskyFund}) {
@@ -201,6 +228,7 @@ TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarned
     EXPECT_EQ(plans.size(), plansBefore + 2);
     // The plan query of the menu lists them.
     mgr()->switchCurView(AIPMenu::kSlot);
+    auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
     ASSERT_TRUE(waitForTop(menu));
     const int asked = requestCount(12086);
     menu->FundMenuEnter(QStringLiteral("基金定时定额查询"));

@@ -273,10 +273,22 @@ TEST_F(FundOrderPeerTest, AFundLookedUpAgainIsNotRefusedAsUnknown)
     FakeClock clock;
     auto* form = open<FundEntrustSG>(FundEntrustSG::kSlot);
     ASSERT_NE(form, nullptr);
+    for (const auto& [loss, fund] : {std::pair{Loss::TimeOut, kOpenFund}, std::pair{Loss::LinkEnded, kOpenFund2}}) {
+        SCOPED_TRACE(loss == Loss::TimeOut ? "time-out" : "link ended");
+        form->codeField()->setText(QString());
+        expectLookedUpAgainNotRefused(
+            clock, form, form->codeField(), fund, 11916, 11900,
+            [&] { form->amountField()->setText(QStringLiteral("1000")); },
+            [&] { return form->isAwaitingFundInfo(); }, [&] { return form->nameField()->text(); }, loss);
+        if (HasFatalFailure())
+            return;
+    }
+    // The dividend form, which checks the fund's name, waits as well.
+    auto* dividend = open<FundDividend>(FundDividend::kSlot);
+    ASSERT_NE(dividend, nullptr);
     expectLookedUpAgainNotRefused(
-        clock, form, form->codeField(), kOpenFund, 11916, 11900,
-        [&] { form->amountField()->setText(QStringLiteral("1000")); }, [&] { return form->isAwaitingFundInfo(); },
-        [&] { return form->nameField()->text(); });
+        clock, dividend, dividend->codeField(), kInFund, 11916, 11914, [] {},
+        [&] { return dividend->isAwaitingFundInfo(); }, [&] { return dividend->nameField()->text(); });
 }
 
 TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnOfferingFund)

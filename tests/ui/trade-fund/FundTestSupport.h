@@ -180,15 +180,20 @@ protected:
 
         expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, shown, [&] { return requestCount(order); });
     }
-    // The code's look-up (function) lost at its time-out, its answer held
-    // past it and then let go (dropped), the rest of the order filled: the
-    // order button looks the code up again and waits for that answer
-    // ("正在查询") rather than call a fund the server knows unknown; once
-    // the answer named the fund, the next press reaches the confirmation.
-    // No order goes out.
+    // How a look-up's answer is lost: its time-out passes (the answer
+    // held past it, then let go and dropped), or the link it went over
+    // ends while it is held (the client closes it), so it cannot come.
+    enum class Loss { TimeOut, LinkEnded };
+    // The code's look-up (function) lost, the rest of the order filled:
+    // the order button looks the code up again and waits for that answer
+    // ("正在查询") rather than call a fund the server knows unknown (or its
+    // name missing); once the answer named the fund, the next press
+    // reaches the confirmation. No order goes out. A lost link ends the
+    // wait at once, with the time-out notice; the clock stands still.
     void expectLookedUpAgainNotRefused(FakeClock& clock, FundForm* form, TextField* code, const QString& text,
                                        int function, int order, const std::function<void()>& fill,
-                                       const std::function<bool()>& awaiting, const std::function<QString()>& name)
+                                       const std::function<bool()>& awaiting, const std::function<QString()>& name,
+                                       Loss loss = Loss::TimeOut)
     {
         ASSERT_NE(form, nullptr);
         trade->observer.attachObserver(&m_answers);
@@ -198,13 +203,21 @@ protected:
         const int answered = m_answers.count.value(function + 1);
         typeInto(code, text);
         ASSERT_TRUE(peerRead(function, asked + 1));
-        clock.advance(tradekit::MaximumWait::kSeconds);
-        drain();
-        ASSERT_FALSE(awaiting());
+        if (loss == Loss::TimeOut) {
+            clock.advance(tradekit::MaximumWait::kSeconds);
+            drain();
+            ASSERT_FALSE(awaiting());
+        } else {
+            trade->aysncSock->EndInstance();
+            ASSERT_TRUE(settle([&] { return !awaiting(); }));
+            EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+        }
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
         holdAnswer(function, false);
-        ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
+        if (loss == Loss::TimeOut) {
+            ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
+        }
         EXPECT_TRUE(name().isEmpty());
         fill();
 

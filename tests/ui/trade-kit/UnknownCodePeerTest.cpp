@@ -6,7 +6,8 @@
 // forms, the missing fund name on the dividend and plan forms), no
 // confirmation, and nothing goes to the peer; the known code itself
 // reaches the confirmation. While the unknown code's look-up is out, the
-// fund forms wait for it ("正在查询") rather than call it unknown.
+// fund forms (the dividend and plan forms too) wait for it ("正在查询")
+// rather than call it unknown.
 
 #include "OrderRoads.h"
 
@@ -76,7 +77,8 @@ protected:
             ASSERT_TRUE(peerRead(road.lookUp, asked + 1));
             dismissAll();
             road.fill(form);
-            expectRefused(road, form, orders, QString(), road.refusal == kFundRefusal ? kLookUpOut : QString());
+            const bool fundForm = road.refusal == kFundRefusal || road.lookUp == 11916;
+            expectRefused(road, form, orders, QString(), fundForm ? kLookUpOut : QString());
             holdAnswer(road.lookUp, false);
             ASSERT_TRUE(settle([&] { return answersTo(road.lookUp) > answered; }));
             dismissAll();
