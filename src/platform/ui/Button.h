@@ -49,6 +49,10 @@ public:
     void setShowsTouchWhenHighlighted(bool shows);
     // Darkens the image while pressed when no pressed image is set.
     void setAdjustsImageWhenHighlighted(bool adjusts);
+    // A double click does what one click does: the second click's release
+    // sends no TouchUpInside (TouchDown | TouchDownRepeat still go), unless
+    // each tap is a step of its own (a stepper's arrows, a keypad's keys).
+    void setStepsOnRepeatedTaps(bool steps) { m_stepsOnRepeat = steps; }
 
     // Runs after every frame change of every button (the application's
     // styling rule for its buttons); empty by default.
@@ -64,6 +68,7 @@ public:
     void drawRect(GraphicsContext& context, const RectF& rect) override;
 
 protected:
+    [[nodiscard]] bool takesRepeatedTaps() const override { return m_stepsOnRepeat; }
     void frameDidChange(const RectF& oldFrame) override;
     void changeEvent(QEvent* event) override;
 
@@ -84,5 +89,6 @@ private:
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;
     bool m_glow = false;
+    bool m_stepsOnRepeat = false;
     bool m_adjustImage = true;
 };

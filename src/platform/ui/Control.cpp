@@ -135,7 +135,10 @@ void Control::touchesEnded(const TouchSet& touches, const TouchEvent& event)
     if (!self)
         return;
     setHighlighted(false);
-    sendActionsForControlEvents(inside ? TouchUpInside : TouchUpOutside);
+    if (!inside)
+        sendActionsForControlEvents(TouchUpOutside);
+    else if (touch.tapCount() == 1 || takesRepeatedTaps())
+        sendActionsForControlEvents(TouchUpInside);
 }
 
 void Control::touchesCancelled(const TouchSet& touches, const TouchEvent& event)

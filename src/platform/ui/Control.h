@@ -78,6 +78,9 @@ protected:
     virtual bool continueTracking(const Touch& touch) { Q_UNUSED(touch); return true; }
     virtual void endTracking(const Touch& touch) { Q_UNUSED(touch); }
     virtual void cancelTracking() {}
+    // Whether lifting a repeated tap (the second click of a double click)
+    // inside sends TouchUpInside; a button says no unless it steps.
+    [[nodiscard]] virtual bool takesRepeatedTaps() const { return true; }
     [[nodiscard]] bool isInsideWithSlack(const PointF& point) const;
 
 private:

@@ -94,6 +94,9 @@ PriceTextField::PriceTextField(const RectF& frame)
     m_textField->setDelegate(this);
     m_upButton->setImage(Image::named(QStringLiteral("toUp.png")), Button::Normal);
     m_downButton->setImage(Image::named(QStringLiteral("toDown.png")), Button::Normal);
+    // Each click steps once, as a spin box's arrows do.
+    m_upButton->setStepsOnRepeatedTaps(true);
+    m_downButton->setStepsOnRepeatedTaps(true);
     connectButtons();
     addSubview(m_textField);
     addSubview(m_upButton);

@@ -51,14 +51,7 @@ void MobileFormScreen::loadSelfView()
     container->addSubview(m_mobile);
     y += tradelogin::kFormRowHeight + 10;
     m_get = tradelogin::makeActionButton(m_getTitle, RectF(10, y, width - 20, 36));
-    // The second click of a double click asks nothing again: the first one
-    // asked, and its answer is on the way.
-    m_get->addTarget(Control::TouchDown, [this](Control&) { m_getRepeated = false; });
-    m_get->addTarget(Control::TouchDownRepeat, [this](Control&) { m_getRepeated = true; });
-    m_get->addTarget(Control::TouchUpInside, [this](Control&) {
-        if (!std::exchange(m_getRepeated, false))
-            getPressed();
-    });
+    m_get->addTarget(Control::TouchUpInside, [this](Control&) { getPressed(); });
     // Tab: the mobile number, this button, then the field it fills.
     keynav::setAmongInputs(m_get);
     container->addSubview(m_get);

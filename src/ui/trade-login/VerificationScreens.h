@@ -73,8 +73,6 @@ private:
     QString m_secondTitle;
     QString m_getTitle;
     bool m_secureSecond;
-    // The "get" button's touch is the second of a double click.
-    bool m_getRepeated = false;
 };
 
 class InitVerifed : public MobileFormScreen {

@@ -341,6 +341,8 @@ Button* KeyPadView::addButton(int tag, const RectF& rect, const ButtonStyle& sty
     if (style.bottomInset > 0)
         button->setTitleEdgeInsets(EdgeInsets{0, 0, style.bottomInset, 0});
     button->setEnabled(style.enabled);
+    // Keys: "11" is typed by two quick taps on 1.
+    button->setStepsOnRepeatedTaps(true);
     button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
     addSubview(button);
     m_buttons.append(button);

@@ -184,10 +184,11 @@ TEST_F(ButtonTest, AnActionMayDeleteItsButton)
     EXPECT_EQ(later, 0);  // the remaining actions are skipped
 }
 
-// A double click through the window on a button whose tap brings another
-// up in its place (a confirmation over a form's submit): the second click
-// does no more than the first, it taps nothing the first brought up. On a
-// button that stays, the second click is its second tap, as before.
+// A double click through the window does what one click does: on a button
+// whose tap brings another up in its place (a confirmation over a form's
+// submit) the second click taps nothing the first brought up, and on a
+// button that stays (a query's 确定) it taps nothing again. Only a stepper
+// (a price's arrows, a keypad's keys) takes it as a step of its own.
 TEST_F(ButtonTest, TheSecondClickOfADoubleClickTapsNothingTheFirstBroughtUp)
 {
     auto* over = new Button(Button::Type::Custom, RectF(90, 90, 80, 50));
@@ -198,16 +199,19 @@ TEST_F(ButtonTest, TheSecondClickOfADoubleClickTapsNothingTheFirstBroughtUp)
     struct Case {
         const char* what;
         bool bringsUp;
+        bool steps;
         int buttonTaps;
     };
     // Event times far from every other test's: the application keeps the
     // last press for the next double click.
     int ms = 7000000;
-    for (const Case c : {Case{"a button that brings another up", true, 1}, Case{"a button that stays", false, 2}}) {
+    for (const Case c : {Case{"a button that brings another up", true, false, 1},
+                         Case{"a button that stays", false, false, 1}, Case{"a stepper", false, true, 2}}) {
         SCOPED_TRACE(c.what);
         events.clear();
         overTaps = 0;
         over->setHidden(true);
+        button->setStepsOnRepeatedTaps(c.steps);
         button->removeAllTargets();
         button->addTarget(Control::TouchUpInside, [&, c](Control&) {
             events.append(QStringLiteral("upInside"));

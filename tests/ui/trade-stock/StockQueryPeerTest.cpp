@@ -291,6 +291,29 @@ TEST_F(StockQueryTest, HistoryListsSendTheDatesAndPageWithWrapAround)
     EXPECT_EQ(fieldOf(lastRequest(11136), "1206"), QStringLiteral("0"));
 }
 
+// A double click on the dates' 确定 asks once, as one click does; a click
+// after it asks again.
+TEST_F(StockQueryTest, ADoubleClickOnTheDatesConfirmAsksOnce)
+{
+    logIn();
+    ASSERT_NE(openDateList(0), nullptr);
+    auto* host = screen<HistoricalCommissionController>(HistoricalCommissionController::kSlot);
+    Button* confirm = host->confirmButton();
+    ASSERT_NE(confirm, nullptr);
+    const QPointF at = uitest::screenPoint(confirm, rectCenter(confirm->bounds()));
+    const int asked = requestCount(11136);
+    uitest::windowClick(at, 3000000);
+    uitest::windowClick(at, 3000120);
+    drain();
+    ASSERT_TRUE(peerRead(11136, asked + 1));
+    // The click's request is answered after any second one of the double
+    // click: the list shows the answer to the newest.
+    uitest::windowClick(at, 3010000);
+    ASSERT_TRUE(peerRead(11136, asked + 2));
+    ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));
+    EXPECT_EQ(requestCount(11136), asked + 2);
+}
+
 TEST_F(StockQueryTest, EveryDateListAsksBetweenTheDates)
 {
     logIn();
