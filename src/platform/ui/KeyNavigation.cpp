@@ -1537,6 +1537,27 @@ QWidget* editorOf(View* input)
     return nullptr;
 }
 
+// The input a key goes into while nothing is edited begins editing, as a
+// click on it does: the keys after it go on into it, and the ring is off.
+bool beginKeyedEditing(View* input)
+{
+    if (!input->isFirstResponder() && !input->becomeFirstResponder())
+        return false;
+    rememberInput(input);
+    clearSelection();
+    return true;
+}
+
+// Runs edit on the input as the text field or text view it is.
+template <class Edit>
+void editText(View* input, Edit edit)
+{
+    if (auto* field = dynamic_cast<TextField*>(input))
+        edit(*field);
+    else if (auto* textView = dynamic_cast<TextView*>(input))
+        edit(*textView);
+}
+
 // A character typed, or a paste, while no input has the desktop's focus:
 // into the input being edited, else into the window's only input, which
 // begins editing (a paste is the input's own, from the clipboard). A pop-up
@@ -1573,10 +1594,8 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
             return false;
         }
     }
-    if (!input->isFirstResponder() && !input->becomeFirstResponder())
+    if (!beginKeyedEditing(input))
         return false;
-    rememberInput(input);
-    clearSelection();
     if (paste) {
         if (QWidget* editor = editorOf(input)) {
             QKeyEvent again(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
@@ -1586,10 +1605,7 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
         }
         return true;
     }
-    if (auto* field = dynamic_cast<TextField*>(input))
-        field->insertText(text);
-    else if (auto* textView = dynamic_cast<TextView*>(input))
-        textView->insertText(text);
+    editText(input, [&text](auto& edited) { edited.insertText(text); });
     return true;
 }
 
@@ -1601,14 +1617,9 @@ bool deleteInRingedInput(Window* window)
     View* ringed = navigationState().view.data();
     if (!ringed || !isTextInput(ringed) || !partsOf(window).inputs.contains(ringed))
         return false;
-    if (!ringed->isFirstResponder() && !ringed->becomeFirstResponder())
+    if (!beginKeyedEditing(ringed))
         return false;
-    rememberInput(ringed);
-    clearSelection();
-    if (auto* field = dynamic_cast<TextField*>(ringed))
-        field->deleteBackward();
-    else if (auto* textView = dynamic_cast<TextView*>(ringed))
-        textView->deleteBackward();
+    editText(ringed, [](auto& edited) { edited.deleteBackward(); });
     return true;
 }
 
