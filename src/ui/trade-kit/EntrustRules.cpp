@@ -1,7 +1,6 @@
 #include "ui/trade-kit/EntrustRules.h"
 
 #include "ui/trade-kit/FormChecks.h"
-#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 #include <algorithm>
@@ -238,8 +237,7 @@ QString warningLine(bool sell, const QString& price, const QString& quantity, co
 {
     const bool aboveLimit = !upperLimit.isEmpty() && compareDecimals(price, upperLimit) > 0;
     const bool belowLimit = !lowerLimit.isEmpty() && compareDecimals(price, lowerLimit) < 0;
-    // A maximum whose answer was lost is not known: nothing is over it.
-    const bool overMaximum = maximum != tradekit::MaximumWait::kNoMaximum && compareDecimals(quantity, maximum) > 0;
+    const bool overMaximum = compareDecimals(quantity, maximum) > 0;
     const QString side = sell ? QStringLiteral("卖出") : QStringLiteral("买入");
     const QString most = sell ? QStringLiteral("最大可卖") : QStringLiteral("最大可买");
     const QString tail = QStringLiteral("交易可能不会成功!");

@@ -86,8 +86,8 @@ struct CodeEdit {
 [[nodiscard]] CodeEdit codeEdit(const QString& text, bool editing, int length, int cut);
 
 // The confirmation's warning for price P, quantity Q, maximum X (empty
-// reads 0; "-", lost, is not compared) and the limits U and L (compared
-// only when not empty); empty when no rule holds.
+// reads 0) and the limits U and L (compared only when not empty); empty
+// when no rule holds.
 [[nodiscard]] QString warningLine(bool sell, const QString& price, const QString& quantity, const QString& maximum,
                                   const QString& upperLimit, const QString& lowerLimit);
 

@@ -114,9 +114,6 @@ TEST(EntrustRules, WarningLineTakesTheFirstRuleThatHolds)
         // The limits are strict, and an empty maximum reads 0.
         {false, "11.33", "500", "500", "11.33", "9.27", u""},
         {false, "9.27", "100", "", "11.33", "9.27", u"买入数量大于最大可买,交易可能不会成功!"},
-        // A maximum whose answer was lost is not compared.
-        {false, "10.30", "100", "-", "11.33", "9.27", u""},
-        {false, "11.40", "100", "-", "11.33", "9.27", u"买入的价格高于涨停价,交易可能不会成功!"},
         // An empty limit is not compared.
         {false, "99.00", "100", "500", "", "", u""},
         {false, "11.330", "100", "500", "11.33", "", u""},

@@ -193,9 +193,8 @@ TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
 
 // The ordinary order form's maximum lost on the link: "-" and the notice
 // over the form after the time-out, not before; a buy asks again at a new
-// price, a sell when its order button is pressed (its confirmation warns of
-// no quantity over the lost maximum). A form cleared while the answer was
-// out shows nothing after the time.
+// price, a sell when its order button is pressed. A form cleared while the
+// answer was out shows nothing after the time.
 TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
 {
     struct Road {
@@ -232,9 +231,6 @@ TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
         } else {
             AlertView* confirm = confirmOrder(QStringLiteral("100"));
             ASSERT_NE(confirm, nullptr);
-            // Nothing is over a maximum that is not known.
-            EXPECT_FALSE(confirm->message().contains(QStringLiteral("数量大于最大可")))
-                << confirm->message().toStdString();
             dismissAll();
         }
         ASSERT_TRUE(waitForRequest(road.function, asked));
