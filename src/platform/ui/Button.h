@@ -49,9 +49,9 @@ public:
     void setShowsTouchWhenHighlighted(bool shows);
     // Darkens the image while pressed when no pressed image is set.
     void setAdjustsImageWhenHighlighted(bool adjusts);
-    // A double click does what one click does: the second click's release
-    // sends no TouchUpInside (TouchDown | TouchDownRepeat still go), unless
-    // each tap is a step of its own (a stepper's arrows, a keypad's keys).
+    // A double click does what one click does: its second click sends no
+    // TouchDown or TouchUpInside (see Control), unless each tap is a step
+    // of its own (a stepper's arrows, a keypad's keys).
     void setStepsOnRepeatedTaps(bool steps) { m_stepsOnRepeat = steps; }
 
     // Runs after every frame change of every button (the application's

@@ -95,7 +95,10 @@ void Control::touchesBegan(const TouchSet& touches, const TouchEvent& event)
         return;
     m_touchInside = true;
     setHighlighted(true);
-    sendActionsForControlEvents(touch.tapCount() > 1 ? (TouchDown | TouchDownRepeat) : TouchDown);
+    if (touch.tapCount() == 1)
+        sendActionsForControlEvents(TouchDown);
+    else
+        sendActionsForControlEvents(isRepeatedTap(touch) ? TouchDownRepeat : (TouchDown | TouchDownRepeat));
 }
 
 void Control::touchesMoved(const TouchSet& touches, const TouchEvent& event)
@@ -137,8 +140,8 @@ void Control::touchesEnded(const TouchSet& touches, const TouchEvent& event)
     setHighlighted(false);
     if (!inside)
         sendActionsForControlEvents(TouchUpOutside);
-    else if (touch.tapCount() == 1 || takesRepeatedTaps())
-        sendActionsForControlEvents(TouchUpInside);
+    else
+        sendActionsForControlEvents(isRepeatedTap(touch) ? TouchCancel : TouchUpInside);
 }
 
 void Control::touchesCancelled(const TouchSet& touches, const TouchEvent& event)

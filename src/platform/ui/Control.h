@@ -8,6 +8,12 @@
 // their touches (they do not pass them on). A disabled control (QWidget's
 // setEnabled(false)) takes no touches.
 //
+// A repeated tap (the second click of a double click) on a control that
+// takes no repeated taps (takesRepeatedTaps) does what the first tap did
+// already, nothing more: its press sends TouchDownRepeat alone, and its
+// release inside TouchCancel, so that what a press began (a highlight, a
+// held scroll) still ends.
+//
 // Actions may delete the control; the remaining actions are then skipped.
 
 #include "platform/ui/View.h"
@@ -78,9 +84,15 @@ protected:
     virtual bool continueTracking(const Touch& touch) { Q_UNUSED(touch); return true; }
     virtual void endTracking(const Touch& touch) { Q_UNUSED(touch); }
     virtual void cancelTracking() {}
-    // Whether lifting a repeated tap (the second click of a double click)
-    // inside sends TouchUpInside; a button says no unless it steps.
+    // Whether a repeated tap acts as a tap of its own; a button, a switch,
+    // the segments and the page dots say no (a button unless it steps).
     [[nodiscard]] virtual bool takesRepeatedTaps() const { return true; }
+    // The touch repeats the tap before it on a control that takes no
+    // repeated taps: it acts on nothing.
+    [[nodiscard]] bool isRepeatedTap(const Touch& touch) const
+    {
+        return touch.tapCount() > 1 && !takesRepeatedTaps();
+    }
     [[nodiscard]] bool isInsideWithSlack(const PointF& point) const;
 
 private:

@@ -65,7 +65,7 @@ void PageControl::drawRect(GraphicsContext& context, const RectF& rect)
 
 void PageControl::endTracking(const Touch& touch)
 {
-    if (!bounds().contains(touch.locationInView(this)) || m_pages == 0)
+    if (!bounds().contains(touch.locationInView(this)) || m_pages == 0 || isRepeatedTap(touch))
         return;
     const int before = m_current;
     if (touch.locationInView(this).x() < bounds().center().x())

@@ -23,6 +23,8 @@ public:
 
 protected:
     void endTracking(const Touch& touch) override;
+    // A double click turns one page.
+    [[nodiscard]] bool takesRepeatedTaps() const override { return false; }
 
 private:
     int m_pages = 0;

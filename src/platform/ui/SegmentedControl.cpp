@@ -202,7 +202,7 @@ void SegmentedControl::endTracking(const Touch& touch)
     const int segment = segmentAt(touch.locationInView(this));
     const int pressed = m_pressed;
     m_pressed = kNoSegment;
-    if (segment == pressed && segment != kNoSegment) {
+    if (segment == pressed && segment != kNoSegment && !isRepeatedTap(touch)) {
         const bool changed = m_momentary || segment != m_selected;
         if (!m_momentary)
             m_selected = segment;

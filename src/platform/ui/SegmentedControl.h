@@ -43,6 +43,8 @@ public:
 protected:
     bool beginTracking(const Touch& touch) override;
     void endTracking(const Touch& touch) override;
+    // A double click chooses once (a momentary segment acts once).
+    [[nodiscard]] bool takesRepeatedTaps() const override { return false; }
     void cancelTracking() override;
 
 private:

@@ -30,7 +30,7 @@ void Switch::setOnTintColor(const QColor& color)
 
 void Switch::endTracking(const Touch& touch)
 {
-    if (!isInsideWithSlack(touch.locationInView(this)))
+    if (!isInsideWithSlack(touch.locationInView(this)) || isRepeatedTap(touch))
         return;
     setOn(!m_on, true);
     sendActionsForControlEvents(ValueChanged);

@@ -21,6 +21,8 @@ public:
 protected:
     void frameDidChange(const RectF& oldFrame) override;
     void endTracking(const Touch& touch) override;
+    // A double click toggles once.
+    [[nodiscard]] bool takesRepeatedTaps() const override { return false; }
 
 private:
     bool m_on = false;

@@ -309,6 +309,41 @@ TEST_F(ControlsTest, APageControlStepsTowardsTheTappedSide)
     EXPECT_EQ(pages->currentPage(), 3);
 }
 
+// A double click on a switch toggles it once, on a momentary segment acts
+// once and on the page dots turns one page; two clicks far apart act twice.
+TEST_F(ControlsTest, ADoubleClickOnAControlActsOnce)
+{
+    auto* toggle = new Switch(RectF(10, 10, 0, 0));
+    auto* segments = new SegmentedControl({QStringLiteral("买入"), QStringLiteral("卖出")}, RectF(10, 60, 84, 29));
+    segments->setMomentary(true);
+    auto* pages = new PageControl(RectF(0, 400, 320, 10));
+    pages->setNumberOfPages(4);
+    const struct {
+        const char* what;
+        Control* control;
+        PointF at;
+    } cases[] = {{"switch", toggle, {25, 15}}, {"segment", segments, {60, 15}}, {"page dots", pages, {300, 5}}};
+    int ms = 8000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->addSubview(c.control);
+        int changes = 0;
+        c.control->addTarget(Control::ValueChanged, [&changes](Control&) { ++changes; });
+        drain();
+        const QPointF at = screenPoint(c.control, c.at);
+        uitest::windowClick(at, ms += 10000);
+        uitest::windowClick(at, ms + 120);
+        drain();
+        EXPECT_EQ(changes, 1);
+        uitest::windowClick(at, ms += 10000);
+        drain();
+        EXPECT_EQ(changes, 2);
+        c.control->removeAllTargets();
+    }
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(pages->currentPage(), 2);
+}
+
 TEST_F(ControlsTest, TheSpinnerHidesWhenStoppedUnlessToldToStay)
 {
     ActivityIndicatorView spinner(ActivityIndicatorView::Style::White);

@@ -227,6 +227,32 @@ TEST_F(ButtonTest, TheSecondClickOfADoubleClickTapsNothingTheFirstBroughtUp)
     }
 }
 
+// What a press begins its release ends, also on the second click of a
+// double click: a button that acts as it is pressed (a held scroll begun
+// on TouchDown, ended on the release or a cancel) acts once and is ended
+// twice; a stepper acts on both.
+TEST_F(ButtonTest, ADoubleClickEndsWhatEachPressBegan)
+{
+    int ms = 7500000;
+    for (const bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "a stepper" : "a button");
+        int began = 0;
+        int ended = 0;
+        button->removeAllTargets();
+        button->setStepsOnRepeatedTaps(steps);
+        button->addTarget(Control::TouchDown, [&](Control&) { ++began; });
+        button->addTarget(Control::TouchUpInside | Control::TouchUpOutside | Control::TouchCancel,
+                          [&](Control&) { ++ended; });
+        const QPointF at = screenPoint(button, {30, 15});
+        uitest::windowClick(at, ms += 10000);
+        uitest::windowClick(at, ms + 120);
+        drain();
+        EXPECT_EQ(began, steps ? 2 : 1);
+        EXPECT_EQ(ended, 2);
+        EXPECT_FALSE(button->isHighlighted());
+    }
+}
+
 TEST_F(ButtonTest, StatesWithoutTheirOwnValuesShowTheNormalOne)
 {
     button->setTitle(QStringLiteral("买入"));
