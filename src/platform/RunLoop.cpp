@@ -189,7 +189,8 @@ DelayedCall runAfterDelay(double seconds, std::function<void()> fn, const QObjec
 
 void cancelDelayedCalls(const QObject* guard, const QVariant& key)
 {
-    Q_ASSERT_X(isOnMainThread(), "cancelDelayedCalls", "main thread only");
+    // With the application gone (a static's destructor at exit) nothing is pending.
+    Q_ASSERT_X(!QCoreApplication::instance() || isOnMainThread(), "cancelDelayedCalls", "main thread only");
     if (QCoreApplication::instance())
         DelayedCallRegistry::instance()->cancelFor(guard, key);
 }
@@ -201,7 +202,7 @@ int pendingDelayedCallCount()
 
 void DelayedCall::cancel() const
 {
-    Q_ASSERT_X(isOnMainThread(), "DelayedCall::cancel", "main thread only");
+    Q_ASSERT_X(!QCoreApplication::instance() || isOnMainThread(), "DelayedCall::cancel", "main thread only");
     if (m_id && QCoreApplication::instance())
         DelayedCallRegistry::instance()->cancel(m_id);
 }
