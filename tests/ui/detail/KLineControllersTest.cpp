@@ -61,6 +61,28 @@ TEST_F(KLineControllersTest, HeldDownScrollingGrowsTheStepUpToEightBars)
     EXPECT_FLOAT_EQ(chart->AccelerationNum(), 1.0f) << "a tick without a press moves nothing";
 }
 
+// A double click on a scroll button moves as one press does, and the
+// chart stops once the second click is lifted.
+TEST_F(KLineControllersTest, ADoubleClickOnAScrollButtonStopsWhenLifted)
+{
+    KlineInScrollViewController page;
+    Window* window = makeWindow();
+    window->addSubview(page.view());
+    Button* back = nullptr;
+    for (View* child : page.view()->subviews()) {
+        auto* button = dynamic_cast<Button*>(child);
+        if (button && button->tag() == 0 && button->hasTargetsFor(Control::TouchCancel))
+            back = button;
+    }
+    ASSERT_NE(back, nullptr);
+    uitest::drain();
+    const QPointF at = uitest::screenPoint(back, rectCenter(back->bounds()));
+    uitest::windowClick(at, 9000000);
+    EXPECT_EQ(page.dspKlineType(), 0);
+    uitest::windowClick(at, 9000120);
+    EXPECT_EQ(page.dspKlineType(), 0) << "the held scroll goes on";
+}
+
 TEST_F(KLineControllersTest, ExRightsMenuAndButton)
 {
     KLineHorizontalViewControlller landscape;
