@@ -134,6 +134,8 @@ bool OrderSubmission::settle()
     --m_outstanding;
     if (m_pending)
         finish();
+    if (m_unanswered)
+        m_unanswered->dismissWithClickedButtonIndex(0, false);
     return true;
 }
 
@@ -143,7 +145,7 @@ void OrderSubmission::giveUp(bool tell)
     m_setMessage(nullptr);
     finish();
     if (tell)
-        showNotice(m_texts.sentOnly, QStringLiteral("确定"));
+        tellUnanswered(m_texts.sentOnly);
 }
 
 bool OrderSubmission::waitingAlertClosed(const AlertView& alert, bool tell)
@@ -160,7 +162,12 @@ void OrderSubmission::timeOut()
     if (!m_pending)
         return;
     finish();
-    showNotice(m_texts.timedOut, QStringLiteral("确定"));
+    tellUnanswered(m_texts.timedOut);
+}
+
+void OrderSubmission::tellUnanswered(const QString& text)
+{
+    m_unanswered = showNotice(text, QStringLiteral("确定"));
 }
 
 } // namespace tradekit

@@ -12,7 +12,11 @@
 // the time-out, after the customer gave up the wait and after the form was
 // left (the forms hear replies while covered), and settle() takes each
 // reply once. The texts of the waiting, time-out and sent-but-unconfirmed
-// alerts are the area's (OrderTexts).
+// alerts are the area's (OrderTexts). The time-out's or the given-up
+// wait's notice tells the customer to look the order up, as its reply is
+// unknown: once a reply comes and its result shows, the notice goes, also
+// while it waits under other alerts, so that it never comes back over the
+// answer it no longer fits.
 //
 // Main thread only.
 
@@ -98,8 +102,9 @@ public:
     // alert closed.
     void finish();
     // A reply of the form's order arrived: false (nothing done) when none of
-    // its orders is outstanding; otherwise the order is over and the form
-    // shows the result, wherever the customer is.
+    // its orders is outstanding; otherwise the order is over, the notice of
+    // an unanswered order goes, and the form shows the result, wherever the
+    // customer is.
     bool settle();
     // The customer closed the waiting alert: the order may still be placed,
     // which the notice says (unless tell is false).
@@ -114,12 +119,17 @@ public:
     void timeOut();
 
 private:
+    // Shows the notice of an order whose reply is unknown, kept until a
+    // reply settles it.
+    void tellUnanswered(const QString& text);
+
     std::function<AlertView*()> m_message;
     std::function<void(AlertView*)> m_setMessage;
     AlertViewDelegate* m_delegate;
     double m_resultSeconds;
     QPointer<Button> m_button;
     std::unique_ptr<Timer> m_timer;
+    QPointer<AlertView> m_unanswered;
     OrderTexts m_texts;
     int m_outstanding = 0;
     bool m_pending = false;

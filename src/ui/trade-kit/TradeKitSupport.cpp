@@ -149,10 +149,11 @@ Button* makeButton(View* parent, const QString& title, const QRectF& frame)
     return button;
 }
 
-void showNotice(const QString& text, const QString& button)
+AlertView* showNotice(const QString& text, const QString& button)
 {
     auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, button);
     alert->show();
+    return alert;
 }
 
 bool actOnWealthCentreReply(WTTableViewBaseController& menu, int number)

@@ -66,8 +66,9 @@ Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal s
 // A form button on "BG_W55H32.png"; added to the parent.
 Button* makeButton(View* parent, const QString& title, const QRectF& frame);
 
-// An alert titled "提示信息" with the text and one button, shown.
-void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+// An alert titled "提示信息" with the text and one button, shown; it
+// deletes itself once dismissed (keep it in a QPointer).
+AlertView* showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
 
 // The replies of the wealth centre's requests that its menus act on while
 // shown: the fund companies (11925) close the menu's waiting message and
