@@ -21,6 +21,16 @@ bool fits(const Rule& rule, QStringView text)
     return point < 0 || rule.decimals < 0 || text.size() - point - 1 <= rule.decimals;
 }
 
+QString finished(QStringView text)
+{
+    if (text.size() >= 2 && text.endsWith(u'.')) {
+        const char16_t before = text.at(text.size() - 2).unicode();
+        if (before >= u'0' && before <= u'9')
+            return text.chopped(1).toString();
+    }
+    return text.toString();
+}
+
 bool typedOverLoneZero(QStringView text, QStringView typed)
 {
     if (text != u"0" || typed.isEmpty())

@@ -12,6 +12,7 @@
 //
 // Stateless; any thread.
 
+#include <QtCore/QString>
 #include <QtCore/QStringView>
 
 namespace numbertext {
@@ -23,6 +24,12 @@ struct Rule {
 };
 
 [[nodiscard]] bool fits(const Rule& rule, QStringView text);
+
+// The number a text stands for once the typing is over, in the one form
+// it is shown, confirmed and sent: a point with no digit after it is
+// dropped ("500." reads "500"), as it is only where the decimals were
+// about to be typed. Any other text comes back as it is.
+[[nodiscard]] QString finished(QStringView text);
 
 // Whether digits typed after the whole text take its place: a lone "0" (a
 // stepper brought down to nothing) makes way for them, so that "0" then

@@ -55,6 +55,24 @@ TEST(NumberText, WholeTextsFitByDigitsPointDecimalsAndLength)
         EXPECT_EQ(fits(c.rule, c.text), c.fits) << c.name << ": " << qPrintable(c.text);
 }
 
+// What a number field keeps once the typing is over: a point nothing
+// followed is dropped, anything else stays as typed.
+TEST(NumberText, AFinishedNumberLosesABarePointOnly)
+{
+    struct Case {
+        const char* text;
+        const char* finished;
+    };
+    const Case cases[] = {
+        {"500.", "500"}, {"0.", "0"}, {"500", "500"}, {"500.5", "500.5"}, {"500.00", "500.00"},
+        {"", ""},        {".", "."},  {"a.", "a."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numbertext::finished(QString::fromLatin1(c.text)), QString::fromLatin1(c.finished))
+            << "\"" << c.text << "\"";
+    }
+}
+
 // Digits typed into a lone "0" take its place; anything else follows the
 // text as typed.
 TEST(NumberText, DigitsTakeTheLoneZerosPlace)

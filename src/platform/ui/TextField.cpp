@@ -517,8 +517,20 @@ void TextField::setKeysElsewhere(bool elsewhere)
     setNeedsDisplay();
 }
 
+bool TextField::finishTyping()
+{
+    if (!m_endOfTyping)
+        return false;
+    const QString finished = m_endOfTyping(m_edit->text());
+    if (finished == m_edit->text())
+        return false;
+    setText(finished);
+    return true;
+}
+
 void TextField::editingWillEnd()
 {
+    finishTyping();
     setKeysElsewhere(false);
     m_editing = false;
     m_held = false;

@@ -136,6 +136,15 @@ public:
     }
     // Whether the field refuses typing after a refused key (see above).
     [[nodiscard]] bool isTypingHeld() const { return m_held; }
+    // What the text becomes once the typing is over (a number's point
+    // with no digit after it dropped): applied as the editing ends, before
+    // the delegate hears of it, and by finishTyping(). Not by setText().
+    using EndOfTyping = std::function<QString(const QString& text)>;
+    void setEndOfTyping(EndOfTyping end) { m_endOfTyping = std::move(end); }
+    // Applies the end of typing now, for an action that reads the field
+    // while it may still be edited (a form's submit button); the editing
+    // goes on. True when the text changed.
+    bool finishTyping();
     // What a paste types: the field's reading of the clipboard's text (a
     // code copied with its market), which then goes the way of any typing.
     using PasteReading = std::function<QString(const QString& pasted)>;
@@ -199,6 +208,7 @@ private:
     InputRule m_rule;
     TypedOver m_typedOver;
     PasteReading m_pasteReading;
+    EndOfTyping m_endOfTyping;
     TypingHold m_holds;
     bool m_held = false;
     qreal m_minimumFontSize = 0;

@@ -87,7 +87,7 @@ void AIPOpen::buildForm(View* content)
     m_availableAmount = tradekit::makeLabel(rows, QString(), RectF(225, 210, 90, 30), 15, false);
     Button* done = new Button(Button::Type::RoundedRect, RectF(120, 270, 80, 30));
     done->setTitle(QStringLiteral("确定"));
-    done->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    done->addTarget(Control::TouchUpInside, [this](Control&) { submitPressed(); });
     rows->addSubview(done);
     m_submit = done;
     m_submission.setButton(done);

@@ -30,6 +30,8 @@ void setNumberInput(TextField* field, NumberKind kind, int maxLength)
     // number pad cannot type) stops the typing until the customer edits
     // the field: the digits after it are never joined to those before.
     field->setTypingHold([](const QString& typed) { return numbertext::hasDecimalPoint(typed); });
+    // "500." is kept, shown, confirmed and sent as 500.
+    field->setEndOfTyping([](const QString& text) { return numbertext::finished(text); });
 }
 
 void setNumberInput(PriceTextField* field, NumberKind kind, int maxLength)

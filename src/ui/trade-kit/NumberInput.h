@@ -17,7 +17,11 @@
 // clears, types over a selection, leaves it): "1000.00" typed into a field
 // of whole yuan reads 1000, never 100000, and "100.5" typed as a quantity
 // reads 100. The field then holds the beginning of what was typed, and the
-// confirmation shows it. A mobile number (Digits) has no decimals to
+// confirmation shows it. A point with no digit after it is only where the
+// decimals were about to be typed: once the typing is over (the editing
+// ends, or the form's submit button is pressed while it goes on) the field
+// holds the number without it, so that "500." is confirmed and sent as
+// 500, never with a bare point. A mobile number (Digits) has no decimals to
 // lose: the digits typed around a point stay together.
 //
 // A code field takes the code characters only (ASCII letters, digits, "."),

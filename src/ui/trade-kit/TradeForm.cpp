@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
@@ -32,7 +33,7 @@ template <class Base>
 TradeFormOn<Base>::TradeFormOn(const QString& name, const QString& title, double resultSeconds,
                                  const OrderTexts& texts)
     : m_submission(*this, this, resultSeconds),
-      m_keys([this] { iconAction(); }, [this] { return this->isviewupdate() && takesReturn(); })
+      m_keys([this] { submitPressed(); }, [this] { return this->isviewupdate() && takesReturn(); })
 {
     this->setObjectName(name);
     this->setTitle(title);
@@ -190,10 +191,18 @@ Button* TradeFormOn<Base>::addSubmitButton(View* parent, const QString& title, c
     Button* button = makeButton(parent, title, frame);
     if (bold)
         button->titleLabel()->setFont(Fonts::boldSystemFont(15));
-    button->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    button->addTarget(Control::TouchUpInside, [this](Control&) { submitPressed(); });
     m_submit = button;
     m_submission.setButton(button);
     return button;
+}
+
+template <class Base>
+void TradeFormOn<Base>::submitPressed()
+{
+    if (auto* edited = dynamic_cast<TextField*>(Responder::firstResponder()))
+        edited->finishTyping();
+    iconAction();
 }
 
 template <class Base>

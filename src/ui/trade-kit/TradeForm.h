@@ -12,8 +12,10 @@
 //
 // Typing: every field takes what its input says (tradekit::makeFormField):
 // the code characters, a whole number or a decimal of at most what its
-// request carries, a longer or malformed paste refused whole. Return ends
-// the editing of a field. On the desktop, while the form shows, Return or
+// request carries, a longer or malformed paste refused whole; a number's
+// point with nothing after it goes when the typing is over (the editing
+// ends, or the submit button is pressed). Return ends the editing of a
+// field. On the desktop, while the form shows, Return or
 // Enter outside a field presses the submit button (tradekit::FormKeys).
 //
 // A longer form scrolls its content up while a low field is edited
@@ -233,6 +235,12 @@ protected:
     // its contract (showContract) or its message (showMessage).
     bool contractReply(int number, int request, bool ours, const QString& contract);
     bool messageReply(int number, int request, bool ours, const QString& message);
+    // The submit button pressed (tapped, or Return): the field still being
+    // edited has its typing finished first, so that the checks, the
+    // confirmation and the request read the number as it will be sent;
+    // then iconAction(). A form that makes its own submit button gives it
+    // this action.
+    void submitPressed();
     // Sends again after the server's message (a new waiting alert).
     void resend(const std::function<bool()>& send);
     // Whether the form is the screen on top of the stack.

@@ -345,7 +345,7 @@ void NewCollateralTransfer::loadView()
     tradekit::setNumberInput(m_amountTextField, tradekit::NumberKind::Whole);
 
     m_submit = tradekit::makeButton(root, QStringLiteral("确定"), RectF(100, 320, 120, 40));
-    m_submit->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
+    m_submit->addTarget(Control::TouchDown, [this](Control&) { submitPressed(); });
     m_submission.setButton(m_submit);
 
     // Last, bottom to top: an open list lies over the rows below it.
@@ -630,7 +630,7 @@ void CollateralEntrustController::loadView()
     m_tx5 = field(RectF(90, 170, 190, 30), true);
     tradekit::setNumberInput(m_tx5, tradekit::NumberKind::Whole);
     m_confirmBtn = tradekit::makeButton(container, QStringLiteral("确定"), RectF(140, 220, 80, 40));
-    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { submitPressed(); });
     m_submission.setButton(m_confirmBtn);
     // Last: open, the list lies over the rows below it.
     m_creditList = transferList(container, RectF(90, 50, 190, 30), this);

@@ -61,7 +61,7 @@ Label* RepayForm::addValue(View* parent, const QString& caption, qreal y)
 void RepayForm::placeButtons(View* parent, qreal y, const QString& submitTitle)
 {
     m_submit = tradekit::makeButton(parent, submitTitle, RectF(25, y, 120, 30));
-    m_submit->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submit->addTarget(Control::TouchUpInside, [this](Control&) { submitPressed(); });
     m_submission.setButton(m_submit);
     m_clearBtn = tradekit::makeButton(parent, QStringLiteral("清空"), RectF(175, y, 120, 30));
     m_contractBtn = tradekit::makeButton(parent, QStringLiteral("请选择合约编号"), RectF(25, y + 45, 270, 30));

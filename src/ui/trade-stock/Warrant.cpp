@@ -68,7 +68,7 @@ void Warrant::loadView()
     m_tx4 = warrantField(root, RectF(90, row(4), 190, 30), false);
     m_tx5 = warrantField(root, RectF(90, row(5), 190, 30), false);
     m_ok = tradekit::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));
-    m_ok->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_ok->addTarget(Control::TouchUpInside, [this](Control&) { submitPressed(); });
     m_submission.setButton(m_ok);
     addAccountList(root, RectF(90, row(0), 190, 30));
     setView(root);

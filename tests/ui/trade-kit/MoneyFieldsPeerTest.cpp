@@ -3,7 +3,11 @@
 // at most two decimals (fen), so the key of a third decimal is refused and
 // a paste with one is refused whole; what the field keeps is what the
 // confirmation shows and what the request carries. A field of whole yuan
-// refuses the point itself, and the keys typed after it.
+// refuses the point itself, and the keys typed after it. A point typed
+// last, with no decimal after it (a second point typed is refused, and
+// holds the keys after it), is dropped once the form's button is pressed,
+// even while the field is still edited: the amount is confirmed and sent
+// whole, never as "10.".
 
 #include "platform/ui/Button.h"
 #include "ui/trade-fund/AIPOpen.h"
@@ -352,8 +356,15 @@ protected:
         };
     }
 
+    // What the customer types into a money field before pressing its
+    // form's button.
+    enum class Typing {
+        ThirdDecimal,  // a third decimal, refused; the field's editing ended
+        BarePoint,     // "..5" after the yuan: the point alone stays; still edited
+    };
+
     // The money fields of the account: typed, pasted, confirmed and sent.
-    void walk(Account account)
+    void walk(Account account, Typing typing = Typing::ThirdDecimal)
     {
         for (const MoneyField& money : moneyFields()) {
             if (money.account != account)
@@ -364,19 +375,26 @@ protected:
             dismissAll();
             ASSERT_TRUE(field->isEnabled());
             const QString third = money.whole + QStringLiteral(".555");
-            // The keys of whole yuan stop at the point, and the decimals
-            // typed after it never join the yuan; those of fen stop at the
-            // third decimal.
-            const QString kept = money.decimals == 0 ? money.whole : money.whole + QStringLiteral(".55");
 
             ASSERT_TRUE(field->becomeFirstResponder());
             field->setText(QString());
-            numberfield::paste(field, third);
-            EXPECT_EQ(field->text(), QString()) << "pasted with a third decimal";
-            field->setText(QString());
-            numberfield::type(field, third);
-            EXPECT_EQ(field->text(), kept) << "typed";
-            field->resignFirstResponder();
+            // The keys of whole yuan stop at the point, and the decimals
+            // typed after it never join the yuan; those of fen stop at the
+            // third decimal, or at the second point.
+            QString kept;
+            if (typing == Typing::ThirdDecimal) {
+                numberfield::paste(field, third);
+                EXPECT_EQ(field->text(), QString()) << "pasted with a third decimal";
+                field->setText(QString());
+                numberfield::type(field, third);
+                kept = money.decimals == 0 ? money.whole : money.whole + QStringLiteral(".55");
+                EXPECT_EQ(field->text(), kept) << "typed";
+                field->resignFirstResponder();
+            } else {
+                numberfield::type(field, money.whole + QStringLiteral("..5"));
+                EXPECT_EQ(field->text(), money.decimals == 0 ? money.whole : money.whole + u'.') << "typed";
+                kept = money.whole;
+            }
             drain();
 
             const int sent = requestCount(money.function);
@@ -389,6 +407,7 @@ protected:
             // A label, its colon (the money funds' is the ASCII one), the amount.
             const QRegularExpression line(QStringLiteral("[：:]") + QRegularExpression::escape(kept) + u'\n');
             EXPECT_TRUE(confirmation->message().contains(line)) << confirmation->message().toStdString();
+            EXPECT_EQ(field->text(), kept) << "shown";
             EXPECT_FALSE(confirmation->message().contains(third)) << confirmation->message().toStdString();
             EXPECT_FALSE(confirmation->message().contains(money.whole + QStringLiteral("555")))
                 << confirmation->message().toStdString();
@@ -421,6 +440,24 @@ TEST_F(MoneyFieldsTest, TheOptionAccountsMoneyFieldsTakeAndSendAtMostTwoDecimals
 {
     logInOptions();
     walk(Account::Option);
+}
+
+TEST_F(MoneyFieldsTest, TheOrdinaryAccountsMoneyFieldsSendNoBarePoint)
+{
+    logIn();
+    walk(Account::Ordinary, Typing::BarePoint);
+}
+
+TEST_F(MoneyFieldsTest, TheCreditAccountsMoneyFieldsSendNoBarePoint)
+{
+    logInMargin();
+    walk(Account::Credit, Typing::BarePoint);
+}
+
+TEST_F(MoneyFieldsTest, TheOptionAccountsMoneyFieldsSendNoBarePoint)
+{
+    logInOptions();
+    walk(Account::Option, Typing::BarePoint);
 }
 
 } // namespace

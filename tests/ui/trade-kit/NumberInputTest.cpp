@@ -169,6 +169,41 @@ TEST_F(NumberInputTest, EditingTheFieldLetsTheKeysInAgain)
     EXPECT_EQ(field->text(), QStringLiteral("7")) << "a refused paste holds nothing";
 }
 
+// A point with no decimal after it goes when the editing ends, before
+// whoever hears of the end reads the field; the editing of a number
+// already whole changes nothing.
+TEST_F(NumberInputTest, ABarePointGoesWhenTheEditingEnds)
+{
+    struct EndWatch : TextFieldDelegate {
+        QString read;
+        void didEndEditing(TextField& field) override { read = field.text(); }
+    } watch;
+    const struct {
+        const char* name;
+        NumberKind kind;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"money", NumberKind::Money, "500.", "500"},
+        {"money, a second point", NumberKind::Money, "500..5", "500"},
+        {"a price", NumberKind::Decimal, "9.", "9"},
+        {"a lone zero", NumberKind::Decimal, "0.", "0"},
+        {"decimals", NumberKind::Money, "500.5", "500.5"},
+        {"whole", NumberKind::Whole, "500", "500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField* field = addField(KeyboardType::NumbersAndPunctuation);
+        field->setDelegate(&watch);
+        tradekit::setNumberInput(field, c.kind);
+        numberfield::type(field, QString::fromLatin1(c.typed));
+        field->resignFirstResponder();
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(watch.read, QString::fromLatin1(c.kept));
+        delete field;
+    }
+}
+
 TEST_F(NumberInputTest, CodeFieldsRefuseAPasteWithCharactersOfNoCode)
 {
     TextField* code = addField(KeyboardType::NumberPad);

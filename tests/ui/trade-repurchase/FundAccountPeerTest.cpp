@@ -115,12 +115,12 @@ TEST_F(FundAccountPeerTest, AllocationMovesTheAmountAndRefusesWhatCannotMove)
 
     // The amount takes digits and one point after a digit, keystroke by
     // keystroke; a point it refuses stops the keys after it, so ".5" is
-    // never 5.
+    // never 5; a point with nothing after it goes with the editing.
     const QList<std::pair<QString, QString>> amounts = {
         {QStringLiteral("1.2.3"), QStringLiteral("1.2")},
         {QStringLiteral(".5"), QString()},
         {QStringLiteral("12a"), QStringLiteral("12")},
-        {QStringLiteral("12."), QStringLiteral("12.")},
+        {QStringLiteral("12."), QStringLiteral("12")},
         {QStringLiteral("12.50"), QStringLiteral("12.50")},
     };
     for (const auto& [keys, shown] : amounts) {
