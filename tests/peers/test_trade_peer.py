@@ -1010,6 +1010,19 @@ class StatefulFunctionsTest(CatalogueTestBase):
                          [(main + "02", main, "5500.75"), (main + "01", main, "9999.75"),
                           (main + "01", main + "02", "2000.25")])
 
+    def test_fund_banks_rename_the_banks_of_the_fund_accounts(self):
+        def banks():
+            rows = records_of(self.call(12092, [], layout="joined"))[2]
+            return {dict(r)[1017]: dict(r)[1187] for r in rows}
+
+        main = self.account
+        self.assertTrue(self.control(cmd="set", fund_banks={"": "示范工商银行", "03": "示范工商银行"})["ok"])
+        self.assertEqual(banks(), {main: "示范工商银行", main + "01": "建设银行", main + "02": "招商银行",
+                                   main + "03": "示范工商银行"})
+        for wrong in ({"04": "银行"}, {"01": 5}, ["01"]):
+            with self.subTest(wrong=wrong):
+                self.assertFalse(self.control(cmd="set", fund_banks=wrong)["ok"])
+
     def test_neeq_orders_declarations_and_cancels(self):
         def declarations(code="", business=""):
             fields = [(1206, "0"), (1277, "14"), (1036, code), (1026, business), (1347, "")]

@@ -229,6 +229,8 @@ NEEQ_MUTUAL = (
 # The fund accounts of a customer besides the main one (the trading account): suffix, currency (1028), bank
 # name (1187) and balance.
 FUND_ACCOUNTS = (("01", "0", "建设银行", "12000.00"), ("02", "0", "招商银行", "3500.50"), ("03", "1", "工商银行", "800.00"))
+# The bank (1187) of the main fund account, the trading account itself.
+MAIN_FUND_BANK = "工商银行"
 
 
 def _prev(latest, index):
@@ -373,6 +375,7 @@ class Book:
         self.cancelled_fund = set()                 # contract numbers of the money-fund orders cancelled (12348)
         self.cancelled_plans = set()                # numbers (1042) of the fixed-amount fund plans cancelled (12084)
         self.fund_accounts = []                     # FundAccount, besides the main one (the account itself)
+        self.main_bank = MAIN_FUND_BANK             # 1187 of the main one
         self.fund_moves = []                        # today's pooling and allocation: (time, out, in, amount, currency)
         self.votes = []                             # online votes (12246): (code, account, 1041, 1040) as sent
 
@@ -429,6 +432,7 @@ class Market:
         self.fund_books = {}
         self.funds_listed = None
         self.fill_rule = "marketable"
+        self.fund_banks = {}                        # fund account suffix ("" the main one) -> bank (1187)
         self.next_contract = 100001
         self.next_deal = 1
         self.clock = 9 * 3600 + 30 * 60     # seconds since midnight of the next order
@@ -449,6 +453,7 @@ class Market:
                     balances.get(account.kind, "100000.00"))
         book.fund_accounts = [FundAccount(account.account + suffix, currency, bank, Decimal(balance))
                               for suffix, currency, bank, balance in FUND_ACCOUNTS]
+        self._name_fund_banks(book)
         if account.kind == "option":
             for code, qty, cost in OPTION_POSITIONS:
                 sec = self.securities[code]
@@ -692,6 +697,18 @@ class Market:
 
     # --- fund accounts ----------------------------------------------------------
 
+    def rename_fund_banks(self, names):
+        """Names the banks (1187) of the customers' fund accounts by the account's suffix ("" the main one),
+        in the books made so far and those to come."""
+        self.fund_banks.update(names)
+        for book in self.books.values():
+            self._name_fund_banks(book)
+
+    def _name_fund_banks(self, book):
+        book.main_bank = self.fund_banks.get("", book.main_bank)
+        for f in book.fund_accounts:
+            f.bank = self.fund_banks.get(f.number[len(book.account):], f.bank)
+
     def fund_account_rows(self, account):
         """The customer's fund accounts (12093): the main one (the book's money, flagged 1415 = 1) first."""
         return self.fund_account_rows_of(self.book(account))
@@ -699,7 +716,7 @@ class Market:
     @staticmethod
     def fund_account_rows_of(book):
         rows = [{1017: book.account, 1028: "0", 1078: money(book.available), 1079: money(book.available),
-                 1187: "工商银行", 1415: "1"}]
+                 1187: book.main_bank, 1415: "1"}]
         rows += [{1017: f.number, 1028: f.currency, 1078: money(f.balance), 1079: money(f.balance), 1187: f.bank,
                   1415: "0"} for f in book.fund_accounts]
         return rows

@@ -1208,6 +1208,14 @@ def _parse_foreign_funds(value):
     return out
 
 
+def _parse_fund_banks(value):
+    suffixes = {""} | {suffix for suffix, _currency, _bank, _balance in trade_book.FUND_ACCOUNTS}
+    if not isinstance(value, dict) or set(value) - suffixes:
+        raise ValueError("fund_banks maps fund account suffixes (%s; \"\" the main account) to bank names"
+                         % ", ".join(sorted(suffixes - {""})))
+    return {suffix: _text(bank, "fund_banks bank") for suffix, bank in value.items()}
+
+
 def _parse_answers(value):
     if not isinstance(value, dict):
         raise ValueError('answers maps function numbers to reply texts, null, "late" or "default"')
@@ -1263,6 +1271,8 @@ def _stage_set(data, command):
             staged.append(lambda c=_parse_prices(data.market, value): _move_prices(data.market, c))
         elif key == "rows":
             staged.append(lambda c=_parse_rows(value): peerkit.apply_changes(data.rows, c))
+        elif key == "fund_banks":
+            staged.append(lambda v=_parse_fund_banks(value): data.market.rename_fund_banks(v))
         elif key == "foreign_funds":
             staged.append(lambda v=_parse_foreign_funds(value): setattr(data, "foreign_funds", v))
         elif key == "order_warning":
@@ -1296,8 +1306,9 @@ def _site(value):
 
 def _restart_market(data, holdings_rows):
     """A new market with holdings_rows holdings per stock account: the books start again."""
-    rule = data.market.fill_rule
+    rule, banks = data.market.fill_rule, data.market.fund_banks
     data.market = trade_book.Market(holdings_rows)
+    data.market.fund_banks = banks
     data.market.fill_rule = rule
 
 

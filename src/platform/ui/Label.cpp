@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QtMath>
 
 Label::Label(const RectF& frame) : View(frame), m_font(Fonts::systemFont(17))
@@ -115,6 +116,14 @@ QFont Label::effectiveFont() const
     const qreal minimum = m_minimumFontSize > 0 ? m_minimumFontSize : qMin<qreal>(Fonts::pointSize(m_font), 8);
     const qreal size = TextDrawing::fittingFontSize(m_text, m_font, minimum, frame().width());
     return Fonts::withSize(m_font, size);
+}
+
+QString Label::displayedText() const
+{
+    QStringList shown;
+    for (const TextDrawing::Line& line : lines(bounds(), effectiveFont()))
+        shown.append(line.text);
+    return shown.join(u'\n');
 }
 
 QList<TextDrawing::Line> Label::lines(const RectF& bounds, const QFont& font) const

@@ -47,6 +47,9 @@ public:
 
     // The font the text is drawn in (after shrinking to fit).
     [[nodiscard]] QFont effectiveFont() const;
+    // The text as it is drawn in the bounds: its lines, shortened as the
+    // line-break mode says, joined by "\n".
+    [[nodiscard]] QString displayedText() const;
     // Where the text goes within the bounds.
     [[nodiscard]] RectF textRectForBounds(const RectF& bounds) const;
     [[nodiscard]] SizeF sizeThatFits(const SizeF& size) const override;

@@ -11,20 +11,6 @@ namespace {
 
 constexpr qreal kUnlimited = 1e7;
 
-Qt::TextElideMode elideModeFor(LineBreakMode mode)
-{
-    switch (mode) {
-    case LineBreakMode::HeadTruncation:
-        return Qt::ElideLeft;
-    case LineBreakMode::MiddleTruncation:
-        return Qt::ElideMiddle;
-    case LineBreakMode::TailTruncation:
-        return Qt::ElideRight;
-    default:
-        return Qt::ElideNone;
-    }
-}
-
 struct WrappedLine {
     TextDrawing::Line line;
     qsizetype start = 0;  // offset of the line in its paragraph
@@ -64,6 +50,20 @@ QList<WrappedLine> wrapParagraph(const QString& paragraph, const QFont& font, qr
 
 } // namespace
 
+Qt::TextElideMode TextDrawing::elideMode(LineBreakMode mode)
+{
+    switch (mode) {
+    case LineBreakMode::HeadTruncation:
+        return Qt::ElideLeft;
+    case LineBreakMode::MiddleTruncation:
+        return Qt::ElideMiddle;
+    case LineBreakMode::TailTruncation:
+        return Qt::ElideRight;
+    default:
+        return Qt::ElideNone;
+    }
+}
+
 QList<TextDrawing::Line> TextDrawing::layout(const QString& text, const QFont& font, qreal width,
                                              LineBreakMode mode, int maxLines, bool truncateLast)
 {
@@ -81,7 +81,7 @@ QList<TextDrawing::Line> TextDrawing::layout(const QString& text, const QFont& f
             QString shown = paragraph;
             qreal advance = metrics.horizontalAdvance(shown);
             if (mode != LineBreakMode::Clip && width > 0 && advance > width) {
-                shown = metrics.elidedText(shown, elideModeFor(mode), width);
+                shown = metrics.elidedText(shown, TextDrawing::elideMode(mode), width);
                 advance = metrics.horizontalAdvance(shown);
             }
             lines.append({shown, qMin(advance, limit)});

@@ -68,6 +68,10 @@ public:
     static SizeF drawAtPoint(QPainter& painter, const QString& text, const PointF& point,
                              const QFont& font);
 
+    // How a one-line mode shortens a text too long for its width (none for
+    // the wrapping modes and Clip).
+    [[nodiscard]] static Qt::TextElideMode elideMode(LineBreakMode mode);
+
     // The largest whole point size, from the font's size down to minSize,
     // at which the text fits `width` on one line; minSize when none does.
     [[nodiscard]] static qreal fittingFontSize(const QString& text, const QFont& font,

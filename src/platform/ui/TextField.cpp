@@ -117,8 +117,9 @@ protected:
             QLineEdit::paintEvent(event);
             return;
         }
-        // A text that does not fit, not being edited: its beginning and
-        // the ellipsis (the line edit would show its end, cut anywhere).
+        // A text that does not fit, not being edited: cut with the
+        // ellipsis where the field says (the line edit would show its end,
+        // cut anywhere).
         QPainter painter(this);
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::Text));
@@ -581,7 +582,15 @@ QString TextField::displayedText() const
     const qreal width = m_edit->width() - margins.left() - margins.right();
     if (metrics.horizontalAdvance(text) <= width)
         return text;
-    return metrics.elidedText(text, Qt::ElideRight, width - 2 * kLineEditMargin);
+    return metrics.elidedText(text, TextDrawing::elideMode(m_lineBreak), width - 2 * kLineEditMargin);
+}
+
+void TextField::setLineBreakMode(LineBreakMode mode)
+{
+    Q_ASSERT(mode == LineBreakMode::HeadTruncation || mode == LineBreakMode::MiddleTruncation
+             || mode == LineBreakMode::TailTruncation);
+    m_lineBreak = mode;
+    m_edit->update();
 }
 
 void TextField::layoutSubviews()

@@ -87,10 +87,14 @@ public:
     // takes the view.
     [[nodiscard]] View* rightView() const { return m_rightView; }
     void setRightView(View* view);
-    // The text as the field shows it while it is not being edited: cut at
-    // its end with an ellipsis where it does not fit the field's text area
-    // (the whole text while editing, and for secure entry).
+    // The text as the field shows it while it is not being edited: cut
+    // with an ellipsis where it does not fit the field's text area, at its
+    // end unless the line-break mode says its start or its middle (the
+    // whole text while editing, and for secure entry).
     [[nodiscard]] QString displayedText() const;
+    // HeadTruncation, MiddleTruncation or TailTruncation (the default).
+    [[nodiscard]] LineBreakMode lineBreakMode() const { return m_lineBreak; }
+    void setLineBreakMode(LineBreakMode mode);
     void setMinimumFontSize(qreal size);
     [[nodiscard]] bool isEditing() const { return m_editing; }
     // While something over the screen has the keys (an open drop-down),
@@ -212,6 +216,7 @@ private:
     TypingHold m_holds;
     bool m_held = false;
     qreal m_minimumFontSize = 0;
+    LineBreakMode m_lineBreak = LineBreakMode::TailTruncation;
     bool m_secure = false;
     bool m_clearsOnBegin = false;
     bool m_adjusts = false;

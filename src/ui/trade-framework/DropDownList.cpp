@@ -72,6 +72,17 @@ void DropDownListBase::setList(const QStringList& items)
     m_selectedRow = std::clamp(m_selectedRow, 0, std::max(0, int(m_list.size()) - 1));
 }
 
+void DropDownListBase::setTextFit(qreal minimumFontSize, LineBreakMode mode)
+{
+    m_minimumFontSize = minimumFontSize;
+    m_lineBreak = mode;
+    m_textField->setMinimumFontSize(minimumFontSize);
+    m_textField->setAdjustsFontSizeToFitWidth(minimumFontSize > 0);
+    m_textField->setLineBreakMode(mode);
+    if (m_listView)
+        m_listView->reloadData();
+}
+
 qreal DropDownListBase::rowHeight() const
 {
     return m_oldFrame.height() - m_style.rowInset;
@@ -180,6 +191,9 @@ TableViewCell* DropDownListBase::makeCell(TableView& table, int row, bool reuse)
     Label* text = cell->textLabel();
     text->setText(m_list.value(row));
     text->setFont(m_textField->font());
+    text->setMinimumFontSize(m_minimumFontSize);
+    text->setAdjustsFontSizeToFitWidth(m_minimumFontSize > 0);
+    text->setLineBreakMode(m_lineBreak);
     text->setTextAlignment(TextAlignment::Center);
     text->setBackgroundColor(clearColor());
     cell->contentView()->setBackgroundColor(row == m_selectedRow ? chosenRowColor(m_style.chosenAlpha) : rowColor());

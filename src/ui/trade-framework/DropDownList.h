@@ -57,6 +57,13 @@ public:
     [[nodiscard]] RectF oldFrame() const { return m_oldFrame; }
     [[nodiscard]] RectF newFrame() const { return m_newFrame; }
 
+    // A text longer than the width, in the field and in the rows: shown in
+    // a smaller font, down to minimumFontSize, then cut with an ellipsis
+    // where `mode` says. By default the font stays and the end is cut; a
+    // list whose rows differ at their end (an account number after its
+    // bank's name) keeps the end.
+    void setTextFit(qreal minimumFontSize, LineBreakMode mode);
+
     // The arrow's action: opens or closes the table.
     virtual void dropdown();
     virtual void setShowList(bool show);
@@ -106,6 +113,8 @@ protected:
     RectF m_newFrame;
     RectF m_tableFrame;
     Style m_style;
+    qreal m_minimumFontSize = 0;  // 0: the font stays
+    LineBreakMode m_lineBreak = LineBreakMode::TailTruncation;
     qreal m_lineWidth = 1.0;
     int m_borderStyle = 3;
     int m_selectedRow = 0;

@@ -44,6 +44,16 @@ QString fundCurrencyName(const QString& code)
     return TradeHelper::Instance()->getCurrencyName(code);
 }
 
+// An account picker's rows show "bank(account)", and two accounts of one
+// bank differ only in the number at the end: a longer text shrinks, then
+// loses the start of the bank's name rather than any of the number.
+constexpr qreal kAccountMinimumFontSize = 11;
+
+void fitAccounts(EntrustDropDownList* list)
+{
+    list->setTextFit(kAccountMinimumFontSize, LineBreakMode::HeadTruncation);
+}
+
 } // namespace
 
 // ----- FundAccountForm
@@ -239,6 +249,8 @@ void FundsFlitting::buildForm(View* root)
     // The drop-downs last, so that their open lists lie over the rows.
     m_tx2 = addChoice(content, QStringLiteral("转入账户"), 90, {});
     m_tx1 = addChoice(content, QStringLiteral("转出账户"), 50, {});
+    fitAccounts(m_tx1);
+    fitAccounts(m_tx2);
 }
 
 void FundsFlitting::viewWillAppear(bool animated)

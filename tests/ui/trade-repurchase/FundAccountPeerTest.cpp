@@ -186,4 +186,62 @@ TEST_F(FundAccountPeerTest, AllocationMovesTheAmountAndRefusesWhatCannotMove)
     EXPECT_EQ(moneyOf(QStringLiteral("1000100003")), QStringLiteral("800.00"));
 }
 
+// Two accounts of one bank with a long name: each picker shows every
+// account's whole number, in its field and in its open list, so that the
+// two never look alike; a name too long even for the smallest text loses
+// its start. The confirmation names the accounts whole.
+TEST_F(FundAccountPeerTest, AllocationPickersShowTheWholeAccountNumbers)
+{
+    logInAs(0);
+    const QStringList numbers = {kOrdinaryAccount, QStringLiteral("1000100001"), QStringLiteral("1000100002"),
+                                 QStringLiteral("1000100003")};
+    const struct {
+        const char* shot;
+        QString bank;
+    } banks[] = {
+        {"trade_repurchase_fund_allocation_accounts", QStringLiteral("示范工商银行")},
+        {"trade_repurchase_fund_allocation_long_bank", QStringLiteral("示范工商银行股份有限公司上海市分行营业部")},
+    };
+    for (const auto& b : banks) {
+        SCOPED_TRACE(b.shot);
+        set(QStringLiteral("fund_banks"), QJsonObject{{QString(), b.bank}, {QStringLiteral("03"), b.bank}});
+        navigation->popToViewController(mgr()->screenAt(tradeslot::kTradeMenu), false);
+        drain();
+        auto* form = openFundForm<FundsFlitting>(tradeslot::kFundsFlitting);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->accounts().size(), numbers.size());
+        ASSERT_EQ(form->outList()->list().value(3), b.bank + QStringLiteral("(1000100003)"));
+        for (EntrustDropDownList* list : {form->outList(), form->inList()}) {
+            SCOPED_TRACE(list == form->outList() ? "out" : "in");
+            for (int row = 0; row < numbers.size(); ++row) {
+                pick(list, row);
+                const QString shown = list->textField()->displayedText();
+                EXPECT_TRUE(shown.endsWith(u'(' + numbers.at(row) + u')')) << row << ": " << qPrintable(shown);
+            }
+            list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+            drain();
+            ASSERT_TRUE(list->showList());
+            const QList<TableViewCell*> cells = list->listView()->visibleCells();
+            ASSERT_EQ(cells.size(), numbers.size());
+            for (TableViewCell* cell : cells) {
+                const int row = list->listView()->indexPathForCell(cell).row;
+                const QString shown = cell->textLabel()->displayedText();
+                EXPECT_TRUE(shown.endsWith(u'(' + numbers.value(row) + u')')) << row << ": " << qPrintable(shown);
+            }
+            if (list == form->inList())
+                shoot(QString::fromLatin1(b.shot));
+            list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+            drain();
+        }
+        pick(form->outList(), 0);
+        type(form->tx4(), QStringLiteral("10"));
+        form->okButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        drain();
+        ASSERT_NE(form->msg(), nullptr);
+        EXPECT_TRUE(form->msg()->message().contains(QStringLiteral("转入账户：") + b.bank + QStringLiteral("(1000100003)\n")))
+            << qPrintable(form->msg()->message());
+        dismissAll();
+    }
+}
+
 } // namespace
