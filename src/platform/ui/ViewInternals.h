@@ -27,6 +27,8 @@ public:
     static void moved(int id, const QPointF& global, double timestamp);
     static void ended(int id, const QPointF& global, double timestamp);
     static void cancelled(int id);
+    // Every touch followed is cancelled (a change over the whole screen).
+    static void cancelAll();
     static bool isTracking(int id);
     // A view is hidden or removed: touches in it are cancelled. A view being
     // destroyed gets no more calls; its touches are just dropped.

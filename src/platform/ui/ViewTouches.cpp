@@ -1,16 +1,11 @@
 // View touches: mouse and touch-screen events become touches, followed from
 // beginning to end; drags may be taken over by a panning ancestor.
 
-#include "platform/ui/AppEventWatch.h"
-#include "platform/ui/Responder.h"
 #include "platform/ui/ScreenChange.h"
-#include "platform/ui/TextInputChain.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewInternals.h"
 #include "platform/ui/Window.h"
 
-#include <QtCore/QTimer>
-#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QTouchEvent>
 #include <QtGui/QWheelEvent>
@@ -50,9 +45,6 @@ struct LastTap {
 
 std::map<int, Tracked> s_tracked;
 LastTap s_lastTap;
-int s_screenChanges = 0;     // screen changes under way
-int s_keyHolds = 0;          // holds on the keys that act: changes, pop-ups a key brought
-bool s_keyThisTurn = false;  // a key was pressed in this turn of the event loop
 
 PointF toBounds(const View* view, const QPointF& global)
 {
@@ -285,6 +277,15 @@ void TouchTracker::tap(View* view, const PointF& point)
     s_lastTap = clicks;
 }
 
+void TouchTracker::cancelAll()
+{
+    QList<int> ids;
+    for (const auto& entry : s_tracked)
+        ids.append(entry.first);
+    for (int id : ids)
+        cancelled(id);
+}
+
 void TouchTracker::viewGone(View* view, bool destroying)
 {
     QList<int> toCancel;
@@ -301,119 +302,6 @@ void TouchTracker::viewGone(View* view, bool destroying)
         s_tracked.erase(id);
     for (int id : toCancel)
         cancelled(id);
-}
-
-// ScreenChange
-
-namespace {
-
-// First on the application: the keys that act reach nothing while they are
-// held (their press, and the shortcut override that comes before it, so
-// that no shortcut takes them either); a key let through marks its turn of
-// the event loop.
-class HeldKeys : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, event);
-        if (ScreenChange::holdsKey(*static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && !s_keyThisTurn) {
-            s_keyThisTurn = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { s_keyThisTurn = false; });
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void ScreenChange::watchKeys()
-{
-    static std::unique_ptr<HeldKeys> filter;
-    if (filter || !QCoreApplication::instance())
-        return;
-    filter = std::make_unique<HeldKeys>();
-    appevents::holdFirst(filter.get());
-}
-
-std::shared_ptr<ScreenChange> ScreenChange::begin(View* scope, Keys keys)
-{
-    std::shared_ptr<ScreenChange> change(new ScreenChange(keys));
-    ++s_screenChanges;
-    if (keys == Keys::Held) {
-        ++s_keyHolds;
-        watchKeys();
-    }
-    if (scope) {
-        TouchTracker::viewGone(scope);
-    } else {
-        QList<int> ids;
-        for (const auto& entry : s_tracked)
-            ids.append(entry.first);
-        for (int id : ids)
-            TouchTracker::cancelled(id);
-    }
-    return change;
-}
-
-std::function<void(bool)> ScreenChange::until(std::function<void(bool)> done)
-{
-    const std::shared_ptr<ScreenChange> change = begin(nullptr, Keys::Held);
-    return [change, done = std::move(done)](bool finished) {
-        change->end();
-        if (done)
-            done(finished);
-    };
-}
-
-bool ScreenChange::isUnderWay()
-{
-    return s_screenChanges > 0;
-}
-
-void ScreenChange::holdKeysTypedAhead()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !s_keyThisTurn)
-        return;
-    ++s_keyHolds;
-    QTimer::singleShot(0, app, [] { --s_keyHolds; });
-}
-
-bool ScreenChange::holdsKeys()
-{
-    return s_keyHolds > 0;
-}
-
-bool ScreenChange::holdsKey(const QKeyEvent& key)
-{
-    if (!holdsKeys() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_Space:
-        // A space typed into a text is text.
-        return !TextInputChain::takesText(dynamic_cast<View*>(Responder::firstResponder()));
-    default:
-        return false;
-    }
-}
-
-void ScreenChange::end()
-{
-    if (m_ended)
-        return;
-    m_ended = true;
-    --s_screenChanges;
-    if (m_keys == Keys::Held)
-        --s_keyHolds;
 }
 
 // View event handlers
