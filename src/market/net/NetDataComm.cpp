@@ -290,8 +290,13 @@ void NetDataComm::dropRequests(const QList<RequestTicket>& requests)
         return;
     QList<quint64> serials;
     serials.reserve(requests.size());
-    for (const RequestTicket& ticket : requests)
-        serials.append(ticket.serial);
+    for (const RequestTicket& ticket : requests) {
+        // Its requester has given it up already.
+        if (!m_givenUp.remove(ticket.serial))
+            serials.append(ticket.serial);
+    }
+    if (serials.isEmpty())
+        return;
     qCDebug(lcNetDataComm) << serials.size() << "requests dropped without an answer";
     if (IMarketAnswerSink* sink = m_sink.load())
         sink->requestsDropped(serials);
@@ -319,6 +324,31 @@ bool NetDataComm::isUnanswered(quint64 serial) const
                        [serial](const RequestTicket& ticket) { return ticket.serial == serial; });
 }
 
+void NetDataComm::giveUpRequest(quint64 serial)
+{
+    const auto holds = [serial](const QList<RequestTicket>& requests) {
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [serial](const RequestTicket& ticket) { return ticket.serial == serial; });
+    };
+    // Only a request still on its way: one answered or dropped is over.
+    const bool onItsWay = isUnanswered(serial) || holds(m_groupRequests)
+        || std::any_of(requestQueue.cbegin(), requestQueue.cend(),
+                       [&holds](const DataBlock& unit) { return holds(unit.requests); });
+    if (serial != 0 && onItsWay)
+        m_givenUp.insert(serial);
+}
+
+bool NetDataComm::owesGivenUpAnswer(const DataBlock& unit) const
+{
+    if (m_givenUp.isEmpty())
+        return false;
+    return std::any_of(m_unanswered.cbegin(), m_unanswered.cend(), [&](const RequestTicket& owed) {
+        return m_givenUp.contains(owed.serial)
+            && std::any_of(unit.requests.cbegin(), unit.requests.cend(),
+                           [&owed](const RequestTicket& asked) { return asked.type == owed.type; });
+    });
+}
+
 void NetDataComm::doSendRequest()
 {
     runOnMain(
@@ -339,6 +369,14 @@ void NetDataComm::sendRequestBySock()
         // This call's unit waits in the queue; it goes once the connection is open.
         ++m_deferredSockSends;
         return;
+    }
+    // A request given up whose answer this link still owes would take the
+    // answer of the next one of its type: that one goes on a new link.
+    if (!isCreatNewSockCtx && iptype != 1 && aysncSock->getThreadStatus() && !requestQueue.isEmpty()
+        && owesGivenUpAnswer(requestQueue.first())) {
+        qCInfo(lcNetDataComm) << "a request given up is still unanswered on the link to" << serverAddr << serverPort
+                              << "; the next of its type goes on a new connection";
+        openLinkAgain();
     }
     if (isCreatNewSockCtx || !aysncSock->getThreadStatus() || iptype == 1) {
         aysncSock->EndInstance();
@@ -749,6 +787,10 @@ void NetDataComm::parserData()
                 for (qsizetype i = 0; i < m_unanswered.size(); ++i) {
                     if (m_unanswered[i].type == packet.header.type) {
                         serial = m_unanswered.takeAt(i).serial;
+                        // Late: its requester gave it up. Still its
+                        // answer, never the next request's.
+                        if (m_givenUp.remove(serial))
+                            serial = 0;
                         break;
                     }
                 }
@@ -856,6 +898,11 @@ void NetDataComm::resendInFlight(const QList<DataBlock>& sent, QSet<quint16> tak
             const RequestTicket ticket = it->requests.value(index++);
             if (isPending(type) && !taken.contains(type)) {
                 taken.insert(type);
+                // The last one asked of its type was given up: none of the
+                // type goes again (an older one would bring an answer that
+                // a later request of the type would take).
+                if (m_givenUp.contains(ticket.serial))
+                    continue;
                 requests.append(packet.packet.data(), packet.packet.size());
                 // The request goes again and waits in its unit; one answered
                 // already brings a second answer no request waits for.
@@ -984,6 +1031,13 @@ void NetDataComm::checkSilence(quint64 serial)
     }
     qCInfo(lcNetDataComm) << "no answer for" << silent.window << "s on the link to" << serverAddr << serverPort
                           << "; opening the connection again";
+    openLinkAgain();
+}
+
+void NetDataComm::openLinkAgain()
+{
+    aysncSock->EndInstance();
+    isCreatNewSockCtx = true;
     resendInFlight(std::exchange(m_inFlight, {}));
     dropUnanswered();
 }

@@ -251,6 +251,14 @@ public:
     // that went twice). Answers of a type answer its requests in the order
     // they went out on the link. Empty outside procResponse.
     const QList<quint64>& answeredRequests() const { return m_answering; }
+    // The requester no longer waits for the request of that serial (its
+    // time is up). Its answer, should it still come, answers nothing (0
+    // among answeredRequests), and it is not named dropped. While the
+    // socket link still owes that answer, the next request of its type goes
+    // out on a new connection, with what else is unanswered sent again: a
+    // link that lost one answer of a type would otherwise pair every later
+    // answer of that type with the request before it.
+    void giveUpRequest(quint64 serial);
     void parserData();
     // Removes the first n bytes of the receive buffer when it holds that many.
     void clearRcvBufferSize(int n);
@@ -444,6 +452,12 @@ private:
     // it is not among them.
     bool takeUnanswered(quint64 serial);
     bool isUnanswered(quint64 serial) const;
+    // Requests given up (giveUpRequest) that are still queued or
+    // unanswered on the link; each leaves with its answer or its link.
+    QSet<quint64> m_givenUp;
+    // Whether the link still owes the answer of a request given up of a
+    // type the unit asks for.
+    bool owesGivenUpAnswer(const DataBlock& unit) const;
     std::atomic<IMarketAnswerSink*> m_sink{nullptr};
 
     mutable QMutex m_rcvMutex;
@@ -463,6 +477,9 @@ private:
     // each type once (as last asked), in their order. Types in `asked` go
     // out on the next link anyway and are left out.
     void resendInFlight(const QList<DataBlock>& sent, QSet<quint16> asked = {});
+    // Ends the socket link: what is unanswered on it and still pending goes
+    // again on the next connection, the rest is named dropped.
+    void openLinkAgain();
 
     // Units handed to the socket client whose requests may still wait for
     // answers, oldest first, each under the number the client queued it by:

@@ -399,6 +399,48 @@ TEST_F(NetDataCommPeerTest, TheRequestsALinkLosesAreNamedOnce)
     EXPECT_EQ(first.front().body().toByteArray(), QByteArray(2, 'b')) << "the older request went again";
 }
 
+// A request its requester gave up (its time is up): its answer, should it
+// still come, answers nothing; while the link still owes that answer, the
+// next request of its type goes on a new connection and takes its own
+// answer, however many answers the old link never sent.
+TEST_F(NetDataCommPeerTest, AGivenUpRequestsAnswerIsNeverTakenForTheNext)
+{
+    NetDataComm* nc = marketComm(port("market"));
+    QList<quint64> answered;
+    sink.onBlock = [&](QByteArrayView) { answered += nc->answeredRequests(); };
+    const auto send = [&](char fill) { return nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, fill))); };
+    const auto connections = [&] { return portStats("market").value(QStringLiteral("connections")).toInt(); };
+
+    // Held, given up, then let go: its answer is late.
+    ASSERT_TRUE(setFault("hold", "market"));
+    const quint64 late = send('a');
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2501) == 1; }));
+    nc->giveUpRequest(late);
+    ASSERT_TRUE(setFault("none", "market"));
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 1; }));
+    EXPECT_EQ(answered, QList<quint64>{0});
+    const quint64 next = send('b');
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 2; }));
+    EXPECT_EQ(answered.last(), next);
+    const int links = connections();
+
+    // Read and never answered, twice, then given up: the next goes on a
+    // new link.
+    ASSERT_TRUE(setFault("silent", "market"));
+    const quint64 lost = send('c');
+    const quint64 lostToo = send('d');
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2501) == 4; }));
+    ASSERT_TRUE(setFault("none", "market"));
+    nc->giveUpRequest(lost);
+    nc->giveUpRequest(lostToo);
+    const quint64 own = send('e');
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 3; }));
+    EXPECT_EQ(answered.last(), own);
+    EXPECT_EQ(market::splitPackets(sink.blocks.last()).packets.front().body().toByteArray(), QByteArray("ee"));
+    EXPECT_EQ(connections(), links + 1);
+    EXPECT_TRUE(sink.dropped.isEmpty()) << "a request given up was named dropped";
+}
+
 // The socket client replaces a link silent for its idle period by itself.
 // What went over that link is named dropped when the link ends, not after
 // a second silent period fails the connection, and the next answer of its
