@@ -119,7 +119,8 @@ constexpr Route kRoutes[] = {
     {1000, A, P1, [](DataEngine& e, const Answer& a) { return e.parseServerlistData(a.body, a.kind()); },
      QNV_FIRE(fireServerList(a.kind())), nullptr},
     {1003, A, P1, QNV_BODY(parseDelegateInfo1003), QNV_FIRE(fireDelegateInfo1003()), nullptr},
-    {1004, A, P1, QNV_BODY(parseSalesDepartment1004), QNV_FIRE(fireSalesDepartment1004()), nullptr},
+    {1004, A, P1, QNV_BODY(parseSalesDepartment1004), QNV_FIRE(fireSalesDepartment1004()),
+     [](DataEngine& e, const Answer&) { (void)e.takeAnswered1004(); }},
     {1902, A, P1, QNV_BODY(parseCrmSelfStock), QNV_FIRE(fireCrmSelfStock()), nullptr},
     {1903, A, P1, QNV_BODY(parseComService), QNV_FIRE(fireComService()), nullptr},
     {1904, A, P1, QNV_BODY(parseComPws), QNV_FIRE(fireComPws()), nullptr},
@@ -353,7 +354,7 @@ static_assert(routesSorted(), "the answer catalogue must stay sorted by type");
 
 void DataEngine::requestsDropped(const QList<quint64>& serials)
 {
-    forgetBranchRequests(serials);
+    branchRequestsDropped(serials);
 }
 
 bool DataEngine::takesAnswerType(quint16 type) const

@@ -4,12 +4,12 @@
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 #include "market/engine/EngineFiles.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -751,44 +751,123 @@ bool DataEngineInfo::parseUniversalCommData3006(QByteArrayView body, int parentT
 
 // --- branch offices, login id, ticker page -----------------------------------------------------
 
+namespace {
+
+// Whether the newer request takes the older's place while it waits: the
+// same screen asking for the same kind (the city list, or a city's branches).
+bool takesPlaceOf(const DataEngineInfo::Request1004& newer, const DataEngineInfo::Request1004& older)
+{
+    return newer.viewType == older.viewType && (newer.cityNo == 0) == (older.cityNo == 0);
+}
+
+} // namespace
+
 void DataEngineInfo::requestSalesDepartment1004(int cityNo, int viewType)
 {
     Type1004Request = viewType;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QByteArray payload;
-    WireWriter w(&payload);
-    w.WriteIntNum(cityNo);
-    if (const quint64 request = sendPacket(kSalesDepartmentType, payload, w.ok(), 0))
-        pending1004.append({cityNo, viewType, now, request});
+    const Request1004 asked{cityNo, viewType, 0, 0};
+    waiting1004.removeIf([&](const Request1004& w) { return takesPlaceOf(asked, w); });
+    waiting1004.append(asked);
+    sendWaiting1004();
 }
 
-void DataEngineInfo::forgetBranchRequests(const QList<quint64>& serials)
+bool DataEngineInfo::asksSalesDepartment(int viewType) const
 {
-    pending1004.removeIf([&](const Pending1004& p) { return serials.contains(p.request); });
+    return (out1004 && out1004->viewType == viewType)
+        || std::any_of(waiting1004.cbegin(), waiting1004.cend(),
+                       [viewType](const Request1004& w) { return w.viewType == viewType; });
+}
+
+void DataEngineInfo::sendWaiting1004()
+{
+    // Its time-out cannot run any more (the fake clock it was counted on
+    // went): it is over.
+    if (out1004 && !m_expiry1004.isPending())
+        expire1004();
+    while (!out1004 && !waiting1004.isEmpty()) {
+        Request1004 next = waiting1004.takeFirst();
+        const double now = Clock::now();
+        if (next.sentAt == 0)
+            next.sentAt = now;
+        const double left = NetDataComm::kPacketExpirySeconds - (now - next.sentAt);
+        if (left > 0) {
+            QByteArray payload;
+            WireWriter w(&payload);
+            w.WriteIntNum(next.cityNo);
+            next.request = sendPacket(kSalesDepartmentType, payload, w.ok(), 0);
+        }
+        if (next.request == 0) {
+            // Gone with its link, and out of time before it could go again
+            // (or refused unsent).
+            self().observer->fireSalesDepartmentTimeout(next.cityNo, next.viewType);
+            continue;
+        }
+        out1004 = next;
+        m_expiry1004.cancel();
+        m_expiry1004 = runAfterDelay(left, [this] { expire1004(); }, &self());
+    }
+}
+
+void DataEngineInfo::postWaiting1004()
+{
+    runOnMain([this] { sendWaiting1004(); }, &self());
+}
+
+void DataEngineInfo::expire1004()
+{
+    m_expiry1004.cancel();
+    if (!out1004)
+        return;
+    const Request1004 lost = *std::exchange(out1004, std::nullopt);
+    qCInfo(lcDataEngine) << "branch offices 1004 given up: no answer in" << NetDataComm::kPacketExpirySeconds << "s";
+    NetDataComm::Instance()->giveUpRequest(lost.request);
+    self().observer->fireSalesDepartmentTimeout(lost.cityNo, lost.viewType);
+    sendWaiting1004();
+}
+
+void DataEngineInfo::branchRequestsDropped(const QList<quint64>& serials)
+{
+    if (!out1004 || !serials.contains(out1004->request))
+        return;
+    Request1004 again = *std::exchange(out1004, std::nullopt);
+    again.request = 0;
+    // It goes again on the next link, with the time it has left, unless a
+    // newer one of its view type and kind waits to go in its place.
+    const bool replaced = std::any_of(waiting1004.cbegin(), waiting1004.cend(),
+                                      [&](const Request1004& w) { return takesPlaceOf(w, again); });
+    if (!replaced)
+        waiting1004.prepend(again);
+    m_expiry1004.cancel();
+    // Called from inside the connection's operations.
+    postWaiting1004();
+}
+
+bool DataEngineInfo::takeAnswered1004()
+{
+    if (!answeringRequest && !out1004)
+        return true;
+    // A second answer to a request that went twice, one to a request given
+    // up or dropped: whose city it lists cannot be told.
+    if (!out1004 || (answeringRequest && *answeringRequest != out1004->request)) {
+        qCWarning(lcDataEngine) << "branch offices 1004 dropped: no request waits for it";
+        return false;
+    }
+    const Request1004 answered = *std::exchange(out1004, std::nullopt);
+    m_expiry1004.cancel();
+    cityindex = answered.cityNo;
+    Type1004Request = answered.viewType;
+    // Asked again meanwhile: this answer is its answer too.
+    waiting1004.removeIf([&](const Request1004& w) {
+        return w.viewType == answered.viewType && w.cityNo == answered.cityNo;
+    });
+    postWaiting1004();
+    return true;
 }
 
 bool DataEngineInfo::parseSalesDepartment1004(QByteArrayView body)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    while (!pending1004.isEmpty() && now - pending1004.first().sentMs > kPending1004Seconds * 1000)
-        pending1004.removeFirst();
-    if (answeringRequest) {
-        // A second answer to a request that went twice, or one to a request
-        // dropped: whose city it lists cannot be told.
-        const auto it = std::find_if(pending1004.begin(), pending1004.end(),
-                                     [&](const Pending1004& p) { return p.request == *answeringRequest; });
-        if (it == pending1004.end()) {
-            qCWarning(lcDataEngine) << "branch offices 1004 dropped: no request waits for it";
-            return false;
-        }
-        cityindex = it->cityNo;
-        Type1004Request = it->viewType;
-        pending1004.erase(it);
-    } else if (!pending1004.isEmpty()) {
-        const Pending1004 answered = pending1004.takeFirst();
-        cityindex = answered.cityNo;
-        Type1004Request = answered.viewType;
-    }
+    if (!takeAnswered1004())
+        return false;
     if (cityindex < 0) {
         qCWarning(lcDataEngine) << "branch offices 1004 dropped: no city" << cityindex;
         return false;

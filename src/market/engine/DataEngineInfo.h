@@ -23,6 +23,7 @@
 #include "market/model/STKPriceAlertItem.h"
 #include "market/model/SaleDepartmentInfo.h"
 #include "market/model/subType103Item.h"
+#include "platform/RunLoop.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -198,27 +199,44 @@ public:
 
     // --- branch offices (1004), login id (2948), ticker page (2945) ----------------------
     // 1004 with tag kind 0: city 0 asks for the city list, n >= 1 for the
-    // branches of the n-th city. viewType is kept in Type1004Request for the
-    // screens, which set cityindex before they send. The city and the view
-    // type also stay with the request until its answer, or until the
-    // connection drops the request (forgetBranchRequests); one left
-    // unanswered for kPending1004Seconds is forgotten.
+    // branches of the n-th city; viewType (the asking screen's) goes into
+    // Type1004Request, and stays with the request until it is over. The
+    // screens set cityindex before they ask.
+    //
+    // A 1004 answer names no city, and its tag does not tell two 1004
+    // requests apart: answers pair with requests by their order on the
+    // link, so one 1004 request is out at a time. One asked meanwhile
+    // waits, the newest of its view type in place of an earlier one (a city
+    // list and a city's branches apart), and goes once the request out is
+    // over: answered (a waiting one of the same city and view type is
+    // answered with it), gone with its link, or out of time. Out of time
+    // is kPacketExpirySeconds after it went out: it takes no answer any
+    // more (the connection gives it up, and a late answer is dropped) and
+    // the screens hear of it (responseSalesDepartmentTimeout). One whose
+    // link ended goes again at once, in the time it has left, unless a
+    // newer one of its view type waits to go in its place.
     void requestSalesDepartment1004(int cityNo, int viewType);
+    // Whether a 1004 request of that view type is out or waits to go.
+    [[nodiscard]] bool asksSalesDepartment(int viewType) const;
     // An answer is read in the layout of the request it answers, whose city
     // and view type become cityindex and Type1004Request before the screens
-    // hear of it (so a city list and a branch list crossing in flight are
-    // never read in each other's layout). The connection names the request
-    // (answeringRequest); an answer it names none for is dropped. With no
-    // name given (answers handed in directly), the oldest kept request is
-    // the one answered; with none kept, cityindex says. City 0: u16 n and n city names -> cityarray and citydic (name ->
+    // hear of it (so a city list and a branch list are never read in each
+    // other's layout). The connection names the request (answeringRequest);
+    // an answer that names none, or one no longer out, is dropped. With no
+    // name given (answers handed in directly), the request out is the one
+    // answered; with none out, cityindex says. City 0: u16 n and n city names -> cityarray and citydic (name ->
     // its 1-based position as text). City >= 1: u16 n and n branches of six
     // texts (name, address, telephone, map address, longitude, latitude; the
     // last two decimal texts) -> citysales. A negative cityindex drops the
     // answer, and so does a count or a text that runs past the body.
     bool parseSalesDepartment1004(QByteArrayView body);
-    static constexpr int kPending1004Seconds = 60;
+    // The request out is over with the answer being routed (an empty one
+    // too, which gives no callback): its city and view type become
+    // cityindex and Type1004Request. False when the answer names another
+    // request (it is then dropped).
+    bool takeAnswered1004();
     // The connection will not answer the requests of these serials.
-    void forgetBranchRequests(const QList<quint64>& serials);
+    void branchRequestsDropped(const QList<quint64>& serials);
     // The whole body -> scrolldata.
     bool parseScrollWml(QByteArrayView body);
     // string -> mobileno, i32 -> login_userid.
@@ -236,13 +254,14 @@ public:
     QStringList cityarray;             // city names of the last city list
     QMap<QString, QString> citydic;    // city name -> its 1-based number as text
     QList<SaleDepartmentInfo> citysales;  // branches of the last branch list
-    struct Pending1004 {
+    struct Request1004 {
         int cityNo = 0;
         int viewType = 0;
-        qint64 sentMs = 0;  // monotonic clock
-        quint64 request = 0;  // the connection's serial of the request
+        double sentAt = 0;    // Clock::now() when it first went out; 0 while it waits
+        quint64 request = 0;  // the connection's serial while it is out
     };
-    QList<Pending1004> pending1004;    // 1004 requests awaiting their answers, oldest first
+    std::optional<Request1004> out1004;  // the 1004 request out
+    QList<Request1004> waiting1004;      // 1004 requests waiting to go, in the order asked
     QByteArray scrolldata;       // body of the last ticker page (2945)
     // While an answer is routed: the connection's serial of the request it
     // answers (0: none of ours waits for it); nothing when the answer was
@@ -262,6 +281,15 @@ protected:
     const DataEngine& self() const;
 
 private:
+    // The first 1004 request waiting goes when none is out (one out of
+    // time is over first).
+    void sendWaiting1004();
+    // The 1004 request out is out of time.
+    void expire1004();
+    // sendWaiting1004 on a later pass: never from inside the connection.
+    void postWaiting1004();
+    DelayedCall m_expiry1004;  // the time-out of the 1004 request out
+
     // Sub-type data of an answer with result 2; false when malformed (then
     // nothing was changed).
     bool parseUniversalSubItem(int subType, QByteArrayView data);

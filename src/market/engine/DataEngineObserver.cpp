@@ -532,3 +532,8 @@ void DataEngineObserver::fireSalesDepartment1004()
 {
     broadcast([](DataEngineOberverInterface* o) { o->responseSalesDepartmentInfo(); });
 }
+
+void DataEngineObserver::fireSalesDepartmentTimeout(int cityNo, int viewType)
+{
+    broadcast([=](DataEngineOberverInterface* o) { o->responseSalesDepartmentTimeout(cityNo, viewType); });
+}

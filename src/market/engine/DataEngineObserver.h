@@ -187,6 +187,14 @@ public:
         Q_UNUSED(reqType);
     }
     virtual void responseSalesDepartmentInfo() {}                      // 1004
+    // A 1004 request of that city and view type got no answer in its time
+    // (DataEngineInfo::requestSalesDepartment1004); no answer will be read
+    // for it.
+    virtual void responseSalesDepartmentTimeout(int cityNo, int viewType)
+    {
+        Q_UNUSED(cityNo);
+        Q_UNUSED(viewType);
+    }
 
 private:
     friend class ObserverList<DataEngineOberverInterface>;
@@ -316,6 +324,7 @@ public:
                             const JSONRequestError& error, int reqDataType);
     void fireComm3006Data(const QVariant& jsonData, int reqType);
     void fireSalesDepartment1004();
+    void fireSalesDepartmentTimeout(int cityNo, int viewType);
 
 private:
     template <typename Call>

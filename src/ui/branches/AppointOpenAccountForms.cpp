@@ -275,6 +275,13 @@ void AppointOpenAccountFormBase::responseSalesDepartmentInfo()
     setValueOnDepartmentDropDownListBtn();
 }
 
+void AppointOpenAccountFormBase::responseSalesDepartmentTimeout(int cityNo, int viewType)
+{
+    Q_UNUSED(cityNo);
+    if (viewType == viewType1004() && isShownScreen())
+        branches::showTimedOut();
+}
+
 void AppointOpenAccountFormBase::setValueOnDepartmentDropDownListBtn()
 {
     if (m_departments.isEmpty() || !m_departmentBtn)
@@ -325,7 +332,8 @@ void AppointOpenAccountFormBase::confirmSelected()
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const int saved = int(defaults.integerForKey(branches::kCitySelectedRowKey));
     const int tag = m_pickerView ? m_pickerView->tag() : 0;
-    if (tag == kCityTag && !m_cityarray.isEmpty() && (m_citySelectedRow != saved || m_citySelectedRow == 0))
+    // The same city again asks again when its branches did not come.
+    if (tag == kCityTag && !m_cityarray.isEmpty() && (m_citySelectedRow != saved || m_departments.isEmpty()))
         requestSales1004(m_citySelectedRow);
     defaults.setInteger(m_citySelectedRow, branches::kCitySelectedRowKey);
     defaults.setInteger(m_departmentSelectedRow, branches::kDepartmentSelectedRowKey);

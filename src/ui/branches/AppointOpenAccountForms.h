@@ -8,7 +8,8 @@
 //    number, home address, city and branch; staff visit.
 // City and branch come from the branch service (1004, view type 1 or 2)
 // and are picked in the bottom panel (PickerActionView; Enter confirms,
-// Escape cancels); the booking goes out as the 3006 appointment (service
+// Escape cancels); a city confirmed asks for its branches unless the form
+// holds them already. The booking goes out as the 3006 appointment (service
 // 301) and its answer's booking id is shown. The fields are checked in a
 // fixed order and only the first failure is reported. The booking's
 // waiting alert ends after the loading overlay's time-out (20 s) without an
@@ -85,6 +86,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void responseSalesDepartmentInfo() override;
+    // A city list or branch list asked for got no answer in its time: the
+    // form on screen says so; choosing the city again asks again.
+    void responseSalesDepartmentTimeout(int cityNo, int viewType) override;
     void response3006CommData(const QVariant& jsonData, int reqType) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 

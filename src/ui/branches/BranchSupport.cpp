@@ -108,4 +108,9 @@ void refuseCall()
     account::showAlert(QStringLiteral("提示"), QStringLiteral("该电话号码无法拨打"), QStringLiteral("确定"));
 }
 
+void showTimedOut()
+{
+    account::showAlert(QStringLiteral("提示"), QStringLiteral("操作已超时,请检查网络状态"), QStringLiteral("确定"));
+}
+
 } // namespace branches

@@ -64,5 +64,7 @@ inline const QString kNoDepartments = QStringLiteral("暂无营业部信息");
 [[nodiscard]] bool isHotlineStripCharacter(QChar c);
 // The alert of a number that cannot be dialled.
 void refuseCall();
+// The alert of a branch-service request that got no answer in its time.
+void showTimedOut();
 
 } // namespace branches

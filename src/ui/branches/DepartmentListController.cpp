@@ -81,30 +81,12 @@ void DepartmentListController::reloadList()
     if (m_tableView)
         m_tableView->reloadData();
     if (m_noDepartmentsLabel)
-        m_noDepartmentsLabel->setHidden(awaiting() || !displayed().isEmpty());
+        m_noDepartmentsLabel->setHidden(!m_answered || !displayed().isEmpty());
 }
 
 bool DepartmentListController::awaiting() const
 {
-    return m_deadline && m_deadline->isValid();
-}
-
-void DepartmentListController::awaitAnswer()
-{
-    m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer& deadline) {
-        // No answer comes any more: the list is what it shows.
-        deadline.invalidate();
-        reloadList();
-        // Only the list on screen speaks up.
-        if (isviewupdate())
-            account::showAlert(QStringLiteral("提示"), QStringLiteral("操作已超时,请检查网络状态"), QStringLiteral("确定"));
-    });
-}
-
-void DepartmentListController::answered()
-{
-    if (m_deadline)
-        m_deadline->invalidate();
+    return DataEngine::Instance()->asksSalesDepartment(branchView());
 }
 
 bool DepartmentListController::loadCityList()
@@ -115,7 +97,6 @@ bool DepartmentListController::loadCityList()
         return true;
     }
     engine->cityindex = 0;
-    awaitAnswer();
     engine->requestSalesDepartment1004(0, branchView());
     return false;
 }
@@ -129,14 +110,23 @@ void DepartmentListController::responseSalesDepartmentInfo()
         // A city chosen before this one, answered late.
         if (engine->cityindex != m_askedCity)
             return;
-        answered();
+        m_answered = true;
         showCityBranches(engine->citysales);
         return;
     }
     m_myCities = engine->cityarray;
-    if (!m_myCities.isEmpty())
-        answered();
     citiesTaken();
+}
+
+void DepartmentListController::responseSalesDepartmentTimeout(int cityNo, int viewType)
+{
+    Q_UNUSED(cityNo);
+    if (viewType != branchView())
+        return;
+    reloadList();
+    // Only the list on screen speaks up.
+    if (isviewupdate())
+        branches::showTimedOut();
 }
 
 std::optional<QString> DepartmentListController::adoptMatchedCity(bool hasRows)
@@ -161,17 +151,15 @@ void DepartmentListController::requestSales1004(int row)
     DataEngine* engine = DataEngine::Instance();
     engine->cityindex = row + 1;
     m_askedCity = row + 1;
-    awaitAnswer();
+    m_answered = false;
     showCityBranches({});
     engine->requestSalesDepartment1004(row + 1, branchView());
 }
 
 void DepartmentListController::showNoCity()
 {
-    // A city list still asked for is still awaited.
-    if (m_askedCity != 0)
-        answered();
     m_askedCity = 0;
+    m_answered = true;
     showCityBranches({});
 }
 

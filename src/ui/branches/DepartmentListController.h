@@ -9,17 +9,18 @@
 // nothing dialable left, is refused with an alert, and the confirmation
 // names the exact number dialled.
 //
-// A branch-service request the list sends waits kAnswerSeconds for a usable
-// answer (a city list with cities, or the branches of a city); without one
-// the list says that it timed out and shows what it has (or the label).
-// Choosing a city empties the list at once, and only the answer for the city
-// last asked for fills it: the branches of a city chosen before, answered
-// late, are never shown under another city's name.
+// A branch-service request the list sends is over when its answer comes,
+// or when its time is up (the engine's, DataEngineInfo's 1004 requests):
+// the list on screen then says that it timed out. One whose link ended the
+// engine sends again. Choosing a city empties the list at once, and only
+// the answer for the city last asked for fills it: the branches of a city
+// chosen before, answered late, are never shown under another city's name.
+// "暂无营业部信息" shows only for a city the service answered without
+// branches (for the nearby list: none within the radius), or one it lacks.
 //
 // Main thread only.
 
 #include "market/model/SaleDepartmentInfo.h"
-#include "platform/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -53,8 +54,6 @@ class DepartmentListController : public ViewBaseController, public TableViewData
 public:
     static constexpr qreal kRowHeight = 100;
     static constexpr int kCallAlertTag = 1;
-    // As the settings' own requests to the market service wait.
-    static constexpr double kAnswerSeconds = 13.0;
 
     [[nodiscard]] TableView* myTableView() const { return m_tableView.data(); }
     [[nodiscard]] Label* noDepartmentsLabel() const { return m_noDepartmentsLabel.data(); }
@@ -72,6 +71,8 @@ public:
     // The branch service's answer for this list: a city's branches, or the
     // city list.
     void responseSalesDepartmentInfo() override;
+    // A request of the list's got no answer in its time.
+    void responseSalesDepartmentTimeout(int cityNo, int viewType) override;
 
     // The call button of a row.
     void showPhoneCallAlert(int row);
@@ -86,12 +87,11 @@ public:
 protected:
     // The table (0, 50, w, h - 154), the label and the bottom bar.
     void buildList(View* root);
-    // Reloads the table; the label shows exactly when there are no rows.
+    // Reloads the table; the label shows when there are no rows for a city
+    // whose answer came.
     void reloadList();
-    // A branch-service request went out / its usable answer came.
-    void awaitAnswer();
-    void answered();
-    // A request waits for its answer: an empty list is not yet "none".
+    // A request of the list's is out or waits to go: an empty list is not
+    // yet "none".
     [[nodiscard]] bool awaiting() const;
     // The engine's city list when it has one (true); else it is asked for.
     bool loadCityList();
@@ -111,9 +111,10 @@ protected:
     QStringList m_myCities;
 
 private:
-    std::unique_ptr<Timer> m_deadline;
     // The city (1-based) whose branches the list shows or waits for; 0: none.
     int m_askedCity = 0;
+    // The list shows the answer for the city asked (or knows there is none).
+    bool m_answered = false;
     QPointer<TableView> m_tableView;
     QPointer<Label> m_noDepartmentsLabel;
     QPointer<AlertView> m_callAlert;

@@ -408,6 +408,125 @@ TEST_F(DataEngineInfoTest, BranchOfficeRequestKeepsItsViewType)
     EXPECT_EQ(e->Type1004Request, 4);
 }
 
+namespace {
+
+// The city numbers of the queued branch requests, in order.
+QList<int> queuedCities()
+{
+    QList<int> cities;
+    for (const QByteArray& body : queuedBodies(1004)) {
+        WireReader r(body);
+        cities.append(r.ReadIntNum());
+    }
+    return cities;
+}
+
+QByteArray oneBranch()
+{
+    return body([](WireWriter& w) {
+        w.WriteUnsignedShortNum(1);
+        for (int text = 0; text < 6; ++text)
+            w.WriteNSString(QStringLiteral("1"));
+    });
+}
+
+} // namespace
+
+// Answers name no city: one branch request is out at a time, and what is
+// asked meanwhile waits, the newest of each screen (view type) and kind in
+// place of an earlier one, until the one out is answered or its time is up.
+// One asked again while out is answered with it.
+TEST_F(DataEngineInfoTest, BranchRequestsGoOneAtATimeTheNewestOfEachScreen)
+{
+    FakeClock clock;
+    DataEngine* e = engine();
+    e->requestSalesDepartment1004(1, 4);
+    e->requestSalesDepartment1004(2, 4);
+    e->requestSalesDepartment1004(0, 3);
+    e->requestSalesDepartment1004(3, 4);  // in place of 2
+    e->requestSalesDepartment1004(0, 4);  // a city list: beside 3
+    EXPECT_EQ(queuedCities(), QList<int>{1});
+    EXPECT_TRUE(e->asksSalesDepartment(3));
+    EXPECT_TRUE(e->asksSalesDepartment(4));
+    EXPECT_FALSE(e->asksSalesDepartment(1));
+
+    const auto answerOut = [&] {
+        recorder.clear();
+        e->cityindex = 2;
+        feed(answer(1004, oneBranch(), freshTag()));
+        processEvents();
+    };
+    answerOut();
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("SalesDepartmentInfo")});
+    EXPECT_EQ(e->cityindex, 1);
+    EXPECT_EQ(e->Type1004Request, 4);
+    EXPECT_EQ(queuedCities(), (QList<int>{1, 0}));
+
+    // Out of time: the screen hears of it, and the next one goes.
+    recorder.clear();
+    clock.advance(NetDataComm::kPacketExpirySeconds - 0.1);
+    processEvents();
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_EQ(queuedCities(), (QList<int>{1, 0}));
+    clock.advance(0.1);
+    processEvents();
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("SalesDepartmentTimeout(0,3)")});
+    EXPECT_FALSE(e->asksSalesDepartment(3));
+    EXPECT_EQ(queuedCities(), (QList<int>{1, 0, 3}));
+
+    // Asked again while out: its answer answers both.
+    e->requestSalesDepartment1004(3, 4);
+    answerOut();
+    EXPECT_EQ(e->cityindex, 3);
+    EXPECT_EQ(queuedCities(), (QList<int>{1, 0, 3, 0}));
+    answerOut();
+    EXPECT_EQ(e->cityindex, 0);
+    EXPECT_EQ(queuedCities(), (QList<int>{1, 0, 3, 0}));
+    EXPECT_FALSE(e->asksSalesDepartment(4));
+
+    // An empty answer gives no callback, but it is the answer.
+    e->requestSalesDepartment1004(2, 4);
+    e->requestSalesDepartment1004(1, 3);
+    recorder.clear();
+    feed(answer(1004, QByteArray(), freshTag()));
+    processEvents();
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_FALSE(e->asksSalesDepartment(4));
+    EXPECT_EQ(queuedCities(), (QList<int>{1, 0, 3, 0, 2, 1}));
+}
+
+// A branch request whose link ended goes again at once, in the time it has
+// left since it first went; one of its screen asked meanwhile goes in its
+// place.
+TEST_F(DataEngineInfoTest, ABranchRequestWhoseLinkEndedGoesAgainInItsTime)
+{
+    FakeClock clock;
+    DataEngine* e = engine();
+    e->requestSalesDepartment1004(2, 4);
+    ASSERT_TRUE(e->out1004);
+    clock.advance(10);
+    e->requestsDropped({e->out1004->request});
+    processEvents();
+    EXPECT_EQ(queuedCities(), (QList<int>{2, 2}));
+    EXPECT_TRUE(e->asksSalesDepartment(4));
+    recorder.clear();
+    clock.advance(NetDataComm::kPacketExpirySeconds - 10);
+    processEvents();
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("SalesDepartmentTimeout(2,4)")});
+    EXPECT_FALSE(e->asksSalesDepartment(4));
+
+    e->requestSalesDepartment1004(1, 4);
+    e->requestSalesDepartment1004(3, 4);
+    ASSERT_TRUE(e->out1004);
+    e->requestsDropped({e->out1004->request});
+    processEvents();
+    EXPECT_EQ(queuedCities(), (QList<int>{2, 2, 1, 3}));
+    // Another request's drop changes nothing.
+    e->requestsDropped({e->out1004->request + 100});
+    processEvents();
+    EXPECT_EQ(queuedCities(), (QList<int>{2, 2, 1, 3}));
+}
+
 TEST_F(DataEngineInfoTest, CityListNumbersTheCitiesInAnswerOrder)
 {
     DataEngine* e = engine();

@@ -197,6 +197,10 @@ public:
         rec(u"3006CommData", {reqType});
     }
     void responseSalesDepartmentInfo() override { rec(u"SalesDepartmentInfo"); }
+    void responseSalesDepartmentTimeout(int cityNo, int viewType) override
+    {
+        rec(u"SalesDepartmentTimeout", {cityNo, viewType});
+    }
 
     // Arguments of the last callbacks that carry objects.
     Timer* lastTimer = nullptr;

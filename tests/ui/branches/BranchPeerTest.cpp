@@ -4,7 +4,8 @@
 // The locator's road to each radius, its failures, the branches of a city
 // with the drop-down and the name filter, the map with a branch and with
 // the own position, crossed 1004 answers, a city chosen over another before
-// its answer, both appointment forms and a booking whose answer never comes,
+// its answer, an answer the server never sends and a link the client ends
+// with a list out, both appointment forms and a booking whose answer never comes,
 // the service centre, the window menu's entries over any screen, the waits
 // that end with a time-out, and renders of every screen.
 
@@ -40,6 +41,13 @@ const QStringList kShanghaiWithin5{QStringLiteral("上海测试营业部"), QStr
 
 class BranchPeerTest : public BranchTest {
 protected:
+    // A fault of the market peer's market port.
+    bool setFault(const char* mode)
+    {
+        return market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                          {QStringLiteral("mode"), QString::fromLatin1(mode)}})
+            .value(QStringLiteral("ok")).toBool();
+    }
     // 营业部查询 -> 我附近的营业部, until the list of the fix's city shows.
     SearchDepartmentNearby* openNearby()
     {
@@ -61,6 +69,20 @@ protected:
         uitest::drain();
         return topAs<SearchDepartmentByCityController>();
     }
+    // 按城市查询 once it shows 上海's five branches and the link is quiet.
+    SearchDepartmentByCityController* openByCityOnShanghai()
+    {
+        SearchDepartmentByCityController* screen = openByCity();
+        if (!screen || !waitFor([screen] { return screen->displayed().size() == 5; }) || !settleConnection())
+            return nullptr;
+        return screen;
+    }
+    // waitFor while a fake clock keeps up with real time (a new link starts on it).
+    static bool waitFor(FakeClock& clock, const std::function<bool()>& done)
+    {
+        return qnvtest::waitKeepingUp(done, [&clock](double seconds) { clock.advance(seconds); });
+    }
+    using BranchTest::waitFor;
     // 预约开户 -> 预约上门开户 from the menu shown, until its cities came.
     AppointOpenAccountDoorDetailController* openDoorForm(AppointOpenAccountListController* menu)
     {
@@ -486,58 +508,6 @@ TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
     EXPECT_EQ(screen->screenTitle(), QStringLiteral("我的位置"));
 }
 
-// 北京 asked while the server answers nothing, the link closed without
-// the request going again, then 上海 and 北京 chosen before either answer:
-// each answer is read as the city it lists, and 北京 shows its own branch.
-TEST_F(BranchPeerTest, AfterALostLinkEachCityShowsItsOwnBranches)
-{
-    const auto setFault = [this](const char* mode) {
-        return market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
-                                          {QStringLiteral("mode"), QString::fromLatin1(mode)}})
-            .value(QStringLiteral("ok")).toBool();
-    };
-    const auto connections = [this] {
-        return peerStats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
-            .value(QStringLiteral("connections")).toInt();
-    };
-    SearchDepartmentByCityController* screen = openByCity();
-    ASSERT_TRUE(screen);
-    ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 5; }));
-    ButtonDrowList* cities = screen->titleCityList();
-    BranchAnswers answers;
-    answers.shown = [screen] {
-        return screen->titleCityList()->label()->text() + u'|' + names(screen->displayed()).join(u',');
-    };
-    engine()->observer->attachObserver(&answers, false);
-
-    // The server closes twice without a byte between: the request goes
-    // again after the first close, not after the second (fewer rounds than
-    // the connection gives a server that keeps closing).
-    NetDataComm::Instance()->tunables.maxResends = 0;
-    ASSERT_TRUE(setFault("silent"));
-    const int asked = packetsSeen(1004);
-    cities->didSelectRow(*cities->listView(), IndexPath{0, 2});
-    for (int close = 1; close <= 2; ++close) {
-        SCOPED_TRACE(close);
-        ASSERT_TRUE(waitForPackets(1004, asked + close));
-        const int links = connections();
-        ASSERT_TRUE(market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
-                                               {QStringLiteral("port"), QStringLiteral("market")}})
-                        .value(QStringLiteral("connections")).toInt() == 1);
-        ASSERT_TRUE(waitFor([&] { return connections() > links; })) << "the link did not come back";
-    }
-    uitest::drain();
-    ASSERT_TRUE(setFault("none"));
-
-    cities->didSelectRow(*cities->listView(), IndexPath{0, 0});
-    cities->didSelectRow(*cities->listView(), IndexPath{0, 2});
-    ASSERT_TRUE(waitFor([&answers] { return answers.seen.size() == 2; })) << answers.seen.size();
-    engine()->observer->deatchObserver(&answers);
-    EXPECT_EQ(answers.seen[0].first, 1);
-    EXPECT_EQ(answers.seen[1], (std::pair{3, QStringLiteral("北京|北京金融街营业部")}));
-    EXPECT_EQ(answers.shown(), QStringLiteral("北京|北京金融街营业部"));
-}
-
 TEST_F(BranchPeerTest, CrossedBranchAnswersAreReadInTheirOwnLayout)
 {
     ASSERT_TRUE(settleConnection());
@@ -800,12 +770,14 @@ TEST_F(BranchPeerTest, TheHotlineRowSaysWhenNoHotlineCame)
 }
 
 // A branch list whose request is never answered says after its time that
-// it timed out and shows its label instead of an empty list.
+// it timed out; it shows no "暂无营业部信息", which only the server says.
 TEST_F(BranchPeerTest, ABranchListWithoutAnAnswerTimesOut)
 {
-    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("1004"), QJsonValue()}}}}));
     AppointOpenAccountListController* menu = openBranchMenu(1);
     ASSERT_TRUE(menu);
+    // The menu's city list came: the list asks for its city's branches.
+    ASSERT_TRUE(waitFor([this] { return !engine()->cityarray.isEmpty(); }));
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("1004"), QJsonValue()}}}}));
     const int sent = packetsSeen(1004);
     FakeClock clock;
     menu->selectRow(0);
@@ -813,11 +785,125 @@ TEST_F(BranchPeerTest, ABranchListWithoutAnAnswerTimesOut)
     ASSERT_TRUE(waitForPackets(1004, sent + 1));
     ASSERT_TRUE(nearby());
     EXPECT_TRUE(nearby()->noDepartmentsLabel()->isHidden());
-    clock.advance(DepartmentListController::kAnswerSeconds);
+    clock.advance(NetDataComm::kPacketExpirySeconds - 0.1);
+    uitest::drain();
+    EXPECT_FALSE(alertSaying(kTimedOut));
+    clock.advance(0.1);
     uitest::drain();
     EXPECT_TRUE(alertSaying(kTimedOut));
-    EXPECT_FALSE(nearby()->noDepartmentsLabel()->isHidden());
+    EXPECT_TRUE(nearby()->noDepartmentsLabel()->isHidden());
     shot(QStringLiteral("branch_nearby_timed_out"));
+}
+
+// The market server reads 北京's request and never answers it; it closes
+// the link, the request goes again into the silence (twice: the second
+// time the connection does not send it again, and the list asks again once
+// the link is back). Then the server answers again, and 上海 and 北京 are
+// chosen before any answer. The lost request takes no answer: when its
+// time is up the list says so, and 北京, chosen last, goes on a new link
+// and shows its own branch. No answer is read as another city's, and the
+// list never says there are none.
+TEST_F(BranchPeerTest, ALostAnswerCostsOneCityNotTheLink)
+{
+    SearchDepartmentByCityController* screen = openByCityOnShanghai();
+    ASSERT_TRUE(screen);
+    FakeClock clock;
+    const auto keepUp = [&clock](const std::function<bool()>& done) { return waitFor(clock, done); };
+    ButtonDrowList* cities = screen->titleCityList();
+    BranchAnswers answers;
+    answers.shown = [screen] {
+        return screen->titleCityList()->label()->text() + u'|' + names(screen->displayed()).join(u',') +
+               (screen->noDepartmentsLabel()->isHidden() ? QString() : QStringLiteral("|none"));
+    };
+    engine()->observer->attachObserver(&answers, false);
+
+    NetDataComm::Instance()->tunables.maxResends = 0;
+    ASSERT_TRUE(setFault("silent"));
+    const int asked = packetsSeen(1004);
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 2});
+    for (int close = 1; close <= 2; ++close) {
+        SCOPED_TRACE(close);
+        ASSERT_TRUE(keepUp([&] { return packetsSeen(1004) >= asked + close; }));
+        ASSERT_TRUE(market.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")},
+                                               {QStringLiteral("port"), QStringLiteral("market")}})
+                        .value(QStringLiteral("connections")).toInt() == 1);
+    }
+    ASSERT_TRUE(keepUp([&] { return packetsSeen(1004) >= asked + 3; })) << "the list did not ask again";
+    ASSERT_TRUE(setFault("none"));
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 0});
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 2});
+    ASSERT_TRUE(keepUp([] { return NetDataComm::Instance()->requestQueue.isEmpty(); }));
+    EXPECT_TRUE(answers.seen.isEmpty());
+    EXPECT_FALSE(alertSaying(kTimedOut));
+
+    clock.advance(NetDataComm::kPacketExpirySeconds);
+    uitest::drain();
+    EXPECT_TRUE(alertSaying(kTimedOut));
+    closeAlerts();
+    ASSERT_TRUE(keepUp([&answers] { return !answers.seen.isEmpty(); }));
+    engine()->observer->deatchObserver(&answers);
+    EXPECT_EQ(answers.seen, (QList<std::pair<int, QString>>{{3, QStringLiteral("北京|北京金融街营业部")}}));
+    EXPECT_EQ(answers.shown(), QStringLiteral("北京|北京金融街营业部"));
+}
+
+// The client ends the link while a city's branches are out: the list asks
+// again once the link is back, and shows them.
+TEST_F(BranchPeerTest, AListWhoseLinkEndedAsksAgainWhenTheLinkIsBack)
+{
+    SearchDepartmentByCityController* screen = openByCityOnShanghai();
+    ASSERT_TRUE(screen);
+    // The new link starts on the clock: it stands still while the old one ends.
+    FakeClock clock;
+    ASSERT_TRUE(setFault("hold"));
+    const int asked = packetsSeen(1004);
+    ButtonDrowList* cities = screen->titleCityList();
+    cities->didSelectRow(*cities->listView(), IndexPath{0, 1});
+    ASSERT_TRUE(waitForPackets(1004, asked + 1));
+    NetDataComm::Instance()->aysncSock->EndInstance();
+    ASSERT_TRUE(waitFor([] { return !NetDataComm::Instance()->aysncSock->hasThread(); }));
+    ASSERT_TRUE(setFault("none"));
+    EXPECT_TRUE(waitFor(clock, [screen] { return screen->displayed().size() == 1; }));
+    EXPECT_EQ(names(screen->displayed()), QStringList{QStringLiteral("深圳福田营业部")});
+    EXPECT_EQ(packetsSeen(1004), asked + 2);
+    EXPECT_TRUE(screen->noDepartmentsLabel()->isHidden());
+    EXPECT_FALSE(alertSaying(kTimedOut));
+}
+
+// 预约柜台开户: 北京 chosen while the server answers nothing; its time runs
+// out with the notice, and no branch is offered. 北京 chosen again asks
+// again, offers 北京's own branch, and the booking goes with it.
+TEST_F(BranchPeerTest, TheCounterFormAsksAgainForACityWhoseBranchesWereLost)
+{
+    AppointOpenAccountCounterDetailController* form = openCounterForm();
+    ASSERT_TRUE(form);
+    type(form->nameTextField(), QStringLiteral("赵六"));
+    type(form->phoneTextField(), QStringLiteral("13800000000"));
+    type(form->IDTextField(), QStringLiteral("110101199001011"));
+    const int asked = packetsSeen(1004);
+    {
+        FakeClock clock;
+        const auto keepUp = [&clock](const std::function<bool()>& done) { return waitFor(clock, done); };
+        ASSERT_TRUE(setFault("silent"));
+        pick(form, AppointOpenAccountFormBase::kCityTag, 2);
+        ASSERT_TRUE(keepUp([&] { return packetsSeen(1004) == asked + 1; }));
+        ASSERT_TRUE(setFault("none"));
+        clock.advance(NetDataComm::kPacketExpirySeconds);
+        uitest::drain();
+        EXPECT_TRUE(alertSaying(kTimedOut));
+        EXPECT_EQ(submit(form), QStringLiteral("  请选择营业部。"));
+        closeAlerts();
+
+        pick(form, AppointOpenAccountFormBase::kCityTag, 2);
+        ASSERT_TRUE(keepUp([form] { return form->mySalesDepartmentArray().size() == 1; }));
+    }
+    EXPECT_EQ(packetsSeen(1004), asked + 2);
+    EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("北京"));
+    EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("北京金融街营业部"));
+    EXPECT_TRUE(submit(form).startsWith(QStringLiteral("预约信息确认|您已成功预约")));
+    const QJsonObject sent =
+        QJsonDocument::fromJson(lastRequest(3006).value(QStringLiteral("text")).toString().toUtf8()).object();
+    EXPECT_EQ(sent.value(QStringLiteral("city")).toString(), QStringLiteral("北京"));
+    EXPECT_EQ(sent.value(QStringLiteral("depart")).toString(), QStringLiteral("北京金融街营业部"));
 }
 
 // A booking whose answer never comes: the waiting alert ends after the
