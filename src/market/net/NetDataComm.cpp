@@ -1206,6 +1206,7 @@ void NetDataComm::sendRequestByHttp()
         if (serverPort == 0)
             return;
     }
+    dropRepeatedUnits();
     while (!requestQueue.isEmpty() && requestQueue.first().packetType() <= 0) {
         qCWarning(lcNetDataComm) << "unit with packet type" << requestQueue.first().packetType() << "dropped unsent";
         dropRequests(requestQueue.takeFirst().requests);
@@ -1248,6 +1249,31 @@ void NetDataComm::sendRequestByHttp()
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onHttpFinished(reply); });
     watchSilence(unit, Clock::now());
     scheduleStartupTimeout(true);
+}
+
+void NetDataComm::dropRepeatedUnits()
+{
+    const auto askedTypes = [](const DataBlock& unit) {
+        QList<quint16> types;
+        for (const market::PacketView& packet : market::splitPackets(unit.data).packets) {
+            if (!isPrefixPacket(packet.header.type))
+                types.append(packet.header.type);
+        }
+        return types;
+    };
+    // From the newest back: a unit that a later one asks for again goes no more.
+    QList<QList<quint16>> later;
+    for (qsizetype i = requestQueue.size() - 1; i >= 0; --i) {
+        const QList<quint16> types = askedTypes(requestQueue.at(i));
+        if (types.isEmpty() || requestQueue.at(i).kept)
+            continue;
+        if (later.contains(types)) {
+            qCDebug(lcNetDataComm) << "queued unit dropped: a later one asks for the same";
+            dropRequests(requestQueue.takeAt(i).requests);
+            continue;
+        }
+        later.append(types);
+    }
 }
 
 void NetDataComm::onHttpReadyRead(QNetworkReply* reply)

@@ -410,6 +410,11 @@ private:
     // place of the one call waits.
     void retryAfterBackoff(Backoff& backoff, DelayedCall& call, std::function<void()> retry);
     void closeReadStream();
+    // Units queued behind a POST held up (a stalled server) ask for the
+    // same again and again: of the queued units that ask for the same
+    // types in the same order only the newest goes. A user's action
+    // (DataBlock::kept) always goes.
+    void dropRepeatedUnits();
     // server lists
     static QList<ServerInfo> configuredManageServers();
     int readSelectHostIndex() const;

@@ -766,6 +766,48 @@ TEST_F(NetDataCommPeerTest, APostWaitsForASlowServersAnswer)
     EXPECT_EQ(nc->nNetWorkStatus, 0);
 }
 
+// HTTP mode: a POST held by a stalled server holds the units queued behind
+// it, which repeat what they ask as the screens refresh. Once it answers,
+// only the newest unit of each kind goes, once; a user's action always
+// goes.
+TEST_F(NetDataCommPeerTest, AfterAHeldPostTheNewestQueuedUnitOfEachKindGoesOnce)
+{
+    NetDataComm* nc = httpComm(port("http"));
+    const auto group = [nc](char fill) {
+        nc->beginGroupPack();
+        nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, fill)));
+        nc->sendRequest(market::makeRequestPacket(2502, QByteArray(2, fill)));
+        nc->endGroupPack();
+    };
+    ASSERT_TRUE(setFault("hold", "http"));
+    nc->sendRequest(requestPacket(2503));
+    ASSERT_TRUE(waitUntil([&] { return posts() == 1; }));
+    group('a');
+    nc->sendRequest(requestPacket(2503));
+    nc->sendRequest(requestPacket(2903));  // registration: a user's action
+    group('b');
+    nc->sendRequest(requestPacket(2503));
+    nc->sendRequest(requestPacket(2903));
+    processEvents();
+    ASSERT_TRUE(setFault("none", "http"));
+    ASSERT_TRUE(waitUntil([&] { return nc->requestQueue.isEmpty() && !nc->hasHttpRequestInFlight(); }));
+    EXPECT_EQ(posts(), 5);
+    const QList<int> types = sink.types();
+    EXPECT_EQ(types.count(2501), 1);
+    EXPECT_EQ(types.count(2502), 1);
+    EXPECT_EQ(types.count(2503), 2);
+    EXPECT_EQ(types.count(2903), 2);
+    QList<QByteArray> groupBodies;
+    for (const QByteArray& block : sink.blocks) {
+        for (const auto& packet : market::splitPackets(block).packets) {
+            if (packet.header.type == 2501)
+                groupBodies.append(packet.body().toByteArray());
+        }
+    }
+    EXPECT_EQ(groupBodies, QList<QByteArray>{"bb"}) << "the older group went";
+    EXPECT_EQ(sink.dropped.size(), 3);  // the older group's two and the older 2503
+}
+
 // An answer that stops half-way keeps its POST for the time-out after its
 // last bytes, not after the POST.
 TEST_F(NetDataCommPeerTest, APostsTimeOutRunsFromItsLastBytes)
