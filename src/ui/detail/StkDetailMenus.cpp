@@ -336,6 +336,9 @@ void StkDetailInfoViewController::runMenuEntry(int kind, int index)
     case SdMenuAct::Level2Page:
         showPage(index);
         m_level2C->processRefresh(false);
+        // The timer refreshes the page a period after this, not at its
+        // next tick.
+        saveCurDistance();
         break;
     case SdMenuAct::PanKou:
         if (!code.isEmpty())

@@ -300,6 +300,24 @@ TEST_F(DetailPeerTest, OpeningADetailOrTurningToItsMinutesAsksOnce)
     }
 }
 
+// 个股资讯 from the function menu turns to the Level-2 page and asks for
+// its group: that counts as the screen's refresh, as a turn to the minute
+// page does, and the timer's next tick asks nothing again.
+TEST_F(DetailPeerTest, TheLevel2PageOpenedFromTheMenuAsksOnce)
+{
+    StkDetailInfoViewController* d = openLive(kStock);
+    ASSERT_TRUE(settle());
+    // Its last refresh long past.
+    clock->advance(2 * engine()->t2);
+    ASSERT_TRUE(settle());
+    tickAfterOneSecond();
+    const int capital = packets(2930);
+    d->menuItemClick(d->customMenuV(), 3);
+    ASSERT_EQ(d->curPage(), 3);
+    ASSERT_TRUE(runPastTheTick());
+    EXPECT_EQ(packets(2930) - capital, 1);
+}
+
 // The manager makes its screens at start-up: a detail first shown long
 // after that asks for its quote and its book once, in the opener's group,
 // not again on the timer's next tick.
