@@ -714,9 +714,12 @@ TEST_F(NetDataCommPeerTest, AnUnansweredPostGoesAgainThenCountsAsAFailure)
         const int before = posts();
         send(type, c.period);
         ASSERT_TRUE(waitUntil([&] { return posts() == before + 1; }));
+        // Counted where the POST is made: one sent early may not have
+        // reached the server yet.
+        const quint64 sentOnce = sink.sent;
         clock.advance(c.window - 0.1);
         processEvents();
-        EXPECT_EQ(posts(), before + 1);
+        EXPECT_EQ(sink.sent, sentOnce) << "the POST went again before its time";
         EXPECT_TRUE(nc->hasHttpRequestInFlight());
         clock.advance(0.2);
         ASSERT_TRUE(waitUntil([&] { return posts() == before + 2; })) << "the POST did not go again";
