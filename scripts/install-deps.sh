@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libfontconfig-dev
-  libplist-dev libplist-utils qtkeychain-qt6-dev
+  libplist-dev libplist-utils qtkeychain-qt6-dev libsecret-1-dev
   zlib1g-dev libssl-dev libflac++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-urw-base35

@@ -1,6 +1,7 @@
 #pragma once
 // SecretStore: saved secrets (passwords) by service and key, kept in the
-// desktop's secret service through QtKeychain.
+// desktop's secret service through QtKeychain (saves through libsecret
+// itself where QtKeychain would use it: see SecretStore.cpp).
 //
 // Contract:
 // - Main thread only. Every operation returns at once; its one result comes

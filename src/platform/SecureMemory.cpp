@@ -1,5 +1,7 @@
 #include "platform/SecureMemory.h"
 
+#include <QtCore/QByteArray>
+
 #include <cstring>
 
 #include <string.h>
@@ -10,6 +12,13 @@ void wipe(void* data, std::size_t size)
 {
     if (data && size > 0)
         ::explicit_bzero(data, size);
+}
+
+void wipeShared(QByteArray& bytes)
+{
+    if (!bytes.isEmpty() && bytes.data_ptr().isMutable())
+        wipe(const_cast<char*>(bytes.constData()), std::size_t(bytes.size()));
+    bytes.clear();
 }
 
 namespace {

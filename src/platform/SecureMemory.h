@@ -6,10 +6,18 @@
 
 #include <cstddef>
 
+class QByteArray;
+
 namespace SecureMemory {
 
 // Overwrites the bytes with zeros.
 void wipe(void* data, std::size_t size);
+
+// Overwrites the array's bytes even where other copies share them (they
+// read zeros from then on), then clears this copy. For bytes whose other
+// holders would free them unwiped and read them no more. Static data (a
+// literal) is left alone.
+void wipeShared(QByteArray& bytes);
 
 // Overwrites the stack below the caller's frame (16 KB) and zeroes the
 // vector registers. Copies of bytes go through the vector registers, and

@@ -9,6 +9,7 @@
 // default.
 
 #include "AppTestSupport.h"
+#include "DesktopSecretService.h"
 
 #include "market/model/UserPower.h"
 #include "platform/ui/NavigationBar.h"
@@ -368,13 +369,9 @@ TEST_F(AccountRoadTest, TheStartUpLoginCarriesThePairOnlyWithBothSwitchesOn)
 // neither name nor password.
 TEST_F(AccountRoadTest, TheSecretServiceKeepsThePasswordAcrossARestartOnlyWhileRemembered)
 {
-    if (!qEnvironmentVariableIsSet("QNV_TEST_SECRET_SERVICE"))
+    if (!qnvtest::underSecretService())
         GTEST_SKIP() << "runs under tests/scripts/with-secret-service.sh";
-    SecretStore::setBackendForTesting(nullptr);
-    std::optional<bool> available;
-    SecretStore::probe(nullptr, [&](bool ok) { available = ok; });
-    ASSERT_TRUE(settle([&] { return available.has_value(); }));
-    ASSERT_TRUE(*available) << "the Secret Service does not answer";
+    ASSERT_TRUE(qnvtest::useDesktopSecretService()) << "the Secret Service does not answer";
     const auto stored = [&] {
         std::optional<std::optional<QString>> read;
         SecretStore::readSecret(DataEngine::kMarketSecretService, DataEngine::marketPasswordKey(kUser), nullptr,

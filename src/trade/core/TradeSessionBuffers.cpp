@@ -1,5 +1,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 
+#include "platform/SecureMemory.h"
+
 #include <cstring>
 
 #include <algorithm>
@@ -30,9 +32,7 @@ void secureWipe(QByteArray& bytes)
 
 void secureWipeShared(QByteArray& bytes)
 {
-    if (!bytes.isEmpty() && bytes.data_ptr().isMutable())
-        secureWipe(const_cast<char*>(bytes.constData()), bytes.size());
-    bytes.clear();
+    SecureMemory::wipeShared(bytes);
 }
 
 void secureWipe(QString& text)

@@ -11,9 +11,11 @@
 
 #include "TradeLoginTestSupport.h"
 
+#include "DesktopSecretService.h"
 #include "MemoryScan.h"
 #include "ScramblingStore.h"
 #include "platform/SecretStore.h"
+#include "trade/core/TradeSavedFiles.h"
 #include "trade/core/TradeSessionBuffers.h"
 
 #include "platform/ui/KeyNavigation.h"
@@ -1077,6 +1079,64 @@ TEST_F(TradeLoginPeerTest, RegistrationLeavesNoCommunicationPasswordInMemory)
     ASSERT_TRUE(waitForTop(loginForm()));
     trade->logout();
     EXPECT_EQ(copies(), 0);
+    trade::secureWipe(password);
+}
+
+// 手机注册 with the desktop's own secret service (tests/scripts/
+// with-secret-service.sh starts one; elsewhere the test is skipped): the
+// communication password the server names is typed key by key and saved.
+// Once the store has it, no copy stands in this process, live or freed, as
+// UTF-8 or UTF-16: not at the login form, and not after the next entry
+// read it back from the store to verify.
+TEST_F(TradeLoginPeerTest, RegistrationWithTheDesktopStoreLeavesNoCommunicationPasswordInMemory)
+{
+    if (!qnvtest::underSecretService())
+        GTEST_SKIP() << "runs under tests/scripts/with-secret-service.sh";
+    ASSERT_TRUE(qnvtest::useDesktopSecretService()) << "the Secret Service does not answer";
+    // Six digits made for this run, handed to the peer as JSON escapes.
+    QByteArray password(6, Qt::Uninitialized);
+    for (char& c : password)
+        c = char('0' + QRandomGenerator::global()->bounded(10));
+    const QByteArray escaped = qnvtest::jsonEscaped(QLatin1StringView(password));
+    ASSERT_TRUE(peer.control("{\"cmd\":\"set\",\"mobiles\":{\"" + kMobile.toLatin1() + "\":\"" + escaped
+                             + "\"},\"answers\":{\"13028\":\"8=QNV1.0\\u000121004=13029\\u00011208=" + escaped
+                             + "\\u0001\"}}")
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    const auto copies = [&] {
+        return qnvtest::occurrencesInMemory(password) + qnvtest::utf16OccurrencesInMemory(QLatin1StringView(password));
+    };
+    // The store has taken it, and the registration let go of it.
+    const auto kept = [&] {
+        const MobileAccountList& user = trade->MobileAccountArray.value(0);
+        return user.mobile == kMobile && user.password.isEmpty() && trade->savedFiles().hasCommPassword(user);
+    };
+
+    MobileLogin* registration = openRegistration();
+    ASSERT_NE(registration, nullptr);
+    registration->mobileField()->setText(kMobile);
+    registration->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return registration->infoLabel()->text() == QLatin1StringView(password); }));
+    EXPECT_GT(copies(), 0) << "the scan finds a copy that is there";
+    QLineEdit* field = registration->secondField()->lineEdit();
+    ASSERT_TRUE(registration->secondField()->becomeFirstResponder());
+    for (const char c : std::as_const(password))
+        QTest::keyClick(field, c);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    ASSERT_TRUE(settle(kept)) << "the store did not take the password";
+    drain();
+    EXPECT_EQ(copies(), 0) << "registered, at the login form";
+
+    // The next entry reads it from the store, verifies and lets go of it.
+    // (The peer's record would bring its answer, password and all, into
+    // this process: the test does not read it.)
+    navigation->setViewControllers({root}, false);
+    enterTrading();
+    ASSERT_TRUE(waitForTop(loginForm()));
+    ASSERT_TRUE(settle(kept));
+    drain();
+    EXPECT_EQ(copies(), 0) << "verified again from the store";
     trade::secureWipe(password);
 }
 
