@@ -9,7 +9,8 @@
 // typed meanwhile is kept unsent; once the chat is back (told too) a click
 // on it sends it. Then the history, back, and 退出, which also ends the
 // trading login made for it. And the chat and the market dropping together
-// over the chat page's own alert: one alert at a time.
+// over the chat page's own alert: one alert at a time. And what is typed
+// while the chat logs in again lands in the message field.
 
 #include "TradeRoadSupport.h"
 
@@ -390,6 +391,79 @@ TEST_F(ChatRoadTest, WhatIsTypedOnTheChatPageLandsWhileTheMarketAndTheChatDrop)
     }
     EXPECT_EQ(text(), "abcdfhg");
     EXPECT_EQ(top(), page);
+}
+
+} // namespace
+
+namespace {
+
+// A question sent while the chat server is away is kept unsent, and the
+// send puts the keyboard away; the server comes back and the chat logs in
+// again, its notice up. The customer types the next question straight
+// away, keys going where the desktop sends them: every key lands in the
+// message field, which is edited again, caret and all, while the notice
+// keeps the ring on its 确定 for Return. Return answers the notice, the
+// next sends the question as typed; the kept one goes as it was when
+// tapped.
+TEST_F(ChatRoadTest, WhatIsTypedAfterASendLandsInTheFieldWhileTheChatLogsInAgain)
+{
+    IMComunicationList* seats = nullptr;
+    IMTalkItem* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(enterHeadSeat(seats, page));
+    // Where the desktop sends a key: the widget with the focus, else the
+    // window.
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto typeKeys = [&](const char* keys) {
+        uitest::typeKeys(keys, focused);
+        uitest::drain();
+    };
+    const auto pressReturn = [&] {
+        QTest::keyClick(focused() ? focused() : Screen::main().hostWidget(), Qt::Key_Return);
+        uitest::drain();
+    };
+    TextField* field = page->msginput();
+    const QStringList ports{QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
+                            QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
+                            QStringLiteral("--control-port"),
+                            QString::number(chatPeer.port(QStringLiteral("control")))};
+
+    click(field);
+    chatPeer.stop();
+    AlertView* lost = waitForAlert(QStringLiteral("与客服的连接已中断"));
+    ASSERT_NE(lost, nullptr);
+    typeKeys("m5 pending");
+    pressReturn();
+    ASSERT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
+    pressReturn();
+    ASSERT_TRUE(settle([&] { return !page->chatArray().empty() && page->chatArray().back().unsent; }));
+    const int keptRow = int(page->chatArray().size()) - 1;
+    EXPECT_EQ(page->chatArray().back().text, QStringLiteral("m5 pending"));
+    ASSERT_FALSE(field->isEditing()) << "the send puts the keyboard away";
+
+    ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"), ports)) << qPrintable(chatPeer.errorString());
+    AlertView* back = waitForAlert(QStringLiteral("与客服的连接已恢复"));
+    ASSERT_NE(back, nullptr);
+    typeKeys("m6 six");
+    EXPECT_EQ(field->text(), QStringLiteral("m6 six"));
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(field->lineEdit()->hasFocus()) << "no caret";
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), field->text().size());
+    EXPECT_TRUE(back->isAlertVisible());
+    EXPECT_TRUE(ringedOn(back->buttonAtIndex(back->defaultButtonIndex())));
+    shot("typed_under_the_notice");
+
+    pressReturn();
+    ASSERT_TRUE(settle([&] { return !back->isAlertVisible(); }));
+    EXPECT_EQ(field->text(), QStringLiteral("m6 six"));
+    EXPECT_TRUE(field->lineEdit()->hasFocus());
+    pressReturn();
+    ASSERT_TRUE(settle([&] { return peerMessages().size() == 1; }));
+    EXPECT_EQ(peerMessages().value(0).value(QStringLiteral("text")).toString(), QStringLiteral("m6 six"));
+    EXPECT_TRUE(field->text().isEmpty());
+
+    clickRow(page->tableview(), keptRow);
+    ASSERT_TRUE(settle([&] { return peerMessages().size() == 2; }));
+    EXPECT_EQ(peerMessages().value(1).value(QStringLiteral("text")).toString(), QStringLiteral("m5 pending"));
 }
 
 } // namespace

@@ -51,7 +51,9 @@
 //   (the field edited before the alert came keeps the desktop's focus)
 //   goes to the window instead: nothing under it takes it (Overlays.h);
 //   but under notices only, the text being edited keeps what edits it
-//   (all but Return, Enter, Escape, Tab, Up and Down).
+//   (all but Return, Enter, Escape, Tab, Up and Down), and with nothing
+//   edited a character (a Space too) goes into the input it would go
+//   into without them, which begins editing; nothing opens for it.
 //
 // The chosen item is marked by a ring around it; a click (not the second
 // press of a double click, which does no more than its first, nor a right

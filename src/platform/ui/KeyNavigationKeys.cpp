@@ -182,13 +182,15 @@ QWidget* editorOf(View* input)
 }
 
 // The input a key goes into while nothing is edited begins editing, as a
-// click on it does: the keys after it go on into it, and the ring is off.
+// click on it does: the keys after it go on into it, and the ring is off
+// (not off a notice over it: its button still takes Return).
 bool beginKeyedEditing(View* input)
 {
     if (!input->isFirstResponder() && !input->becomeFirstResponder())
         return false;
     rememberInput(input);
-    clearSelection();
+    if (!overlays::onlyNoticesUp())
+        clearSelection();
     return true;
 }
 
@@ -206,8 +208,8 @@ void editText(View* input, Edit edit)
 // into the input being edited, else into the window's only input, which
 // begins editing (a paste is the input's own, from the clipboard). A pop-up
 // (an alert up over the screen) keeps the keys: nothing opens under it to
-// take them.
-bool typeIntoInput(Window* window, const QKeyEvent* key)
+// take them (`underNotices`: the window is the screens' under notices).
+bool typeIntoInput(Window* window, const QKeyEvent* key, bool underNotices = false)
 {
     static bool handingOn = false;
     const QString text = key->text();
@@ -216,7 +218,7 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     if (handingOn || (!paste && (command || text.isEmpty() || !text.at(0).isPrint())))
         return false;
     const Parts parts = partsOf(window);
-    const bool popup = dynamic_cast<PopupWindow*>(window) != nullptr;
+    const bool popup = underNotices || dynamic_cast<PopupWindow*>(window) != nullptr;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
         View* ringed = navigationState().view.data();
@@ -251,6 +253,20 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     }
     editText(input, [&text](auto& edited) { edited.insertText(text); });
     return true;
+}
+
+// A character (a Space too) typed while only notices are up and no input
+// is edited, as after a message sent from the chat page put the keyboard
+// away: into the screen's input under them that it would go into without
+// them, which begins editing, since the customer typed it for the screen
+// before seeing the notice. Return, Enter, Escape, Tab and the arrows stay
+// the notice's.
+bool typeUnderNotices(const QKeyEvent* key)
+{
+    if (!overlays::onlyNoticesUp())
+        return false;
+    Window* screens = overlays::screensWindow();
+    return screens && typeIntoInput(screens, key, true);
 }
 
 // A BackSpace while no input is edited: the input ringed (a code field
@@ -402,6 +418,8 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Enter:
         return plain && hasSelection() && activateChoice();
     case Qt::Key_Space:
+        if (typeUnderNotices(key))
+            return true;
         if (plain && hasSelection())
             return activateChoice();
         // A Space the page chosen gave back unused (a stop that is no link
@@ -447,7 +465,7 @@ bool handleKey(const QKeyEvent* key)
         return tabFromStop(stops, navigationState().view.data(), forward);
     }
     default:
-        return typeIntoInput(window, key);
+        return typeUnderNotices(key) || typeIntoInput(window, key);
     }
 }
 

@@ -45,9 +45,8 @@ qsizetype indexOf(const Window* window)
     return -1;
 }
 
-// The keys go back to the screens: to the window that had them before,
-// unless it went meanwhile; else to the topmost screen window shown.
-void keyBackToScreens(Window* leaving)
+// The screens' window, `leaving` aside.
+Window* screensWindowBut(const Window* leaving)
 {
     Window* next = stack().base.data();
     if (next && (next == leaving || next->isHidden()))
@@ -58,11 +57,22 @@ void keyBackToScreens(Window* leaving)
                 next = window;
         }
     }
-    if (next)
+    return next;
+}
+
+// The keys go back to the screens.
+void keyBackToScreens(Window* leaving)
+{
+    if (Window* next = screensWindowBut(leaving))
         next->makeKeyWindow();
 }
 
 } // namespace
+
+Window* screensWindow()
+{
+    return screensWindowBut(nullptr);
+}
 
 void open(Window* window, std::function<void()> shownAgain, Kind kind)
 {

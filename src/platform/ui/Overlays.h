@@ -26,8 +26,9 @@
 //
 // A notice (an alert of a state the customer did not ask about, as a lost
 // link) comes up at any moment, mid-word: while every window up is a
-// notice, the text being edited under them keeps taking what is typed
-// (keynav decides which keys: not those that act or walk the notice).
+// notice, the text being edited under them keeps taking what is typed,
+// and with none edited what is typed goes to the screens' window under
+// them (keynav decides which keys: not those that act or walk the notice).
 //
 // Main thread only.
 
@@ -65,6 +66,10 @@ void close(Window* window);
 // Whether windows are up and every one is a notice (no menu of the
 // desktop open over them).
 [[nodiscard]] bool onlyNoticesUp();
+// The screens' window under what is up, which takes the keys back once
+// it all goes: the one that had them before the first came up, unless it
+// went meanwhile, else the topmost screen window shown; nullptr when none.
+[[nodiscard]] Window* screensWindow();
 // Whether a key sent to `receiver` would reach a widget that lies under
 // the window shown (in a screen's window, the keyboard area, a window
 // waiting its turn).

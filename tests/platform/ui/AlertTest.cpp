@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -543,6 +544,83 @@ TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheFieldBeingEdited)
         }
         drain();
     }
+}
+
+// With nothing edited (a message sent put the keyboard away), what is
+// typed while only notices are up goes where it would go without them: into
+// the window's only field, which begins editing with the desktop's focus,
+// Space and all, while the notice keeps the ring on the button Return
+// presses. An alert to be answered keeps it. Where no field takes it,
+// nothing opens under the notice for the typing, and Space answers it.
+TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheOnlyFieldWhenNothingIsEdited)
+{
+    auto* field = new TextField(RectF(20, 80, 200, 30));
+    window->addSubview(field);
+    int opened = 0;
+    keynav::setTypingTarget([&] { return ++opened, false; });
+    const auto noTarget = qScopeGuard([] { keynav::setTypingTarget({}); });
+    // Where the desktop delivers a key: the widget with the focus, else the
+    // window.
+    const auto type = [](const char* keys) {
+        uitest::typeKeys(keys, [] { return QApplication::focusWidget(); });
+        drain();
+    };
+    const auto showAlerts = [](const std::vector<bool>& notices) {
+        QList<QPointer<AlertView>> alerts;
+        for (const bool notice : notices) {
+            auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("m"), nullptr, QStringLiteral("确定"));
+            alert->setNotice(notice);
+            alert->show();
+            alerts.append(alert);
+        }
+        drain();
+        return alerts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<bool> notices;  // the alerts shown, oldest first
+        const char* keys;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"a notice", {true}, "m6 six", "m6 six"},
+        {"a notice over a notice", {true, true}, "m6 six", "m6 six"},
+        {"an alert", {false}, "m6", ""},
+        {"a notice over an alert", {false, true}, "m6", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(QString());
+        ASSERT_FALSE(field->isFirstResponder());
+        const QList<QPointer<AlertView>> alerts = showAlerts(c.notices);
+        type(c.keys);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        const bool typed = *c.typed != 0;
+        EXPECT_EQ(field->isFirstResponder(), typed);
+        EXPECT_EQ(field->lineEdit()->hasFocus(), typed) << "the caret";
+        ASSERT_TRUE(alerts.last() && alerts.last()->isAlertVisible());
+        // The ring stays on the alert shown.
+        ASSERT_NE(keynav::selectedView(), nullptr);
+        EXPECT_EQ(keynav::selectedView()->window(), alerts.last()->window());
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Screen::main().hostWidget(),
+                        Qt::Key_Return);
+        drain();
+        EXPECT_FALSE(alerts.last() && alerts.last()->isAlertVisible()) << "Return went by the alert shown";
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        for (const QPointer<AlertView>& alert : alerts) {
+            if (alert)
+                alert->dismissWithClickedButtonIndex(0, false);
+        }
+        drain();
+        field->resignFirstResponder();
+    }
+
+    delete field;
+    const QList<QPointer<AlertView>> notice = showAlerts({true});
+    type("a ");
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(notice.last() && notice.last()->isAlertVisible()) << "Space answers the notice";
 }
 
 TEST_F(AlertTest, OnlyTheTopmostAlertTakesTheKeysAndAGoneOneNone)
