@@ -225,13 +225,30 @@ protected:
         drain();
         paste(field, code);
     }
-    // Pastes a code and waits for its look-up's answer.
+    // Pastes a code and waits for the answers to the requests the paste
+    // sent, its look-up's among them. Any answer of the look-up's function
+    // will not do: one to a request sent before (the form's own look-up as
+    // it opened, answered late) is not the pasted code's.
     void pasteAnswered(const OrderRoad& road, ViewController* form, const QString& code)
     {
+        const quint64 before = trade->lastQueuedSerial();
         const int answered = answersTo(road.lookUp);
         paste(road.code(form), code);
-        ASSERT_TRUE(settle([&] { return answersTo(road.lookUp) > answered; }));
+        const quint64 sent = trade->lastQueuedSerial();
+        ASSERT_GT(sent, before) << road.name << " asked nothing for " << code.toStdString();
+        ASSERT_TRUE(settle([&] { return answersTo(road.lookUp) > answered && !awaitsAnyOf(before, sent); }));
         drain();
+    }
+    // Whether an answer to a request queued after `after`, up to `last`, can
+    // still come.
+    static bool awaitsAnyOf(quint64 after, quint64 last)
+    {
+        const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        for (quint64 ticket = after + 1; ticket <= last; ++ticket) {
+            if (catalogue->awaitsAnswer(ticket))
+                return true;
+        }
+        return false;
     }
     static void press(ViewController* form)
     {
