@@ -553,15 +553,14 @@ protected:
     // The link goes quiet with a look-up or maximum out until the socket
     // client replaces it; its answers never come. Then the same function is
     // asked again at once, on the new link, and the clock moves past the
-    // forms' waits.
+    // forms' waits. The link runs with the long idle period but while the
+    // request lost is out: a loaded machine is slow to answer, and a short
+    // one replaced the next link too, with the request asked again out.
     void silence(std::mt19937& rng, FakeClock& clock)
     {
         const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         releaseAll();
         quiet();
-        restartLink(kShortIdle);
-        if (HasFatalFailure())
-            return;
         const bool maximum = m_road->shown.last().function == 11110 && below(2) == 0;
         const int function = maximum ? 11110 : m_road->lookUp;
         const QString code = below(2) == 0 ? m_road->known : m_road->other;
@@ -583,7 +582,9 @@ protected:
                                       [function](const Logged& logged) { return logged.function == function; });
         ASSERT_NE(out, m_log.cend()) << "no request of " << function;
         // The socket client ends the quiet link and opens another.
+        trade->aysncSock->setRunningAliveTimeout(kShortIdle);
         awaitClosed(closed + 1);
+        trade->aysncSock->setRunningAliveTimeout(kLongIdle);
         releaseAll();
         const QString again = code == m_road->known ? m_road->other : m_road->known;
         m_steps.append(QStringLiteral("then %1").arg(maximum ? QStringLiteral("step up x1") : QStringLiteral("retype ") + again));
@@ -598,7 +599,6 @@ protected:
         drain();
         dismissAll();
         quiet();
-        restartLink(kLongIdle);
     }
 
     void newLogin(FakeClock& clock)
