@@ -152,6 +152,7 @@ void CustomerVote::viewDidDisappear(bool animated)
     m_selectrow = 0;
     m_tsname->setText(QString());
     m_quotedCode.clear();
+    m_quoteWait.forget();
     for (TextField* field : {m_tx0.data(), m_tx1.data(), m_tx2.data(), m_tx3.data()})
         field->setText(QString());
 }
@@ -179,6 +180,7 @@ void CustomerVote::stopEditing()
         m_tx2->setText(QString());
         m_tx3->setText(QString());
         m_quotedCode.clear();
+        m_quoteWait.forget();
     }
     if (code.size() < kCodeLength || !m_tx1->isEditing())
         return;
@@ -189,12 +191,13 @@ void CustomerVote::stopEditing()
     // Nothing of the old code's security goes with another.
     m_tsname->setText(QString());
     m_quotedCode.clear();
+    m_quoteWait.forget();
     lookUp();
 }
 
 void CustomerVote::lookUp()
 {
-    if (!TradeCatalogue::Instance()->request11102("0", econtract::wire(m_str1036), replytype::kQuoteVote))
+    if (!lookUpQuote(m_str1036))
         econtract::showNotSent();
 }
 
@@ -253,6 +256,7 @@ void CustomerVote::iconAction(int tag)
     if (tag != 0 || isOrderPending())
         return;
     const QString code = m_tx1->text();
+    lookUpQuoteAgainIfLost(code);
     QString failure;
     if (code.isEmpty())
         failure = QStringLiteral("  股票代码必须填写。");
@@ -260,8 +264,9 @@ void CustomerVote::iconAction(int tag)
         failure = QStringLiteral("  数量必须填写。");
     else if (code.size() != kCodeLength)
         failure = QStringLiteral("  股票代码须为完整 6 位。");
-    else if (m_quotedCode.isEmpty() || m_quotedCode != code)
-        failure = tradekit::checktext::unquoted();
+    else
+        failure = m_quoteWait.quotedCheck(code, !m_quotedCode.isEmpty() && m_quotedCode == code,
+                                          tradekit::checktext::unquoted()).text;
     if (!failure.isEmpty()) {
         tradekit::showNotice(failure);
         return;
@@ -293,6 +298,7 @@ void CustomerVote::clearForm(bool fromButton)
         m_tx3->resignFirstResponder();
     m_tsname->setText(QString());
     m_quotedCode.clear();
+    m_quoteWait.forget();
     for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data()})
         field->setText(QString());
     lift().drop();

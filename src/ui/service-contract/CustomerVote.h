@@ -8,7 +8,9 @@
 // success returns to the previous screen, a failure leaves the cleared form.
 //
 // Fields accept letters, digits and "." only. Checks, in order: a code, a
-// quantity, a code of exactly six characters. One vote at a time (the
+// quantity, a code of exactly six characters, the code's security found
+// (its look-up is awaited, tradekit::LookUpWait: while out, "正在查询";
+// lost, the notice, and the vote button asks again). One vote at a time (the
 // kit's form base): the screen sets no time-out, the waiting alert stays
 // until a reply or "返回", and the answer of a vote shows also after
 // "返回".
@@ -22,6 +24,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TextListPickerSource.h"
 #include "ui/trade-kit/TradeForm.h"
 
@@ -77,6 +80,7 @@ protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
     [[nodiscard]] int quoteType() const override;
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_quoteWait; }
     void quoteArrived() override { showSecurity(); }
     void formReply(int number, const QVariant& userobj) override;
 
@@ -100,6 +104,7 @@ private:
     QPointer<AlertController> m_sheet;
     QString m_str1036;
     QString m_quotedCode;  // the code whose security came; empty: none
+    tradekit::LookUpWait m_quoteWait{this};
     bool m_watchingCode = false;
     // The account sheet covers the screen: its coming and going is no
     // leaving and no fresh showing of the form.

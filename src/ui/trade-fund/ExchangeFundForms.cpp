@@ -261,14 +261,14 @@ void ListedFundForm::stopEditing()
         clearFields({m_tx4});
     });
     if (!code.isNull())
-        askQuote(code);
+        lookUpQuote(code);
 }
 
 void ListedFundForm::iconAction()
 {
     if (m_submission.isPending())
         return;
-    askQuoteAgainIfLost(m_tx1->text());
+    lookUpQuoteAgainIfLost(m_tx1->text());
     m_valueWait.askAgainIfLost();
     const ListedKind& kind = kListedKinds[m_kind];
     if (!orderReady(QString::fromUtf16(kind.missing)))
@@ -402,7 +402,7 @@ void MoneyFundForm::stopEditing()
         return;
     if (m_closeBtn)
         m_closeBtn->setHidden(true);
-    askQuote(code);
+    lookUpQuote(code);
 }
 
 void MoneyFundForm::iconAction()
@@ -410,7 +410,7 @@ void MoneyFundForm::iconAction()
     closeAction();
     if (m_submission.isPending() || m_business.isEmpty())
         return;
-    askQuoteAgainIfLost(m_tx1->text());
+    lookUpQuoteAgainIfLost(m_tx1->text());
     m_valueWait.askAgainIfLost();
     const QString code = m_tx1->text();
     if (m_prefixCheck && !Util::codeInclude519(code)) {
@@ -591,7 +591,7 @@ void EtfFundAtone::stopEditing()
     tradekit::endCodeEditing(m_tfStockCode);
     lift().drop();
     m_tfStockCode->setText(edit.code);
-    askQuote(edit.code);
+    lookUpQuote(edit.code);
 }
 
 void EtfFundAtone::iconAction()
@@ -599,7 +599,7 @@ void EtfFundAtone::iconAction()
     m_tfAtoneFunds->resignFirstResponder();
     if (m_submission.isPending())
         return;
-    askQuoteAgainIfLost(m_tfStockCode->text());
+    lookUpQuoteAgainIfLost(m_tfStockCode->text());
     if (m_tfStockCode->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAtonelimit))
         requestLimit();
     if (!tradekit::passChecks({{m_tfStockCode->text().isEmpty() || m_tfAtoneFunds->text().isEmpty(),
@@ -742,14 +742,14 @@ void FundMergedSplits::stopEditing()
         return;
     tradekit::endCodeEditing(m_jjdm);
     m_jjdm->setText(edit.code);
-    askQuote(edit.code);
+    lookUpQuote(edit.code);
 }
 
 void FundMergedSplits::iconAction()
 {
     if (m_submission.isPending())
         return;
-    askQuoteAgainIfLost(m_jjdm->text());
+    lookUpQuoteAgainIfLost(m_jjdm->text());
     if (m_jjdm->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_kyfe))
         requestUnits();
     using namespace tradekit::checktext;

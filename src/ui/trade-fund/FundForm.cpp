@@ -33,18 +33,6 @@ void FundForm::showFundMenu()
 
 // ----- the code's look-up
 
-void FundForm::askQuote(const QString& code)
-{
-    if (TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), quoteType()))
-        m_quoteWait.asked(code);
-}
-
-void FundForm::askQuoteAgainIfLost(const QString& code)
-{
-    if (m_quoteWait.wasLost(code))
-        askQuote(code);
-}
-
 void FundForm::askFundInfo(tradekit::LookUpWait& wait, const QString& code, int infoType)
 {
     if (TradeCatalogue::Instance()->request11916(fundform::argument(code), "0", "1", infoType))
@@ -75,15 +63,3 @@ bool FundForm::checkFundFound(const tradekit::LookUpWait& wait, const QString& c
     return tradekit::passChecks({wait.foundCheck(code, tradekit::checktext::unknownFund())});
 }
 
-void FundForm::responseC(int number, const QVariant& userobj)
-{
-    if ((number == 11103 || number == 11102) && quoteType() >= 0
-        && TradeCatalogue::Instance()->SearchHQType == quoteType()) {
-        // The quote or refusal of a look-up no longer awaited is not shown.
-        if (!m_quoteWait.take())
-            return;
-        if (const std::optional<QString> named = tradekit::quotedSecurity(); number == 11103 && named)
-            m_quoteWait.found(*named);
-    }
-    tradekit::TradeForm::responseC(number, userobj);
-}

@@ -5,12 +5,13 @@
 // send the customer to the order query, their 15 s result time-out, and
 // the open-end fund menu.
 //
-// The code's look-up (askQuote, 11102 of the form's quote type; or
+// The code's look-up (lookUpQuote, 11102 of the form's quote type; or
 // askFundInfo, the fund's information 11916) is awaited
 // (tradekit::LookUpWait): a quote, information or refusal come after the
 // time-out is not shown; none within MaximumWait::kSeconds while the form
 // shows: the time-out notice, the name left as it is, and the order button
-// asks again for the same code (askQuoteAgainIfLost, askFundInfoAgainIfLost).
+// asks again for the same code (lookUpQuoteAgainIfLost,
+// askFundInfoAgainIfLost).
 // An order goes on to its confirmation only with a code its look-up found
 // (quoteFoundCheck, checkFundFound); while that look-up is out the order
 // waits, and a code is called unknown only once its answer found nothing.
@@ -29,11 +30,6 @@ protected:
 
     // The open-end fund menu (command 1100), only while the form is on top.
     void showFundMenu();
-
-    // Looks the code up, awaited.
-    void askQuote(const QString& code);
-    // The order button: the look-up of the code shown, lost, goes again.
-    void askQuoteAgainIfLost(const QString& code);
 
     // Asks the fund information of the code (11916 of infoType), awaited
     // by wait: the form's own (m_infoWait) or another of its code fields'.
@@ -58,10 +54,11 @@ protected:
 
     tradekit::LookUpWait m_infoWait{this};
 
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_quoteWait; }
+
 public:
     [[nodiscard]] bool isAwaitingQuote() const { return m_quoteWait.isAwaiting(); }
     [[nodiscard]] bool isAwaitingFundInfo() const { return m_infoWait.isAwaiting(); }
-    void responseC(int number, const QVariant& userobj) override;
 
 private:
     tradekit::LookUpWait m_quoteWait{this};

@@ -43,7 +43,12 @@ void LookUpWait::found(const QString& named)
 
 FormCheck LookUpWait::foundCheck(const QString& code, const QString& unknown) const
 {
-    if (hasFound(code))
+    return quotedCheck(code, hasFound(code), unknown);
+}
+
+FormCheck LookUpWait::quotedCheck(const QString& code, bool quoted, const QString& unknown) const
+{
+    if (quoted)
         return {};
     if (FormCheck out = outCheck(code); out.fails)
         return out;
@@ -52,8 +57,10 @@ FormCheck LookUpWait::foundCheck(const QString& code, const QString& unknown) co
 
 FormCheck LookUpWait::outCheck(const QString& code) const
 {
-    // The look-ups out are all of the code asked last.
-    if (!code.isEmpty() && code == m_code && !m_out.isEmpty())
+    // The look-ups out are all of the code asked last. The wait's own
+    // tickets tell whether one is out: a refusal the wait took before the
+    // form looked at it still ends it.
+    if (!code.isEmpty() && code == m_code && m_wait.isAwaiting())
         return {true, checktext::lookUpOut()};
     return {};
 }
@@ -74,6 +81,8 @@ void LookUpWait::timedOut()
     // Left meanwhile: nobody waits for it.
     View* over = m_shownOver();
     if (!over)
+        return;
+    if (m_askAgain && m_askAgain(m_code))
         return;
     m_lost = true;
     ViewControllerHUD::showTimeoutNotice(over);

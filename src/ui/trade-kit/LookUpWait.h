@@ -10,7 +10,8 @@
 // within MaximumWait::kSeconds while the form shows (or the link it went
 // over ended, so none can come): the time-out notice over the form, the
 // name left as it is, and the order button looks the same code up again
-// (wasLost).
+// (wasLost). A form that would ask again by itself anyway (a quote retry
+// or refresh) asks at once instead (setAskAgain), without the notice.
 //
 // Each answer taken is matched to its own look-up by the request's ticket
 // (MaximumWait), so it belongs to the code that look-up asked for, never
@@ -49,6 +50,9 @@ public:
     // The look-up of code just went out; a code other than the one asked
     // last forgets what was out or found before.
     void asked(const QString& code);
+    // A form that asks a lost look-up again by itself: askAgain(code) asks
+    // now, or says false (then the notice shows, as for any form).
+    void setAskAgain(std::function<bool(const QString& code)> askAgain) { m_askAgain = std::move(askAgain); }
     // An answer of the look-up came: whether to show it.
     [[nodiscard]] bool take();
     // The answer just taken found its code: a record of it (named: the
@@ -62,6 +66,8 @@ public:
     // button after a time-out, say) the order waits (checktext::lookUpOut);
     // only a code whose look-up is not out and found nothing is unknown.
     [[nodiscard]] FormCheck foundCheck(const QString& code, const QString& unknown) const;
+    // foundCheck for a form that keeps whether the code shown is quoted.
+    [[nodiscard]] FormCheck quotedCheck(const QString& code, bool quoted, const QString& unknown) const;
     // The part of foundCheck a form that checks its name instead keeps:
     // it fails (checktext::lookUpOut) only while the look-up of this code
     // is out.
@@ -76,6 +82,7 @@ private:
     void timedOut();
 
     std::function<View*()> m_shownOver;
+    std::function<bool(const QString&)> m_askAgain;
     MaximumWait m_wait;
     // A look-up out: its request's ticket and its code.
     struct Asked {

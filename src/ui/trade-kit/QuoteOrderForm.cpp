@@ -26,6 +26,12 @@ QuoteOrderForm::QuoteOrderForm(const QString& name, int quoteType, int maxBuyTyp
       m_maxBuyType(maxBuyType),
       m_maxSellType(maxSellType)
 {
+    m_quoteWait.setAskAgain([this](const QString& code) {
+        if (!retriesQuote() || code != m_tfStockCode->text())
+            return false;
+        lookUpQuote(code);
+        return true;
+    });
 }
 
 QuoteOrderForm::~QuoteOrderForm() = default;
@@ -136,6 +142,7 @@ void QuoteOrderForm::clearEntries()
 
 void QuoteOrderForm::forgetQuote()
 {
+    m_quoteWait.forget();
     m_quotedCode.clear();
     m_market.clear();
     m_exchange.clear();
@@ -176,11 +183,6 @@ void QuoteOrderForm::stopEditing()
     m_tfStockCode->setText(code);
     enteredCode() = tradekit::fitGB18030(code, 9);
     askQuote(code);
-}
-
-void QuoteOrderForm::requestQuote(const QString& code)
-{
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), m_quoteType);
 }
 
 QString QuoteOrderForm::orderAccount() const
@@ -377,7 +379,13 @@ void QuoteOrderForm::iconAction()
 {
     if (m_submission.isPending())
         return;
+    const QString code = m_tfStockCode->text();
+    lookUpQuoteAgainIfLost(code);
     askLostMaximum();
+    // The quote fills what the checks look at (the price): while it is
+    // out the order waits for it.
+    if (!tradekit::passChecks({m_quoteWait.outCheck(code)}))
+        return;
     const QString failed = checkEntries();
     if (!failed.isEmpty()) {
         tradekit::showNotice(failed);

@@ -18,7 +18,12 @@
 // account shown, the name and the maximum of the old one away at once, a
 // late answer for an earlier code is not taken, and the order button
 // refuses until the current code's quote is in. A price the customer typed
-// before the quote came stays (the quote proposes one only in its place). The order confirmed is kept whole (account,
+// before the quote came stays (the quote proposes one only in its place).
+// The quote is awaited (tradekit::LookUpWait): while it is out the order
+// button says the form is still asking ("正在查询", before any check of the
+// entries the quote fills); lost (its link ended, or no answer within
+// kMaximumSeconds), the time-out notice shows and the order button asks
+// again, or a form that retries its quote (retriesQuote) asks at once. The order confirmed is kept whole (account,
 // market and every field, m_order) and is what goes out, also when it is
 // sent again after the server's message: replies reaching the form in
 // between (another screen's quote, a holdings answer) do not change it.
@@ -36,6 +41,7 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeForm.h"
@@ -62,6 +68,7 @@ public:
     [[nodiscard]] QColor getColor() const { return m_setcolor; }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
     [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingQuote() const { return m_quoteWait.isAwaiting(); }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
@@ -112,7 +119,6 @@ protected:
     // The code check: empties the quote on a code that is not six long and
     // asks for the quote of six (only while the code field is edited).
     void stopEditing();
-    void requestQuote(const QString& code);
     void onQuote();
     // The quote shown belongs to no code any more: its market and 1003
     // value go, and the next quote chooses the account again.
@@ -138,6 +144,9 @@ protected:
     [[nodiscard]] bool acceptMaximumAnswer();
     // No maximum is shown: none asked yet, or its answer did not come.
     [[nodiscard]] bool lacksMaximum() const;
+    // Whether the form asks for a quote again by itself (its retry) while
+    // it has none: a quote lost on the link is then asked again at once.
+    [[nodiscard]] virtual bool retriesQuote() const { return false; }
     void clearQuote();
     void clearEntries();
 
@@ -159,6 +168,7 @@ protected:
     virtual bool chooseQuoteAccount(const QString& market);
     // The quote of the form's look-up is taken when the form hears it.
     [[nodiscard]] int quoteType() const override { return m_quoteType; }
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_quoteWait; }
     void quoteArrived() override;
     // Called when the quote's handling starts.
     virtual void quoteTaken() {}
@@ -186,7 +196,7 @@ protected:
     // and the transfer order (12072, 12073) of the form's types.
     void formReply(int number, const QVariant& userobj) override;
     // Asks for the quote of a complete code.
-    virtual void askQuote(const QString& code) { requestQuote(code); }
+    virtual void askQuote(const QString& code) { lookUpQuote(code); }
     // The code was cleared or cut short.
     virtual void codeCleared() {}
 
@@ -224,6 +234,7 @@ protected:
     // code's first quote).
     bool m_accountFromQuote = true;
     tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
+    tradekit::LookUpWait m_quoteWait{this};
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;

@@ -14,6 +14,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace tradekit {
@@ -279,12 +280,41 @@ void TradeFormOn<Base>::closeAction()
 template <class Base>
 void TradeFormOn<Base>::responseC(int number, const QVariant& userobj)
 {
+    const bool quoted = quoteType() >= 0 && TradeCatalogue::Instance()->SearchHQType == quoteType();
+    if (quoted && (number == 11103 || number == 11102)) {
+        // The quote or refusal of a look-up no longer awaited is not shown.
+        if (LookUpWait* wait = quoteWait()) {
+            if (!wait->take())
+                return;
+            if (const std::optional<QString> named = quotedSecurity(); number == 11103 && named)
+                wait->found(*named);
+        }
+    }
     if (number == 11103 && quoteType() >= 0) {
-        if (TradeCatalogue::Instance()->SearchHQType == quoteType())
+        if (quoted)
             quoteArrived();
         return;
     }
     formReply(number, userobj);
+}
+
+// ----- the code's look-up
+
+template <class Base>
+bool TradeFormOn<Base>::lookUpQuote(const QString& code)
+{
+    if (!TradeCatalogue::Instance()->request11102("0", fitGB18030Bytes(code, 9), quoteType()))
+        return false;
+    if (LookUpWait* wait = quoteWait())
+        wait->asked(code);
+    return true;
+}
+
+template <class Base>
+void TradeFormOn<Base>::lookUpQuoteAgainIfLost(const QString& code)
+{
+    if (LookUpWait* wait = quoteWait(); wait && wait->wasLost(code))
+        lookUpQuote(code);
 }
 
 // ----- the order road

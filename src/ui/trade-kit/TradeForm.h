@@ -30,7 +30,9 @@
 // on top.
 //
 // Replies: the order-form quote (11103) of the form's quote type reaches
-// quoteArrived(); every other reply reaches formReply().
+// quoteArrived(); every other reply reaches formReply(). A form that
+// awaits its look-ups (quoteWait) hears only the quotes and refusals its
+// wait takes: none of a look-up it forgot or stopped waiting for.
 //
 // Main thread only.
 
@@ -56,6 +58,8 @@ class Label;
 class ScrollView;
 
 namespace tradekit {
+
+class LookUpWait;
 
 // Where a form's rows lie.
 struct FormGeometry {
@@ -147,6 +151,14 @@ protected:
     [[nodiscard]] virtual bool takesReturn() const { return true; }
     // The quote type of the form's code look-ups (11102); -1: none.
     [[nodiscard]] virtual int quoteType() const { return -1; }
+    // The wait of those look-ups, when the form awaits them (each look-up
+    // sent is asked() of it); a quote naming the code looked up is found.
+    [[nodiscard]] virtual LookUpWait* quoteWait() { return nullptr; }
+    // Looks the code up (11102 of quoteType(), the code cut to 9 bytes),
+    // awaited by quoteWait() when there is one; false when refused.
+    bool lookUpQuote(const QString& code);
+    // The order button: the look-up of the code shown, lost, goes again.
+    void lookUpQuoteAgainIfLost(const QString& code);
     // The quote of the form's look-up arrived (tradekit::quoteText reads it).
     virtual void quoteArrived() {}
     // The text of a refusal of one of the form's orders: the engine's.

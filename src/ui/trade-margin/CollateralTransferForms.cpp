@@ -231,11 +231,6 @@ int CollateralTransferForm::accountRow() const
     return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
 }
 
-void CollateralTransferForm::lookUpCode(const QString& code)
-{
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), m_types.quote);
-}
-
 std::optional<QString> CollateralTransferForm::showQuote(Label* name)
 {
     name->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
@@ -248,11 +243,12 @@ std::optional<QString> CollateralTransferForm::showQuote(Label* name)
 void CollateralTransferForm::confirmTransfer(bool out, const QString& name, const QString& code,
                                              const QString& quantity, QStringView quantityName, bool unquoted)
 {
+    lookUpQuoteAgainIfLost(code);
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
                                {quantity.isEmpty(), missing(quantityName)},
                                {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
-                               {unquoted, tradekit::checktext::unquoted()},
+                               m_quoteWait.quotedCheck(code, !unquoted, tradekit::checktext::unquoted()),
                                {accountRow() < 0, noAccount()}}))
         return;
     const QString direction = out ? QStringLiteral("转出") : QStringLiteral("转入");
@@ -417,6 +413,7 @@ void NewCollateralTransfer::setClear()
 {
     m_str1036.clear();
     m_quotedCode.clear();
+    m_quoteWait.forget();
     m_nameLabel->setText(QString());
     m_codeTextField->setText(QString());
     m_amountTextField->setText(QString());
@@ -446,13 +443,14 @@ void NewCollateralTransfer::codeChanged()
         m_availableLabel->setText(QString());
         m_maximumWait.forget();
         m_quotedCode.clear();
+        m_quoteWait.forget();
     }
     if (!edit.lookUp)
         return;
     tradekit::endCodeEditing(m_codeTextField);
     m_codeTextField->setText(edit.code);
     m_str1036 = edit.code;
-    lookUpCode(edit.code);
+    lookUpQuote(edit.code);
 }
 
 void NewCollateralTransfer::onQuote()
@@ -661,6 +659,7 @@ void CollateralEntrustController::viewWillDisappear(bool animated)
 void CollateralEntrustController::setClear()
 {
     m_quotedCode.clear();
+    m_quoteWait.forget();
     m_tx3->setText(QString());
     m_tx4->setText(QString());
     m_tx5->setText(QString());
@@ -677,12 +676,13 @@ void CollateralEntrustController::stopEditing()
         m_lbStockName->setText(QString());
         m_tx4->setText(QString());
         m_quotedCode.clear();
+        m_quoteWait.forget();
         m_maximumWait.forget();
     }
     if (!edit.lookUp)
         return;
     tradekit::endCodeEditing(m_tx3);
-    lookUpCode(edit.code);
+    lookUpQuote(edit.code);
 }
 
 void CollateralEntrustController::onQuote()

@@ -44,6 +44,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/TradeForm.h"
@@ -88,13 +89,16 @@ private:
 };
 
 // What both transfer forms share: the credit shareholder account chosen in
-// a list, the code looked up and quoted, the checks, confirmation and
-// order of a transfer and its result.
+// a list, the code looked up and quoted (awaited, tradekit::LookUpWait:
+// lost, the notice and the transfer button asks again; while it is out the
+// transfer waits), the checks, confirmation and order of a transfer and
+// its result.
 class CollateralTransferForm : public tradekit::TradeTableForm {
 public:
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingQuote() const { return m_quoteWait.isAwaiting(); }
 
 protected:
     // The reply types of the form's quotes and of its transfers into and
@@ -118,8 +122,6 @@ protected:
     // The row of the credit shareholder account chosen in m_creditList;
     // -1 when the login's lists have none there.
     [[nodiscard]] int accountRow() const;
-    // Asks the quote (11102) of a whole code.
-    void lookUpCode(const QString& code);
     // Shows the quoted security's name in `name`; the quote's market type,
     // or nullopt when the login's lists hold no account to choose for it.
     std::optional<QString> showQuote(Label* name);
@@ -134,12 +136,14 @@ protected:
                       const QByteArray& ordinaryAccount);
 
     [[nodiscard]] int quoteType() const override;
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_quoteWait; }
     void quoteArrived() override;
     // The result of the form's transfer (12150, 12151).
     void formReply(int number, const QVariant& userobj) override;
 
     QPointer<EntrustDropDownList> m_creditList;
     tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
+    tradekit::LookUpWait m_quoteWait{this};
 
 private:
     ReplyTypes m_types;

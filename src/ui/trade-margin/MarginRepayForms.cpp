@@ -268,13 +268,7 @@ void Coupons::setCode(const QString& code)
     m_tx1->setAlpha(0.6);
     m_tx1->setText(code);
     m_presetCode = tradekit::fitGB18030(code, 9);
-    lookUp(code);
-}
-
-void Coupons::lookUp(const QString& code)
-{
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9),
-                                             replytype::kQuoteSecuritiesRepay);
+    lookUpQuote(code);
 }
 
 void Coupons::stopEditing()
@@ -290,13 +284,13 @@ void Coupons::stopEditing()
     if (edit.clear || edit.lookUp) {
         // Nothing of the old code's quote goes with another.
         m_tsname->setText(QString());
-        m_quotedCode.clear();
+        m_quoteWait.forget();
     }
     if (!edit.lookUp)
         return;
     tradekit::endCodeEditing(m_tx1);
     m_tx1->setText(edit.code);
-    lookUp(edit.code);
+    lookUpQuote(edit.code);
 }
 
 void Coupons::setClear()
@@ -307,7 +301,7 @@ void Coupons::setClear()
     m_tx1->setText(QString());
     m_tx3->setText(QString());
     m_maximumWait.forget();
-    m_quotedCode.clear();
+    m_quoteWait.forget();
 }
 
 void Coupons::waitGivenUp()
@@ -332,13 +326,14 @@ void Coupons::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_tx1->text();
+    lookUpQuoteAgainIfLost(code);
     if (code.size() == kRepayCodeLength && tradekit::MaximumWait::wasLost(*m_tx5))
         requestAmounts();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
                                {m_tx3->text().isEmpty(), missing(u"数量")},
                                {code.size() != kRepayCodeLength, wholeCode(u"股票代码", kRepayCodeLength)},
-                               {m_quotedCode.isEmpty() || m_quotedCode != code, unquoted()},
+                               m_quoteWait.foundCheck(code, unquoted()),
                                {accountRow() < 0, noAccount()}}))
         return;
     m_tx3->resignFirstResponder();
@@ -375,7 +370,6 @@ void Coupons::quoteArrived()
     // server does not know), or one of a code typed over since, is not.
     if (!isviewupdate() || !tradekit::quoteIsOf(m_tx1->text()))
         return;
-    m_quotedCode = m_tx1->text();
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     m_tsname->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
     if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())

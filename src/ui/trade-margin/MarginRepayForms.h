@@ -8,10 +8,12 @@
 //                   contracts picked in the debt-contract picker (slot
 //                   96, list type 4) show on the form and go out in 1990
 //   Coupons         slot 32, "现券还券": the account, the code (quoted,
-//                   11102), the quantity available and owed (12124,
-//                   business 6), the quantity typed, the return 12026
-//                   (business 6); contract entry as above (picker list
-//                   type 5). A plain entry ends the contract mode.
+//                   11102, awaited as a fund form's look-up: lost, the
+//                   notice and the order button asks again; while out,
+//                   the order waits), the quantity available and owed
+//                   (12124, business 6), the quantity typed, the return
+//                   12026 (business 6); contract entry as above (picker
+//                   list type 5). A plain entry ends the contract mode.
 //
 // One repayment at a time, without a time-out; its result (contract
 // number or refusal) shows once, wherever the customer is; the success
@@ -22,6 +24,7 @@
 // Main thread only.
 
 #include "platform/ui/Label.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 
@@ -105,6 +108,7 @@ public:
     [[nodiscard]] Label* tsname() const { return m_tsname; }
     [[nodiscard]] Label* tx5() const { return m_tx5; }
     [[nodiscard]] Label* tx6() const { return m_tx6; }
+    [[nodiscard]] bool isAwaitingQuote() const { return m_quoteWait.isAwaiting(); }
 
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -114,6 +118,7 @@ protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
     [[nodiscard]] int quoteType() const override;
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_quoteWait; }
     void quoteArrived() override;
     void formReply(int number, const QVariant& userobj) override;
     void clearPresets() override;
@@ -125,8 +130,6 @@ protected:
 private:
     // The quantity available and owed of the code (12124, business 6).
     void requestAmounts();
-    // Asks the quote (11102) of a whole code.
-    void lookUp(const QString& code);
     void setCode(const QString& code);
     void stopEditing();
     void setClear();
@@ -139,5 +142,5 @@ private:
     QPointer<Label> m_tx5;
     QPointer<Label> m_tx6;
     QString m_presetCode;
-    QString m_quotedCode;  // the code whose quote came; empty: none
+    tradekit::LookUpWait m_quoteWait{this};
 };

@@ -56,7 +56,7 @@ void NSBBarginTransactionViewController::viewWillAppear(bool animated)
     m_appointNumberTextField->setText(m_appointNumber1347String);
     m_tfNumber->textField()->setText(QString());
     m_tfNumber->setCurValue(0);
-    requestQuote(m_codeFromPreviousView);
+    lookUpQuote(m_codeFromPreviousView);
 }
 
 void NSBBarginTransactionViewController::viewWillDisappear(bool animated)

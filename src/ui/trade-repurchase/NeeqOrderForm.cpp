@@ -146,18 +146,18 @@ void NeeqOrderForm::askQuote(const QString& code)
         QPointer<NeeqOrderForm> self(this);
         m_quoteTimer = Timer::scheduled(kQuoteRetrySeconds, true, [self](Timer&) {
             if (self)
-                self->requestQuote(self->m_tfStockCode->text());
+                self->lookUpQuote(self->m_tfStockCode->text());
         });
     }
     m_tfNumber->setCurValue(0);
     m_tfNumber->setIncrement(code.startsWith(QLatin1String("83")) ? 1000 : 100);
-    requestQuote(code);
+    lookUpQuote(code);
 }
 
 void NeeqOrderForm::refreshQuote()
 {
     if (!m_tfStockCode->text().isEmpty())
-        requestQuote(m_tfStockCode->text());
+        lookUpQuote(m_tfStockCode->text());
 }
 
 void NeeqOrderForm::stopQuoteTimer()

@@ -86,6 +86,7 @@ protected:
     [[nodiscard]] QString orderMarket() const override;
     bool chooseQuoteAccount(const QString& market) override;
     void quoteTaken() override;
+    [[nodiscard]] bool retriesQuote() const override { return isQuoteTimerRunning(); }
     [[nodiscard]] QColor priceColor(const QString& latest, const QString& previousClose) const override;
     void requestMaximum(const QString& code) override;
     // The requests out were lost: a late answer is no longer counted.

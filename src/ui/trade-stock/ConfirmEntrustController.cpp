@@ -60,7 +60,7 @@ void ConfirmEntrustController::viewWillAppear(bool animated)
     m_tx9->setText(m_promiseCode);
     if (!m_gpcode.isEmpty()) {
         m_tfStockCode->setText(m_gpcode);
-        requestQuote(m_gpcode);
+        lookUpQuote(m_gpcode);
     }
 }
 

@@ -141,7 +141,7 @@ void EntrustBuy::willResignActive()
 void EntrustBuy::askQuote(const QString& code)
 {
     startQuoteRetry();
-    requestQuote(code);
+    lookUpQuote(code);
 }
 
 void EntrustBuy::setCode(const QString& code)
@@ -157,7 +157,7 @@ void EntrustBuy::startQuoteRetry()
     if (isQuoteRetrying())
         return;
     m_HQ_Timer = Timer::scheduled(kQuoteRetrySeconds, true,
-                                  [this](Timer&) { requestQuote(m_tfStockCode->text()); });
+                                  [this](Timer&) { lookUpQuote(m_tfStockCode->text()); });
 }
 
 void EntrustBuy::stopQuoteRetry()

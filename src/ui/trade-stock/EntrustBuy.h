@@ -85,6 +85,7 @@ protected:
     [[nodiscard]] QString orderMarket() const override { return marketAt(m_selectrow); }
     bool chooseQuoteAccount(const QString& market) override;
     void quoteTaken() override { stopQuoteRetry(); }
+    [[nodiscard]] bool retriesQuote() const override { return isQuoteRetrying(); }
     QString& enteredCode() override;
     [[nodiscard]] bool canCheckCode() const override { return m_visible; }
     [[nodiscard]] bool hearsQuote() const override { return m_visible; }

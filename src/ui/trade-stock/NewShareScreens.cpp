@@ -94,13 +94,13 @@ void PurchaseNewStock::setClear()
     m_tx4->setText(QString());
     m_tx5->setText(QString());
     m_maximumWait.forget();
-    m_quotedCode.clear();
+    forgetQuote();
 }
 
 void PurchaseNewStock::setNewstockCode(const QString& code)
 {
     m_tx1->setText(code);
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
+    lookUpQuote(code);
 }
 
 void PurchaseNewStock::stopEditing()
@@ -112,12 +112,12 @@ void PurchaseNewStock::stopEditing()
         m_tx4->setText(QString());
         m_tx5->setText(QString());
         m_maximumWait.forget();
-        m_quotedCode.clear();
+        forgetQuote();
     }
     if (code.size() <= 5 || !m_tx1->isEditing())
         return;
     tradekit::endCodeEditing(m_tx1);
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
+    lookUpQuote(code);
 }
 
 void PurchaseNewStock::onQuote()

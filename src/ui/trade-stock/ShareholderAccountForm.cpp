@@ -67,7 +67,15 @@ bool ShareholderAccountForm::noteQuote(const QString& code)
     return true;
 }
 
-tradekit::FormCheck ShareholderAccountForm::quoteCheck(const QString& code) const
+tradekit::FormCheck ShareholderAccountForm::quoteCheck(const QString& code)
 {
-    return {m_quotedCode.isEmpty() || m_quotedCode != code, tradekit::checktext::unquoted()};
+    lookUpQuoteAgainIfLost(code);
+    return m_quoteWait.quotedCheck(code, !m_quotedCode.isEmpty() && m_quotedCode == code,
+                                   tradekit::checktext::unquoted());
+}
+
+void ShareholderAccountForm::forgetQuote()
+{
+    m_quotedCode.clear();
+    m_quoteWait.forget();
 }

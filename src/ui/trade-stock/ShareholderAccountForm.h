@@ -7,10 +7,13 @@
 //
 // An order goes on to its confirmation only with the code whose quote came
 // (noteQuote, quoteCheck): "证券代码尚无行情" for a code the server does
-// not know, or one typed over another while its quote is out.
+// not know, or one typed over another. The look-up is awaited
+// (lookUpQuote, tradekit::LookUpWait): while it is out the order waits
+// ("正在查询"); lost, the notice shows and the order button asks again.
 //
 // Main thread only.
 
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
@@ -44,11 +47,16 @@ protected:
     // whether it is that security's quote (then noted as come); one of
     // another code (typed over since) or without a security is not.
     [[nodiscard]] bool noteQuote(const QString& code);
-    // The order's check that the quote of the code came.
-    [[nodiscard]] tradekit::FormCheck quoteCheck(const QString& code) const;
+    // The order's check that the quote of the code came; the order button
+    // asks again for a quote lost.
+    [[nodiscard]] tradekit::FormCheck quoteCheck(const QString& code);
+    // The code changed or the form was cleared: no quote of it came.
+    void forgetQuote();
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_quoteWait; }
 
     QPointer<EntrustDropDownList> m_tx0;
     QStringList m_mArray;
     int m_selectrow = 0;
     QString m_quotedCode;  // the code whose quote came; empty: none
+    tradekit::LookUpWait m_quoteWait{this};
 };

@@ -94,7 +94,7 @@ void Warrant::setClear()
     for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data(), m_tx4.data(), m_tx5.data()})
         field->setText(QString());
     m_maximumWait.forget();
-    m_quotedCode.clear();
+    forgetQuote();
 }
 
 bool Warrant::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
@@ -113,12 +113,12 @@ void Warrant::stopEditing()
         for (TextField* field : {m_tx2.data(), m_tx4.data(), m_tx5.data()})
             field->setText(QString());
         m_maximumWait.forget();
-        m_quotedCode.clear();
+        forgetQuote();
     }
     if (code.size() <= 5 || !m_tx1->isEditing())
         return;
     tradekit::endCodeEditing(m_tx1);
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
+    lookUpQuote(code);
 }
 
 QString Warrant::marketForRequest() const

@@ -153,6 +153,7 @@ void DJRProductSubscribeViewController::clearFields(bool withCode)
         label->setText(QString());
     m_amountMoney->setText(QString());
     m_companyCode.clear();
+    m_lookUpWait.forget();
 }
 
 void DJRProductSubscribeViewController::reset()
@@ -178,8 +179,9 @@ void DJRProductSubscribeViewController::codeChanged()
 
 void DJRProductSubscribeViewController::requestProduct(const QString& code)
 {
-    TradeCatalogue::Instance()->request12604({.productCode = subscribeArg(code), .start = "0", .count = "1",
-        .tag1217 = "1", .code = "", .business = "2"}, kOneProduct);
+    if (TradeCatalogue::Instance()->request12604({.productCode = subscribeArg(code), .start = "0", .count = "1",
+            .tag1217 = "1", .code = "", .business = "2"}, kOneProduct))
+        m_lookUpWait.asked(code);
 }
 
 void DJRProductSubscribeViewController::onClicked(View* sender, const QVariant& userdata)
@@ -225,6 +227,7 @@ void DJRProductSubscribeViewController::showProduct()
     });
     if (another)
         return;
+    m_lookUpWait.found();
     tradekit::visitColumnValues(record, *pair.fields, *pair.headers,
                                 [&](const QString& tag, const QString& title, const QString& value) {
         if (tag == u"6002" || title == u"产品代码") {
@@ -248,9 +251,15 @@ void DJRProductSubscribeViewController::showProduct()
 void DJRProductSubscribeViewController::submit()
 {
     m_amountMoney->resignFirstResponder();
+    const QString code = m_productCode->text();
+    if (m_lookUpWait.wasLost(code))
+        requestProduct(code);
     using namespace tradekit::checktext;
+    // The product's look-up brings the funds checked below: while it is out
+    // the subscription waits for it.
     if (!tradekit::passChecks(
-            {{m_productCode->text().isEmpty(), missing(u"产品代码")},
+            {{code.isEmpty(), missing(u"产品代码")},
+             m_lookUpWait.outCheck(code),
              {m_amountMoney->text().isEmpty(), missing(u"认购金额")},
              {m_availableMoney->text().isEmpty(), QStringLiteral("  可用资金不能为空。")},
              {m_productCode->text().size() != kSubscribeCodeLength, wholeCode(u"产品代码", kSubscribeCodeLength)}}))
@@ -272,10 +281,13 @@ bool DJRProductSubscribeViewController::sendOrder()
 void DJRProductSubscribeViewController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    // The product or refusal of a look-up no longer awaited is not shown.
+    if ((number == 12604 || number == 12605) && catalogue->type12604 == kOneProduct && !m_lookUpWait.take())
+        return;
     if (!isviewupdate())
         return;
     ViewControllerHUD::hideHudDefault(*this);
-    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12605:
         if (catalogue->type12604 == kOneProduct)

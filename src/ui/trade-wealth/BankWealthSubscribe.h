@@ -11,7 +11,9 @@
 // Replies count only while the screen shows; a refusal of its own requests
 // (12604, 12606, 12612) shows the server's text under "详细信息". A code
 // typed empties what the form showed of the product before, and only an
-// answer of that code's product shows.
+// answer of that code's product shows. The product's look-up is awaited
+// (tradekit::LookUpWait): lost, the notice shows and "确认" asks again;
+// while it is out "确认" waits for it.
 //
 // Main thread only.
 
@@ -19,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-wealth/BankWealthLists.h"
 
@@ -83,4 +86,5 @@ private:
     QPointer<Button> m_resetBtn;
     QPointer<WTMultiFinancialListView> m_list;
     QString m_companyCode;
+    tradekit::LookUpWait m_lookUpWait{this};
 };

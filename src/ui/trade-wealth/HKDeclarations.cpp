@@ -301,6 +301,7 @@ void HKDeclarationForm::setClear()
     m_tfStockCode->setText(QString());
     m_stockName->setText(QString());
     m_quotedCode.clear();
+    m_lookUpWait.forget();
     clearRows();
     for (TextField* field : fields())
         field->resignFirstResponder();
@@ -326,6 +327,7 @@ void HKDeclarationForm::codeChanged()
     if (text.size() != kCodeLength) {
         m_stockName->setText(QString());
         m_quotedCode.clear();
+        m_lookUpWait.forget();
         codeIncomplete();
     }
     if (text.size() < kCodeLength || !m_tfStockCode->isEditing())
@@ -333,6 +335,7 @@ void HKDeclarationForm::codeChanged()
     // Nothing of the old code's security goes with another.
     m_stockName->setText(QString());
     m_quotedCode.clear();
+    m_lookUpWait.forget();
     tradekit::endCodeEditing(m_tfStockCode);
     if (text.size() > kCodeLength)
         m_tfStockCode->setText(text.left(kCodeLength));
@@ -341,7 +344,8 @@ void HKDeclarationForm::codeChanged()
 
 void HKDeclarationForm::sendLookUp(const QString& code)
 {
-    TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), "17", "3", m_kind.lookUpType);
+    if (TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), "17", "3", m_kind.lookUpType))
+        m_lookUpWait.asked(code);
 }
 
 void HKDeclarationForm::onLookUp()
@@ -359,6 +363,8 @@ void HKDeclarationForm::onLookUp()
     m_HKdataDic = std::move(record);
     m_stockName->setText(m_HKdataDic.value(QStringLiteral("1037")));
     m_quotedCode = m_stockName->text().isEmpty() ? QString() : code;
+    if (!m_quotedCode.isEmpty())
+        m_lookUpWait.found(named);
     if (!m_HKdataDic.isEmpty())
         showAccounts(true, m_HKdataDic.value(QStringLiteral("1021")));
 }
@@ -382,10 +388,14 @@ void HKDeclarationForm::searchAction()
 
 void HKDeclarationForm::iconAction()
 {
+    const QString code = m_tfStockCode->text();
+    if (m_lookUpWait.wasLost(code))
+        sendLookUp(code);
     TextField* focus = nullptr;
     QString failed = checkEntries(focus);
-    if (failed.isEmpty() && (m_quotedCode.isEmpty() || m_quotedCode != m_tfStockCode->text()))
-        failed = tradekit::checktext::unquoted();
+    if (failed.isEmpty())
+        failed = m_lookUpWait.quotedCheck(code, !m_quotedCode.isEmpty() && m_quotedCode == code,
+                                          tradekit::checktext::unquoted()).text;
     if (!failed.isEmpty()) {
         if (focus)
             focus->becomeFirstResponder();
@@ -407,7 +417,8 @@ void HKDeclarationForm::formReply(int number, const QVariant& userobj)
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (number == 12670 || number == 12671) {
-        if (catalogue->Type12670 != m_kind.lookUpType)
+        // The answer of a look-up no longer awaited is not shown.
+        if (catalogue->Type12670 != m_kind.lookUpType || !m_lookUpWait.take())
             return;
         if (number == 12670)
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);

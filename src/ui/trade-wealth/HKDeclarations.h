@@ -27,6 +27,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 #include "ui/trade-wealth/HKStockLists.h"
@@ -167,6 +168,9 @@ protected:
     QList<QPointer<TextField>> m_ownFields;
     QMap<QString, QString> m_HKdataDic;
     QString m_quotedCode;  // the code whose look-up named a security; empty: none
+    // The code's look-up: lost, the notice and the order button asks again;
+    // while it is out the order waits.
+    tradekit::LookUpWait m_lookUpWait{this};
     QList<int> m_accountRows;
     int m_selectrow = 0;
     const HKDeclarationKind& m_kind;

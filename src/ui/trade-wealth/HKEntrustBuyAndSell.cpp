@@ -58,6 +58,13 @@ HKEntrustBuyAndSell::HKEntrustBuyAndSell()
     : tradekit::TradeTableForm(QStringLiteral("HKEntrustBuyAndSell"), QString(), kResultSeconds)
 {
     setGeometry(kHKOrderGeometry);
+    // The refresh would ask again anyway.
+    m_lookUpWait.setAskAgain([this](const QString& code) {
+        if (!isQuoteTimerRunning() || code != m_tfStockCode->text())
+            return false;
+        sendLookUp(code, kLookUp);
+        return true;
+    });
 }
 
 HKEntrustBuyAndSell::~HKEntrustBuyAndSell() = default;
@@ -295,6 +302,7 @@ void HKEntrustBuyAndSell::clearQuoteFields()
     }
     m_tfAvailbaleAmount->setText(QString());
     m_maximumWait.forget();
+    m_lookUpWait.forget();
     m_quotedCode.clear();
     m_infoView->clearAllData();
 }
@@ -321,8 +329,10 @@ void HKEntrustBuyAndSell::codeChanged()
 
 void HKEntrustBuyAndSell::sendLookUp(const QString& code, int type)
 {
-    TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), kHKMarket.toLatin1(),
-                                             kHKSystem.toLatin1(), type);
+    if (TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), kHKMarket.toLatin1(),
+                                                 kHKSystem.toLatin1(), type)
+        && type == kLookUp)
+        m_lookUpWait.asked(code);
 }
 
 void HKEntrustBuyAndSell::refreshQuote()
@@ -366,6 +376,8 @@ void HKEntrustBuyAndSell::onQuote(int type)
     if (record.isEmpty() || (!named.isEmpty() && named != code))
         return;
     m_HKdataDic = std::move(record);
+    if (type == kLookUp)
+        m_lookUpWait.found(named);
     const auto value = [&](const char* tag) { return m_HKdataDic.value(QLatin1String(tag)); };
     m_lbStockName->setText(value("1037"));
     m_tfNumber->setIncrement(float(value("1224").toInt()));
@@ -499,7 +511,10 @@ void HKEntrustBuyAndSell::iconAction()
     if (isOrderPending())
         return;
     const QString code = m_tfStockCode->text();
-    if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAvailbaleAmount))
+    const bool quoted = m_quotedCode == code;
+    if (!quoted && m_lookUpWait.wasLost(code))
+        sendLookUp(code, kLookUp);
+    else if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAvailbaleAmount))
         requestAvailaleAmount();
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
@@ -512,6 +527,9 @@ void HKEntrustBuyAndSell::iconAction()
     };
     if (code.isEmpty())
         return refuse(tradekit::checktext::missing(u"证券代码"), nullptr);
+    // The quote proposes the price: while it is out the order waits for it.
+    if (const tradekit::FormCheck out = m_lookUpWait.outCheck(code); !quoted && out.fails)
+        return refuse(out.text, nullptr);
     if (price.isEmpty())
         return refuse(tradekit::checktext::missing(u"委托价格"), m_tfPrice);
     if (entrust::isZeroPrice(price))
@@ -522,7 +540,7 @@ void HKEntrustBuyAndSell::iconAction()
         return refuse(QStringLiteral("  委托数量不能为0"), m_tfNumber);
     if (code.size() != kCodeLength)
         return refuse(tradekit::checktext::wholeCode(u"证券代码", kCodeLength), nullptr);
-    if (m_quotedCode != code)
+    if (!quoted)
         return refuse(tradekit::checktext::unquoted(), nullptr);
     const bool sell = isSell();
     const QString text = QStringLiteral("证券代码：%1\n证券名称：%2\n委托价格：%3\n%4%5\n\n%6\n")
@@ -592,10 +610,17 @@ void HKEntrustBuyAndSell::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 12670:
         // A failed lookup ends the refresh; a pending order still waits for its own reply.
-        if (catalogue->Type12670 == kLookUp && isviewupdate())
+        if (catalogue->Type12670 != kLookUp)
+            return;
+        (void)m_lookUpWait.take();
+        if (isviewupdate())
             stopQuoteTimer();
         return;
     case 12671:
+        // A look-up's answer come after its wait ended is not shown (the
+        // refresh stands in for it).
+        if (catalogue->Type12670 == kLookUp && !m_lookUpWait.take())
+            return;
         if (!isviewupdate())
             return;
         if (catalogue->Type12670 == kLookUp)

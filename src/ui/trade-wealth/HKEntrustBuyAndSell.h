@@ -10,15 +10,20 @@
 //              the latest), the lot as the quantity step and the quote
 //              panel (HKStocksInfo), then asks the maximum (12124 with 54 /
 //              55, type 29) and the price-step table (12678); while the
-//              code stays complete the quote is refreshed every 5 s (type 0)
+//              code stays complete the quote is refreshed every 5 s (type 0).
+//              The look-up is awaited (tradekit::LookUpWait): lost, it is
+//              asked again at once while the refresh runs (else the notice,
+//              and the order button asks again); a late one is not shown
 //   price      steps by the band of the price-step table that holds it
 //              (none: "--" and no stepping); 2 s after the last change the
 //              maximum is asked again
 //   amount     quantity x rate x price in yuan, exact decimals, with the
 //              rate of the side (6024 buying, 6025 selling, swapped by 6068);
 //              beside the available quantity, which it never covers
-//   order      checks (a code whose quote did not come, or came for a
-//              code typed over since: "证券代码尚无行情"), the
+//   order      checks (while the look-up of the code is out: "正在查询",
+//              before the price it proposes is checked; a code whose quote
+//              did not come, or came for a code typed over since:
+//              "证券代码尚无行情"), the
 //              confirmation, 12650 on the form base's order
 //              road (waiting alert, 15 s result timer); a reply with a
 //              risk warning (1208) asks the customer, whose "确定" sends
@@ -33,6 +38,7 @@
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-kit/LookUpWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-wealth/HKStocksInfo.h"
@@ -80,6 +86,7 @@ public:
     [[nodiscard]] QString orderAccount() const;
     [[nodiscard]] bool isQuoteTimerRunning() const;
     [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
+    [[nodiscard]] bool isAwaitingLookUp() const { return m_lookUpWait.isAwaiting(); }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] EntrustDropDownList* typeDownList() const { return m_typeDownList; }
@@ -177,4 +184,5 @@ private:
     QPointer<HKStocksInfo> m_infoView;
     QPointer<AlertView> m_riskAlter;
     tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
+    tradekit::LookUpWait m_lookUpWait{this};  // of the look-ups (type 1), not the refreshes
 };

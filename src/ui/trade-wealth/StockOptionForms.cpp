@@ -227,11 +227,13 @@ void StockOptionExerciseController::iconAction()
     askAgainIfLost();
     const QString code = m_codeField->text();
     using namespace tradekit::checktext;
+    // The quote fills the exercise price: while it is out the order waits.
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约代码")},
+                               m_lookUpWait.outCheck(code),
                                {m_tfStockPrice->text().isEmpty(), missing(u"委托价格")},
                                {m_tfNumber->textField()->text().isEmpty(), missing(u"委托数量")},
                                {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)},
-                               {!m_lookUpWait.hasFound(code), unquoted()}}))
+                               m_lookUpWait.foundCheck(code, unquoted())}))
         return;
     const QString text = QStringLiteral("合约名称：%1\n股票代码：%2\n委托数量：%3\n委托价格：%4\n   是否交易？\n")
                              .arg(m_nameLabel->text(), code, m_tfNumber->textField()->text(), m_tfStockPrice->text());
@@ -343,9 +345,7 @@ void StockOptionLockDetailController::codeChanged()
 
 void StockOptionLockDetailController::lookUp(const QString& code)
 {
-    if (TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9),
-                                                 replytype::kQuoteSecuritiesLock))
-        m_lookUpWait.asked(code);
+    lookUpQuote(code);
 }
 
 void StockOptionLockDetailController::onClicked(View* sender, const QVariant& userdata)
@@ -371,7 +371,7 @@ void StockOptionLockDetailController::iconAction()
              {m_tfNumber->textField()->text().isEmpty(),
               m_viewType == 1 ? QStringLiteral("解锁数量必须填写。") : QStringLiteral("锁定数量必须填写。")},
              {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)},
-             {!m_lookUpWait.hasFound(code), unquoted()}}))
+             m_lookUpWait.foundCheck(code, unquoted())}))
         return;
     const QString text = QStringLiteral("证券标的：%1\n证券名称：%2\n委托数量：%3\n   是否交易？\n")
                              .arg(code, m_nameLabel->text(), m_tfNumber->textField()->text());
@@ -395,10 +395,8 @@ int StockOptionLockDetailController::quoteType() const
 
 void StockOptionLockDetailController::quoteArrived()
 {
-    if (!m_lookUpWait.take() || !isviewupdate())
+    if (!isviewupdate())
         return;
-    if (const std::optional<QString> named = tradekit::quotedSecurity())
-        m_lookUpWait.found(*named);
     m_nameLabel->setText(tradekit::quoteText(1037));
     requestMaximum();
 }
@@ -419,11 +417,6 @@ void StockOptionLockDetailController::formReply(int number, const QVariant& user
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11102:
-        // A refused quote shows nothing; it ends the wait all the same.
-        if (catalogue->SearchHQType == replytype::kQuoteSecuritiesLock)
-            (void)m_lookUpWait.take();
-        return;
     case 12571:
         if (catalogue->TYPE12570 == replytype::kOptionMaxLock && m_maximumWait.take())
             m_availableLabel->setText(catalogue->Fun12570No1462);

@@ -171,6 +171,7 @@ protected:
     bool sendOrder() override;
     void codeChanged() override;
     [[nodiscard]] int quoteType() const override;
+    [[nodiscard]] tradekit::LookUpWait* quoteWait() override { return &m_lookUpWait; }
     void quoteArrived() override;
     void requestMaximum() override;
     void formReply(int number, const QVariant& userobj) override;

@@ -428,11 +428,13 @@ void StockOptionPositionViewController::iconAction()
     else if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_lbAvailPositionNumber))
         requestNum12570();
     using namespace tradekit::checktext;
+    // The quote proposes the price: while it is out the order waits for it.
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约编码")},
+                               m_lookUpWait.outCheck(code),
                                {m_tfPrice->textField()->text().isEmpty(), missing(u"价格")},
                                {m_tfNumber->textField()->text().isEmpty(), missing(u"数量")},
                                {code.size() != kCodeLength, wholeCode(u"股票代码", kCodeLength)},
-                               {!m_lookUpWait.hasFound(code), unquoted()}}))
+                               m_lookUpWait.foundCheck(code, unquoted())}))
         return;
     // A market order goes out without a price: the line names its kind.
     const QString price = isMarketRow() ? kOptionOrderFormMarketText : m_tfPrice->textField()->text();

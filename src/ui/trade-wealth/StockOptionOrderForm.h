@@ -9,7 +9,8 @@
 // form asks the contract's quote (12566; awaited, tradekit::LookUpWait:
 // lost, the time-out notice, and the confirm button asks again), shows its
 // name and five levels (an order goes on to its confirmation only with a
-// contract whose quote came: "证券代码尚无行情" otherwise),
+// contract whose quote came: "证券代码尚无行情" otherwise; while the quote
+// is out, "正在查询" before any check of the price it proposes),
 // proposes a price (ask 1 for the opening kinds, bid 1 for the closing
 // ones, else the latest, else the previous close) and asks the maximum
 // (12570), awaited as the stock order forms' maximum (MaximumWait: lost,

@@ -260,6 +260,24 @@ protected:
             ADD_FAILURE() << "not an order form";
         drain();
     }
+    // The form, its look-up of the known code in, takes an order of it to
+    // the confirmation naming the code; the confirmation is cancelled.
+    void expectConfirmation(const OrderRoad& road, ViewController* form)
+    {
+        if (road.ready) {
+            ASSERT_TRUE(settle([&] { return road.ready(form); }));
+        }
+        dismissAll();
+        road.fill(form);
+        press(form);
+        const QList<AlertView*> confirmation = AlertView::visibleAlerts();
+        ASSERT_EQ(confirmation.size(), 1);
+        EXPECT_TRUE(confirmation.first()->message().contains(road.known))
+            << confirmation.first()->message().toStdString();
+        tap(confirmation.first(), 0);
+        drain();
+        dismissAll();
+    }
     int ordersOf(const OrderRoad& road)
     {
         int sent = 0;

@@ -5,9 +5,9 @@
 // ("证券代码尚无行情" on the security forms, "未查询到该基金" on the fund
 // forms, the missing fund name on the dividend and plan forms), no
 // confirmation, and nothing goes to the peer; the known code itself
-// reaches the confirmation. While the unknown code's look-up is out, the
-// fund forms (the dividend and plan forms too) wait for it ("正在查询")
-// rather than call it unknown.
+// reaches the confirmation. While the unknown code's look-up is out, every
+// form waits for it ("正在查询") rather than call it unknown or ask for
+// what its answer fills (the price of the forms with a quote).
 
 #include "OrderRoads.h"
 
@@ -53,19 +53,7 @@ protected:
 
             // The known code reaches the confirmation (not sent here).
             pasteAnswered(road, form, road.known);
-            if (road.ready) {
-                ASSERT_TRUE(settle([&] { return road.ready(form); }));
-            }
-            dismissAll();
-            road.fill(form);
-            press(form);
-            const QList<AlertView*> confirmation = AlertView::visibleAlerts();
-            ASSERT_EQ(confirmation.size(), 1);
-            EXPECT_TRUE(confirmation.first()->message().contains(road.known))
-                << confirmation.first()->message().toStdString();
-            tap(confirmation.first(), 0);
-            drain();
-            dismissAll();
+            expectConfirmation(road, form);
 
             // The unknown code pasted over it, its look-up's answer held
             // back (the answers of the known code's other requests still
@@ -77,8 +65,13 @@ protected:
             ASSERT_TRUE(peerRead(road.lookUp, asked + 1));
             dismissAll();
             road.fill(form);
-            const bool fundForm = road.refusal == kFundRefusal || road.lookUp == 11916;
-            expectRefused(road, form, orders, QString(), fundForm ? kLookUpOut : QString());
+            if (road.price) {
+                // The price the look-up proposes is not asked for.
+                road.price(form)->textField()->setText(QString());
+                expectRefused(road, form, orders, QString(), kLookUpOut);
+                road.fill(form);
+            }
+            expectRefused(road, form, orders, QString(), kLookUpOut);
             holdAnswer(road.lookUp, false);
             ASSERT_TRUE(settle([&] { return answersTo(road.lookUp) > answered; }));
             dismissAll();

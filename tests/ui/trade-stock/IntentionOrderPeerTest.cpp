@@ -154,7 +154,8 @@ TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsTex
 }
 
 // A new code takes the market, account and name of the old one away at
-// once, and no order goes out until the new code's own quote is in.
+// once, and no order goes out until the new code's own quote is in: while
+// it is out the order button says the form is still asking.
 TEST_F(IntentionOrderTest, ACodeChangedBeforeItsQuoteWaitsForItsOwnMarketAndAccount)
 {
     logIn();
@@ -180,7 +181,7 @@ TEST_F(IntentionOrderTest, ACodeChangedBeforeItsQuoteWaitsForItsOwnMarketAndAcco
     form->tfNumber()->textField()->setText(QStringLiteral("100"));
     form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
     EXPECT_EQ(form->alertMsg(), nullptr);
-    EXPECT_NE(alertWith(QStringLiteral("  证券代码尚无行情，请稍后再试。")), nullptr);
+    EXPECT_NE(alertWith(QStringLiteral("  正在查询，请稍后再试。")), nullptr);
     dismissAll();
 
     stopHolding();

@@ -155,32 +155,44 @@ TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksA
     EXPECT_TRUE(list->waitingView()->isHidden());
 }
 
-// The intention form (no quote timer of its own): the refusal for want of
-// a quote asks for it again, and the order then goes to its confirmation.
+// The intention form (no quote timer of its own), its quote kept back by a
+// slow server: the order button says the form is still asking and asks
+// nothing more until the quote's wait ends (the notice), then asks for it
+// again; the late answer is not shown, the new one is, and the order then
+// goes to its confirmation.
 TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
 {
     constexpr int kQuote = 11102;
     logIn();
+    startFakeClock();
     auto* form = screen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
     mgr()->switchCurView(IntentionEntrustBuy::kSlot, 1);
     ASSERT_TRUE(waitForTop(form));
-    loseAnswers(kQuote);
-    int asked = requestCount(kQuote);
+    holdAnswer(kQuote, true);
+    const int asked = requestCount(kQuote);
     form->tfStockCode()->becomeFirstResponder();
     form->tfStockCode()->insertText(QStringLiteral("600000"));
     ASSERT_TRUE(waitForRequest(kQuote, asked));
-    holdAnswer(kQuote, false);
-    form->tfPrice()->textField()->setText(QStringLiteral("10.00"));
     form->tfNumber()->textField()->setText(QStringLiteral("100"));
     drain();
     EXPECT_TRUE(form->lbStockName()->text().isEmpty());
 
-    asked = requestCount(kQuote);
+    const quint64 sent = TradeCatalogue::Instance()->lastTicket();
     form->iconAction();
-    EXPECT_NE(alertWith(QStringLiteral("  证券代码尚无行情，请稍后再试。")), nullptr);
+    EXPECT_NE(alertWith(QStringLiteral("  正在查询，请稍后再试。")), nullptr);
     EXPECT_EQ(form->alertMsg(), nullptr);
-    ASSERT_TRUE(waitForRequest(kQuote, asked));
+    dismissAll();
+    EXPECT_EQ(TradeCatalogue::Instance()->lastTicket(), sent) << "asked again while the quote is out";
+    m_clock->advance(tradekit::MaximumWait::kSeconds);
+    drain();
+    EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+
+    form->iconAction();
+    EXPECT_NE(alertWith(QStringLiteral("  正在查询，请稍后再试。")), nullptr);
+    EXPECT_EQ(form->alertMsg(), nullptr);
+    ASSERT_TRUE(waitForRequest(kQuote, asked + 1));
     EXPECT_EQ(fieldOf(lastRequest(kQuote), "1036"), QStringLiteral("600000"));
+    holdAnswer(kQuote, false);
     ASSERT_TRUE(settle([&] { return !form->lbStockName()->text().isEmpty(); }));
     dismissAll();
 
