@@ -50,9 +50,10 @@ void MaximumWait::await()
     runAfterDelay(kSeconds, [this] { timeOut(); }, m_guard, m_key);
 }
 
-void MaximumWait::ask(std::function<bool()> send)
+void MaximumWait::ask(std::function<bool()> send, std::function<QString()> entry)
 {
     m_next = std::move(send);
+    m_nextEntry = std::move(entry);
     if (!TradeCatalogue::Instance()->awaitsAnswer(m_sent))
         sendNext();
 }
@@ -77,17 +78,25 @@ void MaximumWait::sendNext()
     if (!m_next)
         return;
     const std::function<bool()> send = std::move(m_next);
+    const std::function<QString()> entry = std::move(m_nextEntry);
     m_next = nullptr;
-    if (send())
-        await();
+    m_nextEntry = nullptr;
+    if (!send())
+        return;
+    await();
+    if (entry)
+        m_entries.insert(m_sent, entry());
 }
 
 void MaximumWait::forget()
 {
     m_out.clear();
+    m_entries.clear();
+    m_takenEntry.clear();
     // Another code's maximum waits for none of the old code's answers.
     m_sent = 0;
     m_next = nullptr;
+    m_nextEntry = nullptr;
     ++*m_posts;
     cancelTimeOut();
 }
@@ -100,10 +109,13 @@ bool MaximumWait::accept()
         return false;
     // An answer to a newer request stands for the older ones still out.
     m_out.remove(0, at + 1);
+    const QString entry = m_entries.value(ticket);
+    m_entries.erase(m_entries.begin(), m_entries.upperBound(ticket));
     // Entries newer than the ones it answers wait to be asked.
     if (m_next)
         return false;
     m_taken = ticket;
+    m_takenEntry = entry;
     return true;
 }
 
@@ -171,6 +183,7 @@ void MaximumWait::timeOut()
     if (m_out.isEmpty() && !m_next)
         return;
     m_out.clear();
+    m_entries.clear();
     // Its answer may still come (the catalogue keeps it for it), but the
     // entries of now are not kept waiting for it any longer.
     m_sent = 0;

@@ -28,12 +28,17 @@
 // answer, and never more of one function than the catalogue has answers
 // for.
 //
+// A maximum that depends on an entry (a buy's, on its price) keeps the
+// entry each request went out with (ask's entry), and the answer taken
+// tells it (takenEntry): a form shows it only beside that entry.
+//
 // Main thread only.
 
 #include "trade/core/WTDataEngineObserver.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -60,8 +65,9 @@ public:
     void await();
     // send() builds and sends a maximum request from the owner's entries
     // and says whether it asked (it is then awaited); it runs now, or once
-    // the answer to the request out has come (see above).
-    void ask(std::function<bool()> send);
+    // the answer to the request out has come (see above). entry(), when
+    // given, reads the entry the maximum depends on as the request goes.
+    void ask(std::function<bool()> send, std::function<QString()> entry = nullptr);
     // The requests out are no longer awaited, and one waiting to be asked
     // is not; their answers are dropped, and the next ask() goes at once.
     void forget();
@@ -77,6 +83,19 @@ public:
     [[nodiscard]] bool isAwaiting() const { return !m_out.isEmpty() || m_next; }
     // The ticket of the request whose answer accept() took last.
     [[nodiscard]] quint64 takenTicket() const { return m_taken; }
+    // The entry that request went out with (ask's entry); empty without one.
+    [[nodiscard]] const QString& takenEntry() const { return m_takenEntry; }
+    // Whether the answer taken last was asked at this entry.
+    [[nodiscard]] bool takenAt(const QString& entry) const { return m_takenEntry == entry; }
+    // The entry changed (the price typed, stepped to or proposed): a
+    // maximum the field shows that was asked at another one goes, until
+    // the answer at this one comes. A lost one ("-") stays.
+    template <class Field>
+    void dropUnlessAt(Field& field, const QString& entry) const
+    {
+        if (!lacks(field) && !takenAt(entry))
+            field.setText(QString());
+    }
 
     // The maximum shown in the field (a label or a read-only text field),
     // and in the fields filled from the same answer, is "-" with the
@@ -130,9 +149,12 @@ private:
     std::shared_ptr<quint64> m_posts = std::make_shared<quint64>(0);
     std::unique_ptr<EndHearer> m_endHearer;
     QList<quint64> m_out;  // the tickets awaited, oldest first (0: a request refused unsent)
+    QMap<quint64, QString> m_entries;  // the entry of each request awaited that has one
     quint64 m_taken = 0;
+    QString m_takenEntry;
     quint64 m_sent = 0;  // the ticket sent last, until its answer comes or the wait times out
     std::function<bool()> m_next;  // the request waiting for that answer
+    std::function<QString()> m_nextEntry;  // and the entry it will go out with
 };
 
 } // namespace tradekit

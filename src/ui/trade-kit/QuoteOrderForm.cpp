@@ -66,6 +66,7 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
 
     addCaption(root, QStringLiteral("委托价格"), rowY(2));
     m_tfPrice = addStepField(root, rows.field(rowY(2)), tradekit::FieldInput::Decimal, 2, 0.01f, this);
+    m_tfPrice->textField()->addTarget(Control::EditingChanged, [this](Control&) { priceChanged(); });
 
     m_lbAvailbaleAmount = addCaption(root, QStringLiteral("可买数量"), rowY(3));
     m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, rowY(3), 65, 30), 15, false);
@@ -244,6 +245,7 @@ void QuoteOrderForm::onQuote()
     m_tflowPrice->setTextColor(tradekit::downColor());
     tradekit::showQuoteLevels(*m_fiveBuySell, m_setcolor);
 
+    priceChanged();
     if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
         m_tfStockCode->setText(entered);
     requestMaximum(entered.isEmpty() ? m_tfStockCode->text() : entered);
@@ -281,7 +283,8 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
 
 void QuoteOrderForm::askMaximum(std::function<bool()> send)
 {
-    m_maximumWait.ask(std::move(send));
+    m_maximumWait.ask(std::move(send),
+                      [this] { return maximumFollowsPrice() ? m_tfPrice->textField()->text() : QString(); });
 }
 
 void QuoteOrderForm::showMaximum(const QString& text)
@@ -292,12 +295,29 @@ void QuoteOrderForm::showMaximum(const QString& text)
 
 bool QuoteOrderForm::acceptMaximumAnswer()
 {
-    return m_maximumWait.accept() && isviewupdate() && !m_tfStockCode->text().isEmpty();
+    // The maximum at another price than the one shown (typed since, its
+    // own request still to go) is not shown beside it.
+    return m_maximumWait.accept() && isviewupdate() && !m_tfStockCode->text().isEmpty()
+           && (!maximumFollowsPrice() || m_maximumWait.takenAt(m_tfPrice->textField()->text()));
 }
 
 bool QuoteOrderForm::lacksMaximum() const
 {
     return tradekit::MaximumWait::lacks(*m_tfAvailbaleAmount);
+}
+
+void QuoteOrderForm::priceChanged()
+{
+    if (maximumFollowsPrice())
+        m_maximumWait.dropUnlessAt(*m_tfAvailbaleAmount, m_tfPrice->textField()->text());
+}
+
+QString QuoteOrderForm::orderMaximum() const
+{
+    if (maximumFollowsPrice() && !m_maximumWait.takenEntry().isEmpty()
+        && !m_maximumWait.takenAt(m_tfPrice->textField()->text()))
+        return kNoMaximum;
+    return m_tfAvailbaleAmount->text();
 }
 
 void QuoteOrderForm::maximumTimedOut()
@@ -350,7 +370,8 @@ void QuoteOrderForm::priceTextField(PriceTextField& field, int updown)
     Q_UNUSED(updown);
     if (&field != m_tfPrice.data())
         return;
-    if (!isSell() && m_tfStockCode->text().size() == kQuoteFormCodeLength)
+    priceChanged();
+    if (maximumFollowsPrice() && m_tfStockCode->text().size() == kQuoteFormCodeLength)
         requestAvailaleAmount();
     else
         askLostMaximum();
@@ -360,7 +381,8 @@ void QuoteOrderForm::setValue(FiveBuySellPanel& panel, const QString& price)
 {
     Q_UNUSED(panel);
     m_tfPrice->choose(price);
-    if (!isSell())
+    priceChanged();
+    if (maximumFollowsPrice())
         requestAvailaleAmount();
     else
         askLostMaximum();
@@ -419,8 +441,8 @@ QString QuoteOrderForm::confirmationMessage() const
 {
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
-    const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
-                                                 m_tfheighPrice->text(), m_tflowPrice->text());
+    const QString warning = entrust::warningLine(isSell(), price, quantity, orderMaximum(), m_tfheighPrice->text(),
+                                                 m_tflowPrice->text());
     return entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
                                      m_tfStockCode->text(), quantity, price, warning);
 }

@@ -30,7 +30,11 @@
 //
 // A maximum asked for and not answered within kMaximumSeconds (the link
 // lost it) shows "-" with the time-out notice over the form; the quote's
-// handling, a new price and the order button then ask for it again.
+// handling, a new price and the order button then ask for it again. A
+// maximum that depends on the price (maximumFollowsPrice: a buy's) stands
+// only beside the price it was asked at: when the price changes it goes
+// (the order's check reads the empty field as an unknown maximum) until
+// the answer at the new price comes.
 //
 // Subclasses give the request types, the order and the replies; the
 // defaults here are those of the quotation-transfer forms (12072 / 12073).
@@ -144,6 +148,16 @@ protected:
     [[nodiscard]] bool acceptMaximumAnswer();
     // No maximum is shown: none asked yet, or its answer did not come.
     [[nodiscard]] bool lacksMaximum() const;
+    // Whether the maximum depends on the price (a buy's; by default not a
+    // sell's).
+    [[nodiscard]] virtual bool maximumFollowsPrice() const { return !isSell(); }
+    // The price shown changed: a maximum asked at another price no longer
+    // stands beside it.
+    void priceChanged();
+    // The maximum an order at the price shown is checked against: the one
+    // shown, or kNoMaximum (not known, as when lost) while the one answered
+    // last was asked at another price.
+    [[nodiscard]] QString orderMaximum() const;
     // Whether the form asks for a quote again by itself (its retry) while
     // it has none: a quote lost on the link is then asked again at once.
     [[nodiscard]] virtual bool retriesQuote() const { return false; }

@@ -391,7 +391,7 @@ void MarginTransaction::requestAvailaleAmount()
 
 void MarginTransaction::priceEdited()
 {
-    if (m_listType != 2)
+    if (maximumFollowsPrice())
         requestAvailaleAmount();
 }
 
@@ -399,8 +399,8 @@ void MarginTransaction::setValue(FiveBuySellPanel& panel, const QString& price)
 {
     Q_UNUSED(panel);
     m_tfPrice->choose(price);
-    if (m_listType == 0 || m_listType == 3)
-        requestAvailaleAmount();
+    priceChanged();
+    priceEdited();
 }
 
 QString MarginTransaction::checkEntries() const
@@ -434,8 +434,8 @@ QString MarginTransaction::confirmationMessage() const
         lines.append({QStringLiteral("合约编号"), m_str1221});
     QString extra;
     if (m_listType == 1) {
-        const QString warning = shortSaleWarning(price, quantity, m_tfAvailbaleAmount->text(),
-                                                 m_tfheighPrice->text(), m_tflowPrice->text());
+        const QString warning =
+            shortSaleWarning(price, quantity, orderMaximum(), m_tfheighPrice->text(), m_tflowPrice->text());
         extra = (warning.isEmpty() ? QString() : warning + u'\n')
             + QStringLiteral("\n交易所规定融券卖出价格不能低于最新成交价，当天未成交的，不能低于前收盘价，"
                              "低于上述价格的申报为无效申报。因此可能造成废单，请及时查看委托状态，关注下单结果。");

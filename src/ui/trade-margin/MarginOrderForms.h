@@ -105,6 +105,9 @@ protected:
     [[nodiscard]] QString confirmationMessage() const override;
     bool sendConfirmed() override;
     [[nodiscard]] bool isSell() const override { return m_listType == 1 || m_listType == 2; }
+    // What may be sold to repay does not depend on the price; the other
+    // limits do.
+    [[nodiscard]] bool maximumFollowsPrice() const override { return m_listType != 2; }
     [[nodiscard]] QString proposeFromQuote(const QString& latest, const QString& previousClose) const override;
     void requestMaximum(const QString& code) override;
     void priceEdited() override;

@@ -85,7 +85,10 @@ bool NSBBarginTransactionViewController::shouldChangeCharacters(TextField& field
 void NSBBarginTransactionViewController::priceTextField(PriceTextField& field, int updown)
 {
     Q_UNUSED(updown);
-    if (&field == m_tfPrice.data() && m_tfStockCode->text().size() == kCodeLength)
+    if (&field != m_tfPrice.data())
+        return;
+    priceChanged();
+    if (m_tfStockCode->text().size() == kCodeLength)
         requestAvailaleAmount();
 }
 
@@ -133,8 +136,8 @@ QString NSBBarginTransactionViewController::confirmationMessage() const
 {
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
-    const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
-                                                 m_tfheighPrice->text(), m_tflowPrice->text());
+    const QString warning = entrust::warningLine(isSell(), price, quantity, orderMaximum(), m_tfheighPrice->text(),
+                                                 m_tflowPrice->text());
     return tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_accountDownList->textField()->text()},
                                             {QStringLiteral("股票名称"), m_lbStockName->text()},
                                             {QStringLiteral("股票代码"), m_tfStockCode->text()},

@@ -392,6 +392,7 @@ void HKEntrustBuyAndSell::onQuote(int type)
             && (type == kLookUp || m_tfPrice->textField()->text().isEmpty())) {
             m_tfPrice->setcurValue(proposed.toFloat());
             m_tfPrice->textField()->setText(PriceTextField::formatTicks(entrust::decimalMicros(proposed) / 1000, 3));
+            dropMaximumAtOtherPrice();
         }
         showAccounts(value("1021"));
         requestAvailaleAmount();
@@ -432,7 +433,13 @@ void HKEntrustBuyAndSell::requestAvailaleAmount()
             .code = hkArgument(m_tfStockCode->text()), .price = hkArgument(m_tfPrice->textField()->text()),
             .currency = "0"}, kMaximumType);
         return true;
-    });
+    }, [this] { return isSell() ? QString() : m_tfPrice->textField()->text(); });
+}
+
+void HKEntrustBuyAndSell::dropMaximumAtOtherPrice()
+{
+    if (!isSell())
+        m_maximumWait.dropUnlessAt(*m_tfAvailbaleAmount, m_tfPrice->textField()->text());
 }
 
 void HKEntrustBuyAndSell::maximumTimedOut()
@@ -448,6 +455,7 @@ void HKEntrustBuyAndSell::priceChanged()
 {
     if (m_tfStockCode->text().size() != kCodeLength)
         return;
+    dropMaximumAtOtherPrice();
     setMinChangePrice();
     QPointer<HKEntrustBuyAndSell> self(this);
     m_updatetimer = Timer::scheduled(kAmountDelaySeconds, false, [self](Timer&) {
@@ -489,6 +497,7 @@ void HKEntrustBuyAndSell::priceTextField(PriceTextField& field, int updown)
             entry->setcurValue(0);
     }
     if (&field == m_tfPrice.data()) {
+        dropMaximumAtOtherPrice();
         setMinChangePrice();
         requestAvailaleAmount();
     }
@@ -633,8 +642,10 @@ void HKEntrustBuyAndSell::formReply(int number, const QVariant& userobj)
             setMinChangePrice();
         return;
     case 12125:
+        // A buy's maximum at another price than the one shown is not shown.
         if (catalogue->type12124 == kMaximumType && m_maximumWait.accept() && isviewupdate() &&
-            m_tfStockCode->text().size() == kCodeLength) {
+            m_tfStockCode->text().size() == kCodeLength
+            && (isSell() || m_maximumWait.takenAt(m_tfPrice->textField()->text()))) {
             m_maximumWait.answered();
             m_tfAvailbaleAmount->setText(catalogue->Fun12124No1462);
             layoutAmount();

@@ -16,7 +16,9 @@
 //              and the order button asks again); a late one is not shown
 //   price      steps by the band of the price-step table that holds it
 //              (none: "--" and no stepping); 2 s after the last change the
-//              maximum is asked again
+//              maximum is asked again. A buy's maximum stands only beside
+//              the price it was asked at: a price typed, stepped to or
+//              proposed takes it away until the answer at that price
 //   amount     quantity x rate x price in yuan, exact decimals, with the
 //              rate of the side (6024 buying, 6025 selling, swapped by 6068);
 //              beside the available quantity, which it never covers
@@ -155,6 +157,8 @@ private:
     bool sendKept();
     void clearQuoteFields();
     void maximumTimedOut();
+    // A buy's maximum asked at another price than the one shown goes.
+    void dropMaximumAtOtherPrice();
 
     QVariant m_listType;
     QString m_codeString1036;

@@ -125,6 +125,7 @@ void StockOptionPositionViewController::buildForm(View* content)
 
     m_tfPrice = addStepField(content, RectF(10, 114, 150, 28), FieldInput::Decimal, 2, 0.01f, this);
     m_tfPrice->textField()->setPlaceholder(QStringLiteral("委托价格"));
+    m_tfPrice->textField()->addTarget(Control::EditingChanged, [this](Control&) { priceChanged(); });
 
     m_lbAvailPositionNumberTitle = tradekit::makeLabel(content, QStringLiteral("可开仓量"), RectF(10, 148, 70, 28), 14);
     m_lbAvailPositionNumber = tradekit::makeLabel(content, QString(), RectF(80, 148, 80, 28), 14, false);
@@ -359,6 +360,7 @@ void StockOptionPositionViewController::quoteArrived()
         m_fiveBuySell->setBuyColor(i + 1, m_setcolor);
         m_fiveBuySell->setSellColor(i + 1, m_setcolor);
     }
+    priceChanged();
     requestNum12570();
 }
 
@@ -379,7 +381,13 @@ void StockOptionPositionViewController::requestNum12570()
                 ? kOptionOrderFormMaxTypes[row] : "",
             .underlying = "", .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxOrder);
         return true;
-    });
+    }, [this] { return isOpeningKind() ? m_tfPrice->textField()->text() : QString(); });
+}
+
+void StockOptionPositionViewController::priceChanged()
+{
+    if (isOpeningKind())
+        m_maximumWait.dropUnlessAt(*m_lbAvailPositionNumber, m_tfPrice->textField()->text());
 }
 
 void StockOptionPositionViewController::maximumTimedOut()
@@ -393,7 +401,10 @@ void StockOptionPositionViewController::maximumTimedOut()
 void StockOptionPositionViewController::priceTextField(PriceTextField& field, int updown)
 {
     Q_UNUSED(updown);
-    if (&field == m_tfPrice.data() && isOpeningKind() && m_tfContractCode->text().size() == kCodeLength)
+    if (&field != m_tfPrice.data())
+        return;
+    priceChanged();
+    if (isOpeningKind() && m_tfContractCode->text().size() == kCodeLength)
         requestNum12570();
 }
 
@@ -401,6 +412,7 @@ void StockOptionPositionViewController::setValue(FiveBuySellPanel& panel, const 
 {
     Q_UNUSED(panel);
     m_tfPrice->choose(price);
+    priceChanged();
     if (isOpeningKind() && m_tfContractCode->text().size() == kCodeLength)
         requestNum12570();
 }
@@ -481,7 +493,9 @@ void StockOptionPositionViewController::formReply(int number, const QVariant& us
         return;
     case 12571:
     case 12570:
-        if (catalogue->TYPE12570 != replytype::kOptionMaxOrder || !m_maximumWait.take())
+        // The maximum at another price than the one shown is not shown.
+        if (catalogue->TYPE12570 != replytype::kOptionMaxOrder || !m_maximumWait.take()
+            || (isOpeningKind() && !m_maximumWait.takenAt(m_tfPrice->textField()->text())))
             return;
         m_lbAvailPositionNumber->setText(number == 12570 || catalogue->Fun12570No1462.isEmpty()
                                              ? QStringLiteral("-")

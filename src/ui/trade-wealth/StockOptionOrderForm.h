@@ -14,7 +14,11 @@
 // proposes a price (ask 1 for the opening kinds, bid 1 for the closing
 // ones, else the latest, else the previous close) and asks the maximum
 // (12570), awaited as the stock order forms' maximum (MaximumWait: lost,
-// "-" with the time-out notice, and the confirm button asks again). A
+// "-" with the time-out notice, and the confirm button asks again). The
+// opening kinds' maximum depends on the price and stands only beside the
+// price it was asked at: a price typed, stepped to or proposed takes it
+// away until the answer at that price comes (asked when the typing ends,
+// at a step and with the quote). A
 // limit row of the order type sends 12560 with the price, a
 // market row 12584 without one; the market rows' confirmation names the
 // market order kind in place of a price, since none is sent.
@@ -114,6 +118,9 @@ private:
     void makeList(int listType);
     void dropList();
     void maximumTimedOut();
+    // The price shown changed: an opening kind's maximum asked at another
+    // price goes.
+    void priceChanged();
 
     QVariant m_viewType;
     int m_viewTypeFlag = 0;

@@ -2,7 +2,10 @@
 // up again and again while the loopback trading peer keeps the maximum's
 // answers back (a slow server): the form has one maximum request out at a
 // time, asks for the newest price once its answer is in, and what it shows
-// in the end is the peer's answer for the price shown.
+// in the end is the peer's answer for the price shown. Meanwhile the
+// maximum of the old price no longer stands beside the new one, nor does
+// an answer at a price typed over since (the order's check reads the
+// empty field as an unknown maximum).
 
 #include "OrderRoads.h"
 
@@ -88,6 +91,7 @@ protected:
         for (int i = 0; i < kSteps; ++i) {
             road->price(form)->clickUP();
             drain();
+            EXPECT_EQ(shown->text(form), QString()) << "a maximum beside " << road->price(form)->textField()->text().toStdString();
         }
         ASSERT_TRUE(peerRead(function, asked + 1));
         EXPECT_TRUE(allAnswered(1)) << requestCount(function) - asked << " maximum requests out at once";
@@ -96,6 +100,32 @@ protected:
         ASSERT_TRUE(allAnswered());
         // The one kept back, then the newest price.
         EXPECT_EQ(requestCount(function), asked + 2);
+        expectNewestShown(*road, form, *shown);
+        dismissAll();
+
+        // A price typed while the answer at the last one is kept back:
+        // that answer does not show beside it, whether the form asks as
+        // the price is typed or once its typing ends.
+        holdAnswer(function, true);
+        const int held = requestCount(function);
+        road->price(form)->clickUP();
+        drain();
+        ASSERT_TRUE(peerRead(function, held + 1));
+        TextField* price = road->price(form)->textField();
+        const QString typed = QString::number(price->text().toDouble() * 2, 'f', price->text().section(u'.', 1).size());
+        price->becomeFirstResponder();
+        price->lineEdit()->selectAll();
+        price->insertText(typed);
+        drain();
+        EXPECT_EQ(shown->text(form), QString());
+        holdAnswer(function, false);
+        ASSERT_TRUE(allAnswered());
+        if (fieldOf(lastRequest(function), "1041") == typed)
+            expectNewestShown(*road, form, *shown);
+        else
+            EXPECT_EQ(shown->text(form), QString()) << "the maximum at the stepped price beside " << typed.toStdString();
+        price->resignFirstResponder();
+        ASSERT_TRUE(allAnsweredShowing([&] { return !shown->text(form).isEmpty(); }));
         expectNewestShown(*road, form, *shown);
         dismissAll();
     }
@@ -115,6 +145,7 @@ TEST_F(MaximumStepTest, TheCreditAccountsFormsShowTheMaximumOfThePriceShown)
     const QList<OrderRoad> roads = creditRoads();
     stepWhileSlow(roads, "collateral_buy", 11110);
     stepWhileSlow(roads, "financing_buy", 12124);
+    stepWhileSlow(roads, "short_sell", 12124);
 }
 
 TEST_F(MaximumStepTest, TheOptionAccountsFormsShowTheMaximumOfThePriceShown)

@@ -291,14 +291,15 @@ TEST_F(NeeqPeerTest, ADealConfirmationTakesFromTheDeclaration)
     stopHolding();
 
     ASSERT_TRUE(quoteOf(form, QStringLiteral("430017")));
-    fill(form, QStringLiteral("5.08"), QStringLiteral("1000"));
-    type(form->appointNumberTextField(), QStringLiteral("300001"));
-    // The maximum, then the declarations of the code it asks for (asked
-    // once the maximum is in: until then no answer is awaited either).
+    // The maximum at the price the quote proposed, then the declarations
+    // of the code it asks for (asked once the maximum is in: until then no
+    // answer is awaited either); then the customer's own price.
     ASSERT_TRUE(settle([&] {
         return !form->tfAvailbaleAmount()->text().isEmpty() && !form->listRowView()->isAwaitingReply()
             && !form->listRowView()->rows().isEmpty();
     }));
+    fill(form, QStringLiteral("5.08"), QStringLiteral("1000"));
+    type(form->appointNumberTextField(), QStringLiteral("300001"));
     shoot(QStringLiteral("trade_repurchase_neeq_deal_confirm"));
     order(form);
     const QString contract = waitForContract();
