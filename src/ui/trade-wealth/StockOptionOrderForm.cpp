@@ -310,7 +310,16 @@ void StockOptionPositionViewController::stopEditing()
     tradekit::endCodeEditing(m_tfContractCode);
     if (edit.code != text)
         m_tfContractCode->setText(edit.code);
+    forgetContract();
     requestByCode(edit.code);
+}
+
+void StockOptionPositionViewController::forgetContract()
+{
+    m_lbContractName->setText(QString());
+    m_lbAvailPositionNumber->setText(QString());
+    m_lookUpWait.forget();
+    m_maximumWait.forget();
 }
 
 void StockOptionPositionViewController::requestByCode(const QString& code)
@@ -424,8 +433,10 @@ void StockOptionPositionViewController::onClicked(View* sender, const QVariant& 
     if (m_viewTypeFlag == 4 || !m_listRowView)
         return;
     const QString code = stockoption::positionCode(m_listRowView->selectRow());
-    if (!code.isEmpty())
-        requestByCode(code);
+    if (code.isEmpty())
+        return;
+    forgetContract();
+    requestByCode(code);
 }
 
 // ----- the order

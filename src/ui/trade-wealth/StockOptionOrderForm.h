@@ -28,6 +28,9 @@
 // (list type 19, GGQQString2286 = 0, 1 or 2), the covered opening the
 // locked securities (type 21, GGQQString1026 = 2).
 //
+// A contract typed or picked in the list takes the name and maximum of the
+// one shown away at once; answers still out for it are not shown.
+//
 // A contract handed in stays until the option menu clears it: returning
 // to the form by a pop quotes it again. The order's road is the trading
 // form base's (tradekit::TradeTableForm): one order at a time, its result
@@ -108,6 +111,9 @@ protected:
 
 private:
     void stopEditing();
+    // Another contract is looked up: nothing of the one shown goes with it
+    // (its name, its maximum, the answers still out).
+    void forgetContract();
     // The contract's quote (12567) arrived.
     void quoteArrived() override;
     void setTradeTypeList();
