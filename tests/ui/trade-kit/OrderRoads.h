@@ -47,6 +47,9 @@ using namespace optiontest;
 struct Shown {
     int function;  // the request
     std::function<QString(ViewController*)> text;
+    // The kind of request the form sends (its 1026), where one function
+    // serves several kinds whose answers differ; empty: any.
+    QString kind = QString();
 };
 
 struct OrderRoad {
@@ -505,11 +508,13 @@ inline QList<OrderRoad> OrderRoadTest::ordinaryRoads()
 
 inline QList<OrderRoad> OrderRoadTest::creditRoads()
 {
-    const auto orderRoad = [&](const char* road, const char16_t* row, QList<int> orders, int maximumFunction) {
+    // kind: the business of the form's 12124 (empty for another maximum).
+    const auto orderRoad = [&](const char* road, const char16_t* row, QList<int> orders, int maximumFunction,
+                               const char* kind = "") {
         return OrderRoad{road, [this, row] { return openMarginRow(QString::fromUtf16(row)); }, quoteCode,
                          QStringLiteral("600000"), QStringLiteral("999999"), quoteFill, 11102, std::move(orders),
-                         kQuoteRefusal, QStringLiteral("600036"), {{11102, name}, {maximumFunction, maximum}},
-                         quotePrice};
+                         kQuoteRefusal, QStringLiteral("600036"),
+                         {{11102, name}, {maximumFunction, maximum, QString::fromLatin1(kind)}}, quotePrice};
     };
     const auto entrust = [](ViewController* f) { return as<CollateralEntrustController>(f); };
     const auto entrustRoad = [&](const char* road, const char16_t* row) {
@@ -523,10 +528,10 @@ inline QList<OrderRoad> OrderRoadTest::creditRoads()
     return {
         orderRoad("collateral_buy", u"普通买入", {12134}, 11110),
         orderRoad("collateral_sell", u"普通卖出", {12134}, 12130),
-        orderRoad("financing_buy", u"融资买入", {12026}, 12124),
-        orderRoad("sell_to_repay", u"卖券还款", {12026}, 12124),
-        orderRoad("short_sell", u"融券卖出", {12026}, 12124),
-        orderRoad("buy_to_return", u"买券还券", {12026}, 12124),
+        orderRoad("financing_buy", u"融资买入", {12026}, 12124, "1"),
+        orderRoad("sell_to_repay", u"卖券还款", {12026}, 12124, "3"),
+        orderRoad("short_sell", u"融券卖出", {12026}, 12124, "2"),
+        orderRoad("buy_to_return", u"买券还券", {12026}, 12124, "4"),
         {"securities_return", [this] { return openMarginRow(QStringLiteral("现券还券")); },
          [](ViewController* f) { return as<Coupons>(f)->tx1(); }, QStringLiteral("600000"), QStringLiteral("999999"),
          [](ViewController* f) { setText(as<Coupons>(f)->tx3(), QStringLiteral("100")); }, 11102, {12026},
@@ -568,16 +573,19 @@ inline QList<OrderRoad> OrderRoadTest::creditRoads()
 inline QList<OrderRoad> OrderRoadTest::optionRoads()
 {
     // maximum: the kind's maximum differs between the two codes (a close
-    // or a covered order without a position of either shows 0 for both).
+    // or a covered order without a position of either shows 0 for both);
+    // kind: the order kind its 12570 asks for.
     const auto orderRoad = [&](const char* name, const char16_t* row, const char* known, const char* other,
-                               bool maximum) {
+                               bool maximum, const char* kind) {
         QList<Shown> shown{{12566, [](ViewController* f) {
                                 return as<StockOptionPositionViewController>(f)->lbContractName()->text();
                             }}};
         if (maximum)
-            shown.append({12570, [](ViewController* f) {
+            shown.append({12570,
+                          [](ViewController* f) {
                               return as<StockOptionPositionViewController>(f)->lbAvailPositionNumber()->text();
-                          }});
+                          },
+                          QString::fromLatin1(kind)});
         return OrderRoad{name,
                          [this, row]() -> ViewController* {
                              return enter(QString::fromUtf16(row)) == orderForm() ? orderForm() : nullptr;
@@ -612,12 +620,12 @@ inline QList<OrderRoad> OrderRoadTest::optionRoads()
                          11102, {12582}, kQuoteRefusal};
     };
     return {
-        orderRoad("option_buy_open", u"买入开仓", "10004003", "10004001", true),
-        orderRoad("option_sell_open", u"卖出开仓", "10004003", "10004001", true),
-        orderRoad("option_sell_close", u"卖出平仓", "10004001", "10004004", true),
-        orderRoad("option_buy_close", u"买入平仓", "10004001", "10004004", false),
-        orderRoad("option_covered_open", u"备兑开仓", "10004003", "10004001", false),
-        orderRoad("option_covered_close", u"备兑平仓", "10004001", "10004004", false),
+        orderRoad("option_buy_open", u"买入开仓", "10004003", "10004001", true, "1"),
+        orderRoad("option_sell_open", u"卖出开仓", "10004003", "10004001", true, "3"),
+        orderRoad("option_sell_close", u"卖出平仓", "10004001", "10004004", true, "4"),
+        orderRoad("option_buy_close", u"买入平仓", "10004001", "10004004", false, "2"),
+        orderRoad("option_covered_open", u"备兑开仓", "10004003", "10004001", false, "5"),
+        orderRoad("option_covered_close", u"备兑平仓", "10004001", "10004004", false, "6"),
         {"option_exercise", [this] { return enter(QStringLiteral("行权")); },
          [](ViewController* f) { return as<StockOptionExerciseController>(f)->codeField(); },
          QStringLiteral("10004001"), QStringLiteral("99999999"),

@@ -1,19 +1,25 @@
 // A seeded search over the ways a link to the trading server can fail while
-// the customer works the order forms. Each seed draws a short walk: forms
-// opened and left, codes typed over, prices typed and stepped (one click or
-// twenty and more at once), orders pressed, against the loopback trading
-// peer playing faults drawn from the same seed: a function's answers held
-// and let go in order, a silence that makes the socket client replace its
-// link, links closed by the server or by the client with requests out,
-// refusals, a new login.
+// the customer works the order forms of the ordinary, credit and option
+// accounts. Each seed walks the forms of one account (by the seed, so that
+// a seed replays alone): forms opened and left, codes typed over, prices
+// typed and stepped (one click or twenty and more at once), orders pressed,
+// against the loopback trading peer playing faults drawn from the same
+// seed: a function's answers held and let go in order, a silence that makes
+// the socket client replace its link with a look-up, a maximum or both out,
+// links closed by the server or by the client with requests out, refusals,
+// a new login.
 //
 // After every answer and at every quiet point the walk checks what the form
 // shows against the peer's own record of what it answered (its request log):
-// a name or maximum beside a code is the answer to a request for that
-// very code (and price); once the last request of a function was answered
-// and nothing else is out, the form shows that answer; a confirmation comes
-// only for a code the server knows, and a known code whose look-up was
-// answered is never refused.
+// a name or maximum beside a code is the answer to a request for that very
+// code, and for a maximum that depends on the price, at that very price;
+// once the last request of a function was answered and nothing else is out,
+// the form shows that answer, and a form showing a code and price asked for
+// that price's maximum; a confirmation comes only for a code the server
+// knows, and a known code whose look-up was answered is never refused. The
+// order button, while the look-up of the code shown is out, says it is
+// still asking (or confirms a code already found); after that look-up was
+// lost with its link, it asks again.
 //
 // The seeds: qnvtest::faultSeeds(); a failure names the seed and its steps.
 
@@ -39,6 +45,7 @@ struct AnswerTags {
     QString price;  // empty: the answer does not depend on a price
     QString value;
     QString absent = QString();  // what the form shows for an answer without that field
+    QString kind = QString();    // the tag of the request's kind (Shown::kind), where answers differ by it
 };
 
 const QList<AnswerTags> kAnswerTags = {
@@ -46,11 +53,24 @@ const QList<AnswerTags> kAnswerTags = {
     {11110, QStringLiteral("1036"), QStringLiteral("1041"), QStringLiteral("1061")},
     {11146, QStringLiteral("1036"), QString(), QStringLiteral("1061"), QStringLiteral("0")},
     {11916, QStringLiteral("1090"), QString(), QStringLiteral("1091")},
+    {12124, QStringLiteral("1036"), QStringLiteral("1041"), QStringLiteral("1462"), QString(), QStringLiteral("1026")},
+    {12566, QStringLiteral("2285"), QString(), QStringLiteral("1037")},
+    {12570, QStringLiteral("2285"), QStringLiteral("1041"), QStringLiteral("1462"), QString(), QStringLiteral("1026")},
 };
 
-// The roads the walk drives, by the names of OrderRoads' table.
-const QStringList kWalkedRoads = {QStringLiteral("stock_buy"), QStringLiteral("stock_sell"),
-                                  QStringLiteral("fund_purchase")};
+// The accounts the walks log in to, and the roads each drives (by the
+// names of OrderRoads' tables). A seed walks the account of its remainder.
+enum class Account { Ordinary, Credit, Option };
+constexpr int kAccounts = 3;
+Account accountOf(quint32 seed)
+{
+    return Account(seed % kAccounts);
+}
+const QStringList kWalkedRoads[kAccounts] = {
+    {QStringLiteral("stock_buy"), QStringLiteral("stock_sell"), QStringLiteral("fund_purchase")},
+    {QStringLiteral("financing_buy"), QStringLiteral("short_sell"), QStringLiteral("collateral_buy")},
+    {QStringLiteral("option_buy_open")},
+};
 
 // One request as the peer logged it.
 struct Logged {
@@ -65,6 +85,8 @@ struct Logged {
         return answer == u"reply" || answer == u"failure" || answer == u"canned" || late == u"written";
     }
     [[nodiscard]] bool answeredWhole() const { return answer == u"reply" || (answer == u"late" && late == u"written"); }
+    // Held by the peer and not yet let go.
+    [[nodiscard]] bool held() const { return answer == u"late" && late.isEmpty(); }
     // The value of a tag in the reply (its first field of that tag).
     [[nodiscard]] QString value(const QString& tag) const
     {
@@ -184,15 +206,18 @@ protected:
 
     // ----- what a form shows
 
+    // A figure the form shows, with what it depends on: the code, the
+    // price (for a figure that depends on one) and the request's kind.
     struct Shows {
         const AnswerTags* tags;
         QString code;
         QString price;
+        QString kind;
         QString shown;
         friend bool operator==(const Shows&, const Shows&) = default;
         friend size_t qHash(const Shows& s, size_t seed = 0)
         {
-            return qHashMulti(seed, s.tags->function, s.code, s.price, s.shown);
+            return qHashMulti(seed, s.tags->function, s.code, s.price, s.kind, s.shown);
         }
     };
     QList<Shows> shows()
@@ -201,30 +226,33 @@ protected:
         if (!m_road || !m_form || top() != m_form)
             return out;
         for (const Shown& shown : m_road->shown) {
-            for (const AnswerTags& tags : kAnswerTags) {
-                if (tags.function != shown.function)
-                    continue;
-                Shows s{&tags, m_road->code(m_form)->text(), QString(), shown.text(m_form).trimmed()};
-                if (!tags.price.isEmpty() && m_road->price)
-                    s.price = m_road->price(m_form)->textField()->text();
-                out.append(s);
-            }
+            const AnswerTags* tags = tagsOf(shown.function);
+            if (!tags)
+                continue;
+            Shows s{tags, m_road->code(m_form)->text(), QString(), shown.kind, shown.text(m_form).trimmed()};
+            if (!tags->price.isEmpty() && m_road->price)
+                s.price = m_road->price(m_form)->textField()->text();
+            out.append(s);
         }
         return out;
     }
-    bool asks(const Logged& logged, const AnswerTags& tags, const QString& code, const QString& price) const
+    // Whether the request is of the function and kind, for the code (and,
+    // unless the price is null, at the price).
+    static bool asks(const Logged& logged, const AnswerTags& tags, const QString& code, const QString& price,
+                     const QString& kind)
     {
         return logged.function == tags.function && logged.fields.value(tags.code) == code
-               && (price.isNull() || tags.price.isEmpty() || logged.fields.value(tags.price) == price);
+               && (price.isNull() || tags.price.isEmpty() || logged.fields.value(tags.price) == price)
+               && (kind.isEmpty() || tags.kind.isEmpty() || logged.fields.value(tags.kind) == kind);
     }
-    // What the peer answered to requests of the function for the code (at
-    // any price).
-    QStringList answeredFor(const AnswerTags& tags, const QString& code) const
+    // What the peer answered to requests of the figure's function and kind
+    // for its code (and price).
+    QStringList answeredFor(const Shows& s) const
     {
-        QStringList values = m_settled.shown.value(tags.function).value(code).values();
+        QStringList values = m_settled.shown.value(s.tags->function).value(Settled::key(s.code, s.price, s.kind)).values();
         for (auto it = unsettled(); it != m_log.cend(); ++it) {
-            if (asks(*it, tags, code, QString()) && it->answeredWhole() && !it->failed())
-                values.append(shownOf(*it, tags));
+            if (asks(*it, *s.tags, s.code, s.price, s.kind) && it->answeredWhole() && !it->failed())
+                values.append(shownOf(*it, *s.tags));
         }
         values.removeDuplicates();
         return values;
@@ -244,41 +272,92 @@ protected:
         noteShown();
         const QSet<Shows> seen = std::exchange(m_seenAfterAnswers, {});
         for (const Shows& s : seen) {
-            const QStringList values = answeredFor(*s.tags, s.code);
+            const QStringList values = answeredFor(s);
             if (!values.contains(s.shown))
-                fail(QStringLiteral("%1: %2 showed %3 beside %4 (answers of %5); the server answered %6 for it")
-                         .arg(QLatin1String(when), QLatin1String(m_road->name), s.shown, s.code)
+                fail(QStringLiteral("%1: %2 showed %3 beside %4%5 (answers of %6); the server answered %7 for it")
+                         .arg(QLatin1String(when), QLatin1String(m_road->name), s.shown, s.code, atPrice(s))
                          .arg(s.tags->function)
                          .arg(values.isEmpty() ? QStringLiteral("nothing") : values.join(u", ")));
         }
     }
+    static QString atPrice(const Shows& s) { return s.price.isEmpty() ? QString() : QStringLiteral(" at ") + s.price; }
     // At a quiet point: the last request of each watched function, when it
     // asked for the code (and price) shown and was answered, is what shows,
     // once the code's look-up found it (a refused look-up leaves a form
-    // knowing nothing of the code).
+    // knowing nothing of the code). A form that shows a code and a price
+    // asked for the maximum at that price, unless its last request, at
+    // another price, is still held (the newer one waits for its answer).
     void checkLastAnswersShown(const char* when)
     {
         for (const Shows& s : shows()) {
             if (!lookUpAnswered(s.code))
                 continue;
-            const Logged* last = nullptr;
-            for (auto it = m_log.crbegin(); it != m_log.crend(); ++it) {
-                if (it->function == s.tags->function) {
-                    last = &*it;
-                    break;
-                }
+            const Logged* last = lastOf(s.tags->function);
+            if (!last)
+                continue;
+            if (!s.price.isEmpty() && asks(*last, *s.tags, s.code, QString(), s.kind)
+                && !asks(*last, *s.tags, s.code, s.price, s.kind) && !last->held()) {
+                fail(QStringLiteral("%1: %2 shows %3 at %4 and never asked for its maximum there (answers of %5); "
+                                    "its last request was at %6")
+                         .arg(QLatin1String(when), QLatin1String(m_road->name), s.code, s.price)
+                         .arg(s.tags->function)
+                         .arg(last->fields.value(s.tags->price)));
+                continue;
             }
-            if (!last || !asks(*last, *s.tags, s.code, s.price) || !last->answeredWhole() || last->failed())
+            if (!asks(*last, *s.tags, s.code, s.price, s.kind) || !last->answeredWhole() || last->failed())
                 continue;
             const QString expected = shownOf(*last, *s.tags);
             if (expected.isEmpty() || s.shown == expected)
                 continue;
             fail(QStringLiteral("%1: %2 shows \"%3\" beside %4%5 (answers of %6); the server's last answer for it was %7")
-                     .arg(QLatin1String(when), QLatin1String(m_road->name), s.shown, s.code,
-                          s.price.isEmpty() ? QString() : QStringLiteral(" at ") + s.price)
+                     .arg(QLatin1String(when), QLatin1String(m_road->name), s.shown, s.code, atPrice(s))
                      .arg(s.tags->function)
                      .arg(expected));
         }
+    }
+    // The last request of the function the peer read.
+    const Logged* lastOf(int function) const
+    {
+        for (auto it = m_log.crbegin(); it != m_log.crend(); ++it) {
+            if (it->function == function)
+                return &*it;
+        }
+        return nullptr;
+    }
+    // The last look-up the peer read, when it asked for this code.
+    const Logged* lastLookUpOf(const QString& code) const
+    {
+        const Logged* last = lastOf(m_road->lookUp);
+        const AnswerTags* tags = tagsOf(m_road->lookUp);
+        return last && tags && last->fields.value(tags->code) == code ? last : nullptr;
+    }
+    // The look-up of the code is out: the peer holds its answer, and its
+    // link has not ended since.
+    bool lookUpOut(const QString& code) const
+    {
+        const Logged* last = lastLookUpOf(code);
+        return last && last->held() && logIndexOf(last) >= m_linkEndedAt;
+    }
+    // The look-up of the code was lost: its answer went to a link that had
+    // ended, or is held on one that ended since.
+    bool lookUpLost(const QString& code) const
+    {
+        const Logged* last = lastLookUpOf(code);
+        return last && ((last->answer == u"late" && last->late == u"lost")
+                        || (last->held() && logIndexOf(last) < m_linkEndedAt));
+    }
+    int logIndexOf(const Logged* logged) const { return m_logBase + int(logged - m_log.constData()); }
+    // A link ended: what was out on it is lost. The walk goes on once the
+    // client heard so: a price stepped before would still wait for the
+    // answer that cannot come, and the quiet point after it find the form
+    // not yet asking. Every frame queued had reached the peer (the quiet
+    // point before), so each one's answer has come or is lost.
+    void linkEnded()
+    {
+        m_linkEndedAt = m_logBase + int(m_log.size());
+        const quint64 sent = trade->lastQueuedSerial();
+        ASSERT_TRUE(settle([&] { return !awaitsAnyOf(m_heardUpTo, sent); })) << "the client missed the link's end";
+        m_heardUpTo = sent;
     }
     // Whether the form's look-up of the code shown was answered with what
     // the server knows of it, and nothing of that function is out.
@@ -401,16 +480,21 @@ protected:
         }
         drain();
     }
+    // The quantity only: the price the form shows stays.
     void fillQuantity()
     {
         if (auto* quote = dynamic_cast<QuoteOrderForm*>(m_form))
             quote->tfNumber()->textField()->setText(QStringLiteral("100"));
+        else if (auto* option = dynamic_cast<StockOptionPositionViewController*>(m_form))
+            option->tfNumber()->textField()->setText(QStringLiteral("1"));
         else
             m_road->fill(m_form);
     }
     // The order button: a known code whose look-up was answered is not
     // refused; a confirmation comes only for a code the server knows, and
-    // names it. The confirmation is cancelled.
+    // names it. While the look-up of the code is out the button says it is
+    // still asking (or confirms a code it found before); once that look-up
+    // was lost it asks again, and says so. The confirmation is cancelled.
     void pressOrder()
     {
         dismissAll();
@@ -418,22 +502,50 @@ protected:
         const QString code = m_road->code(m_form)->text();
         const bool answered = lookUpAnswered(code);
         const bool known = code == m_road->known || code == m_road->other;
+        const bool out = lookUpOut(code);
+        const bool lost = !out && lookUpLost(code);
         const int orders = ordersSent();
+        const qsizetype read = m_logBase + m_log.size();
         press(m_form);
         const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        // What the button said; the server's refusal of a look-up it asked
+        // again (a refusal played) may show beside it.
+        QStringList said;
+        bool asking = false;
         for (AlertView* alert : alerts) {
             const QString text = alert->message();
+            const bool confirmation = !code.isEmpty() && text.contains(code);
+            said.append(text.trimmed());
+            asking = asking || text == kLookUpOut || confirmation;
             if (text == m_road->refusal && known && answered)
                 fail(QStringLiteral("%1 refuses %2 as unknown after the server answered its look-up")
                          .arg(QLatin1String(m_road->name), code));
-            if (!code.isEmpty() && text.contains(code) && !known)
+            if (confirmation && !known)
                 fail(QStringLiteral("%1 asks to confirm an order of %2, a code the server does not know: %3")
                          .arg(QLatin1String(m_road->name), code, text));
         }
+        if ((out || lost) && !asking)
+            fail(QStringLiteral("%1 says \"%2\" of %3 while its look-up is %4")
+                     .arg(QLatin1String(m_road->name), said.join(QStringLiteral("\", \"")), code,
+                          out ? QStringLiteral("out") : QStringLiteral("lost and asked again")));
         dismissAll();
         quiet();
         if (ordersSent() != orders)
             fail(QStringLiteral("%1 sent an order of %2 that was not confirmed").arg(QLatin1String(m_road->name), code));
+        if (lost && !askedLookUpSince(read, code))
+            fail(QStringLiteral("%1 did not look %2 up again after its look-up was lost")
+                     .arg(QLatin1String(m_road->name), code));
+    }
+    // Whether the peer read a look-up of the code among the entries from
+    // that number on.
+    bool askedLookUpSince(qsizetype from, const QString& code) const
+    {
+        const AnswerTags* tags = tagsOf(m_road->lookUp);
+        for (qsizetype i = std::max<qsizetype>(from - m_logBase, 0); i < m_log.size(); ++i) {
+            if (tags && m_log.at(i).function == m_road->lookUp && m_log.at(i).fields.value(tags->code) == code)
+                return true;
+        }
+        return false;
     }
     int ordersSent() const
     {
@@ -518,6 +630,7 @@ protected:
                                         .value(QStringLiteral("connections"))
                                         .toInt();
                 awaitClosed(closed + dropped);
+                linkEnded();
             } else if (kind < 98) {
                 note(QStringLiteral("client closes the link"));
                 const QJsonObject seen = counts();
@@ -529,6 +642,7 @@ protected:
                 trade->aysncSock->EndInstance();
                 if (connected && open)
                     awaitClosed(closed + 1);
+                linkEnded();
             } else {
                 newLogin(clock);
                 note(QStringLiteral("new login"));
@@ -546,52 +660,92 @@ protected:
         }
         m_walking = false;
         releaseAll();
-        set(QStringLiteral("fail"), QJsonObject{{QStringLiteral("11102"), QJsonValue()}, {QStringLiteral("11110"), QJsonValue()},
-                                                 {QStringLiteral("11146"), QJsonValue()}, {QStringLiteral("11916"), QJsonValue()}});
+        QJsonObject refusals;
+        for (const AnswerTags& tags : kAnswerTags)
+            refusals.insert(QString::number(tags.function), QJsonValue());
+        set(QStringLiteral("fail"), refusals);
     }
 
-    // The link goes quiet with a look-up or maximum out until the socket
-    // client replaces it; its answers never come. Then the same function is
-    // asked again at once, on the new link, and the clock moves past the
-    // forms' waits. The link runs with the long idle period but while the
-    // request lost is out: a loaded machine is slow to answer, and a short
-    // one replaced the next link too, with the request asked again out.
+    // The figure of the road that depends on the price (a buy's maximum),
+    // if it has one.
+    const AnswerTags* pricedFigure() const
+    {
+        if (!m_road->price)
+            return nullptr;
+        for (const Shown& shown : m_road->shown) {
+            const AnswerTags* tags = tagsOf(shown.function);
+            if (tags && !tags->price.isEmpty())
+                return tags;
+        }
+        return nullptr;
+    }
+    // The link goes quiet with a look-up, a maximum or both out until the
+    // socket client replaces it; their answers never come. Then the
+    // customer presses the order button, types the other code or steps the
+    // price, and the clock moves past the forms' waits. The link runs with
+    // the long idle period but while the requests lost are out: a loaded
+    // machine is slow to answer, and a short one replaced the next link too.
     void silence(std::mt19937& rng, FakeClock& clock)
     {
         const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         releaseAll();
         quiet();
-        const bool maximum = m_road->shown.last().function == 11110 && below(2) == 0;
-        const int function = maximum ? 11110 : m_road->lookUp;
+        const AnswerTags* priced = pricedFigure();
+        // 0: the look-up out, 1: the maximum, 2: both.
+        const int out = priced ? below(3) : 0;
         const QString code = below(2) == 0 ? m_road->known : m_road->other;
-        m_steps.append(QStringLiteral("silence with %1 out (%2)").arg(function).arg(code));
-        if (maximum && !lookUpAnswered(m_road->code(m_form)->text())) {
+        const QString again = code == m_road->known ? m_road->other : m_road->known;
+        const QStringList what = {QString::number(m_road->lookUp), priced ? QString::number(priced->function) : QString(),
+                                  priced ? QStringLiteral("%1 and %2").arg(priced->function).arg(m_road->lookUp) : QString()};
+        m_steps.append(QStringLiteral("silence with %1 out (%2)").arg(what.at(out), out == 2 ? again : code));
+        if (out != 0 && !lookUpAnswered(m_road->code(m_form)->text())) {
             typeCode(code, false);
             quiet();
         }
-        const qsizetype asked = m_log.size();
-        const int closed = counts().value(QStringLiteral("closed")).toInt();
-        hold(function);
-        if (maximum)
+        if (out != 0) {
+            hold(priced->function);
             stepPrice(true, 1, false);
-        else
-            typeCode(code, true);
+        }
+        if (out != 1) {
+            hold(m_road->lookUp);
+            typeCode(out == 2 ? again : code, true);
+        }
         quiet();
-        // The window only drops entries from its front.
-        const auto out = std::find_if(m_log.cbegin() + std::min(asked, m_log.size()), m_log.cend(),
-                                      [function](const Logged& logged) { return logged.function == function; });
-        ASSERT_NE(out, m_log.cend()) << "no request of " << function;
+        for (const int function : std::as_const(m_held)) {
+            const Logged* last = lastOf(function);
+            if (!last || !last->held()) {
+                fail(QStringLiteral("%1 asked no %2 for the silence to hold").arg(QLatin1String(m_road->name)).arg(function));
+                releaseAll();
+                quiet();
+                return;
+            }
+        }
         // The socket client ends the quiet link and opens another.
+        const int closed = counts().value(QStringLiteral("closed")).toInt();
         trade->aysncSock->setRunningAliveTimeout(kShortIdle);
         awaitClosed(closed + 1);
         trade->aysncSock->setRunningAliveTimeout(kLongIdle);
+        if (HasFatalFailure())
+            return;
+        // The forms hear of it.
+        linkEnded();
+        if (HasFatalFailure())
+            return;
+        drain();
         releaseAll();
-        const QString again = code == m_road->known ? m_road->other : m_road->known;
-        m_steps.append(QStringLiteral("then %1").arg(maximum ? QStringLiteral("step up x1") : QStringLiteral("retype ") + again));
-        if (maximum)
+        quiet();
+        const int then = below(3);
+        if (then == 0) {
+            m_steps.append(QStringLiteral("then press order"));
+            pressOrder();
+        } else if (then == 1 || !priced) {
+            const QString next = m_road->code(m_form)->text() == m_road->known ? m_road->other : m_road->known;
+            m_steps.append(QStringLiteral("then retype ") + next);
+            typeCode(next, true);
+        } else {
+            m_steps.append(QStringLiteral("then step up x1"));
             stepPrice(true, 1, false);
-        else
-            typeCode(again, true);
+        }
         quiet();
         checkOwnAnswers("after an answer or after the silence");
         checkLastAnswersShown("after the silence");
@@ -609,25 +763,62 @@ protected:
         trade->runheartflag = false;
         navigation->setViewControllers({root}, false);
         drain();
+        linkEnded();
         const OrderRoad* road = m_road;
         m_form = nullptr;
         // The login road's waits run on the clock.
         fakeClock = &clock;
-        logIn();
+        logInTo(m_account);
         fakeClock = nullptr;
         if (HasFatalFailure())
             return;
         openRoad(*road);
     }
 
-    void run()
+    void logInTo(Account account)
     {
+        switch (account) {
+        case Account::Ordinary:
+            logIn();
+            return;
+        case Account::Credit:
+            logInMargin();
+            return;
+        case Account::Option:
+            logInOptions();
+            return;
+        }
+    }
+    QList<OrderRoad> roadsOf(Account account)
+    {
+        switch (account) {
+        case Account::Ordinary:
+            return ordinaryRoads();
+        case Account::Credit:
+            return creditRoads();
+        case Account::Option:
+            return optionRoads();
+        }
+        return {};
+    }
+
+    // The seeds of the account, walked after its login.
+    void run(Account account)
+    {
+        QList<quint32> seeds = qnvtest::faultSeeds();
+        seeds.removeIf([account](quint32 seed) { return accountOf(seed) != account; });
+        if (seeds.isEmpty())
+            return;
+        m_account = account;
+        logInTo(account);
+        ASSERT_FALSE(HasFatalFailure());
         // Quiet before the walk: the login's answers are all in.
         ASSERT_TRUE(allAnswered());
         pullLog();
         m_answersBase = answersTaken() - deliveredAnswers();
         m_framesBase = counts().value(QStringLiteral("handled")).toInt();
         m_serialBase = trade->lastQueuedSerial();
+        m_heardUpTo = m_serialBase;
         trade->aysncSock->m_nNetAliveTimeout = kLongIdle;
         // Links end often here: a new one starts, and a full ring takes
         // more, without the pauses meant for a real network.
@@ -635,16 +826,17 @@ protected:
         trade->tunables.ringRetryDelay = 0.002;
         trade->aysncSock->m_fBackoffFirst = 0.001;
         trade->aysncSock->m_fBackoffCap = 0.002;
-        const QList<OrderRoad> all = ordinaryRoads();
+        const QStringList& walked = kWalkedRoads[int(account)];
+        const QList<OrderRoad> all = roadsOf(account);
         QList<OrderRoad> roads;
         for (const OrderRoad& road : all) {
-            if (kWalkedRoads.contains(QLatin1String(road.name)))
+            if (walked.contains(QLatin1String(road.name)))
                 roads.append(road);
         }
-        ASSERT_EQ(roads.size(), kWalkedRoads.size());
+        ASSERT_EQ(roads.size(), walked.size());
         FakeClock clock;
         QList<quint32> failed;
-        for (const quint32 seed : qnvtest::faultSeeds()) {
+        for (const quint32 seed : std::as_const(seeds)) {
             walk(seed, roads, clock);
             if (HasFatalFailure()) {
                 ADD_FAILURE() << "seed " << seed << " stopped the walk; steps:\n  "
@@ -671,14 +863,26 @@ protected:
     struct Settled {
         int delivered = 0;
         QHash<int, int> requests;                            // by function
-        QHash<int, QHash<QString, QSet<QString>>> shown;     // function -> code -> what its answers show
+        QHash<int, QHash<QString, QSet<QString>>> shown;     // function -> key -> what its answers show
+        // The key of a request for a code (at a price, of a kind).
+        static QString key(const QString& code, const QString& price, const QString& kind)
+        {
+            return code + u'\x1f' + price + u'\x1f' + kind;
+        }
         void add(const Logged& logged)
         {
             delivered += logged.delivered() ? 1 : 0;
             ++requests[logged.function];
             const AnswerTags* tags = tagsOf(logged.function);
-            if (tags && logged.answeredWhole() && !logged.failed())
-                shown[logged.function][logged.fields.value(tags->code)].insert(shownOf(logged, *tags));
+            if (!tags || !logged.answeredWhole() || logged.failed())
+                return;
+            const QString code = logged.fields.value(tags->code);
+            const QString price = tags->price.isEmpty() ? QString() : logged.fields.value(tags->price);
+            const QString value = shownOf(logged, *tags);
+            // Under every kind the figure may be looked up by: its own, and none.
+            shown[logged.function][key(code, price, QString())].insert(value);
+            if (!tags->kind.isEmpty())
+                shown[logged.function][key(code, price, logged.fields.value(tags->kind))].insert(value);
         }
     };
     static constexpr int kLogWindow = 4096;
@@ -693,6 +897,9 @@ protected:
     QSet<int> m_held;
     const OrderRoad* m_road = nullptr;
     ViewController* m_form = nullptr;
+    Account m_account = Account::Ordinary;
+    int m_linkEndedAt = 0;     // the log's length when a link ended last
+    quint64 m_heardUpTo = 0;   // the frames queued before it, whose ends the client has heard
     bool m_walking = false;
     QSet<Shows> m_seenAfterAnswers;
     QStringList m_steps;
@@ -701,8 +908,17 @@ protected:
 
 TEST_F(RandomFaultSchedule, OrdinaryAccountFormsShowOnlyTheServersAnswerForTheirCode)
 {
-    logIn();
-    run();
+    run(Account::Ordinary);
+}
+
+TEST_F(RandomFaultSchedule, CreditAccountFormsShowOnlyTheServersAnswerForTheirCode)
+{
+    run(Account::Credit);
+}
+
+TEST_F(RandomFaultSchedule, OptionAccountFormsShowOnlyTheServersAnswerForTheirCode)
+{
+    run(Account::Option);
 }
 
 } // namespace faultschedule
