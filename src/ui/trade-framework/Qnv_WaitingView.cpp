@@ -9,7 +9,11 @@
 #include <cmath>
 
 Qnv_WaitingView::Qnv_WaitingView(const RectF& frame)
-    : View(frame), m_activity(new ActivityIndicatorView(ActivityIndicatorView::Style::White))
+    : View(frame), m_activity(new ActivityIndicatorView(ActivityIndicatorView::Style::White)),
+      m_requests([this] {
+          if (!isHidden())
+              timedOut();
+      })
 {
     setFrame(Screen::main().applicationFrame());
     // One indicator for the view's life, started once.
@@ -25,10 +29,13 @@ void Qnv_WaitingView::setVisible(bool visible)
 {
     const bool wasShown = !isHidden();
     View::setVisible(visible);
-    if (!visible)
+    if (!visible) {
         cancelDelayedCalls(this);
-    else if (!wasShown)
+        m_requests.forget();
+    } else if (!wasShown) {
+        m_requests.forget();
         runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] { timedOut(); }, this);
+    }
 }
 
 void Qnv_WaitingView::timedOut()

@@ -15,9 +15,15 @@
 // shown keeps the first time-out. The owner hears the time-out through
 // setTimeoutHandler (before the notice shows).
 //
+// The owner names the requests the view waits for (awaitSent, right after
+// each request's builder): once none of them can be answered any more
+// (their link ended), the wait ends at once as at its time-out. An answer
+// that hides the view, or a time-out, forgets them.
+//
 // Main thread only.
 
 #include "platform/ui/View.h"
+#include "ui/trade-framework/RequestWait.h"
 
 #include <functional>
 
@@ -35,10 +41,13 @@ public:
     // Arms the time-out when the view comes out, drops it when it hides.
     void setVisible(bool visible) override;
     void setTimeoutHandler(std::function<void()> handler) { m_onTimeout = std::move(handler); }
+    // The request the catalogue sent last is one the view, shown, waits for.
+    void awaitSent() { m_requests.keepSent(); }
 
 private:
     void timedOut();
 
     ActivityIndicatorView* m_activity;
     std::function<void()> m_onTimeout;
+    RequestWait m_requests;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ViewController.h"
 #include "ui/trade-framework/ProgressHUD.h"
+#include "ui/trade-framework/RequestWait.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -16,10 +17,21 @@ namespace {
 // The values kept on a screen: a child object of it, so they go with it.
 class HUDState : public QObject {
 public:
+    explicit HUDState(ViewController& screen)
+        : requests([this, &screen] {
+              // The requests' answers can no longer come: the time-out's step now.
+              if (showing)
+                  ViewControllerHUD::_showDefaultTimeoutHudAtView(screen, targetView.data());
+          })
+    {
+    }
+
     QPointer<ProgressHUD> hud;
     QPointer<View> targetView;
     QPointer<ProgressHUD> notice;
     bool showing = false;
+    // The requests the overlay waits for.
+    RequestWait requests;
 };
 
 const char kStateName[] = "qnv_hud_state";
@@ -33,7 +45,7 @@ HUDState* makeState(ViewController& screen)
 {
     if (HUDState* state = stateOf(screen))
         return state;
-    auto* state = new HUDState();
+    auto* state = new HUDState(screen);
     state->setObjectName(QString::fromLatin1(kStateName));
     state->setParent(&screen);
     return state;
@@ -95,8 +107,15 @@ void ViewControllerHUD::showHudWithAnimation(ViewController& screen, const QStri
 void ViewControllerHUD::hideHudDefault(ViewController& screen)
 {
     const QPointer<ViewController> guard = &screen;
-    runOnMain([guard] {
+    // On the main thread the requests go at once: those the screen sends
+    // before the hide takes effect are the next overlay's.
+    const bool forgotten = isOnMainThread();
+    if (HUDState* state = forgotten ? stateOf(screen) : nullptr)
+        state->requests.forget();
+    runOnMain([guard, forgotten] {
         HUDState* state = guard ? stateOf(*guard) : nullptr;
+        if (state && !forgotten)
+            state->requests.forget();
         if (!state || !state->hud || !state->showing)
             return;
         state->showing = false;
@@ -105,12 +124,19 @@ void ViewControllerHUD::hideHudDefault(ViewController& screen)
     }, &screen);
 }
 
+void ViewControllerHUD::awaitSent(ViewController& screen)
+{
+    if (HUDState* state = stateOf(screen); state && state->hud)
+        state->requests.keepSent();
+}
+
 void ViewControllerHUD::destroyHUD(ViewController& screen)
 {
     HUDState* state = stateOf(screen);
     if (!state)
         return;
     cancelTimeout(state);
+    state->requests.forget();
     state->targetView = nullptr;
     if (state->hud) {
         if (state->hud->superview())
@@ -127,6 +153,8 @@ void ViewControllerHUD::_showDefaultTimeoutHudAtView(ViewController& screen, Vie
     if (!view)
         return;
     HUDState* state = makeState(screen);
+    cancelTimeout(state);
+    state->requests.forget();
     if (state->hud)
         state->hud->hide(false);
     state->showing = false;

@@ -13,6 +13,11 @@
 // The show and hide steps may be called from any thread: they are handed to
 // the main thread and take effect there in call order. The time-out runs on
 // the main run loop (on fake time under a FakeClock).
+//
+// The screen names the requests its overlay waits for (awaitSent, right
+// after each request's builder, on the main thread): once none of them can
+// be answered any more (their link ended), the overlay ends at once as at
+// its time-out, with the same notice. A hide forgets them.
 
 #include <QtCore/QString>
 
@@ -35,6 +40,9 @@ public:
     static void initHUDAtView(ViewController& screen, View* view);
     static void showHudWithAnimation(ViewController& screen, const QString& text, bool animated);
     static void hideHudDefault(ViewController& screen);
+    // The request the catalogue sent last is one the screen's overlay, shown
+    // (or about to show), waits for. Main thread only.
+    static void awaitSent(ViewController& screen);
     static void destroyHUD(ViewController& screen);
     // The time-out step over the view.
     static void _showDefaultTimeoutHudAtView(ViewController& screen, View* view);

@@ -344,7 +344,9 @@ void WTFundCollectionView::requestList(int start, int num)
     }
     m_awaiting = m_kind->request(*TradeCatalogue::Instance(), QByteArray::number(start), QByteArray::number(num),
                                  begin, end);
-    if (!m_awaiting)
+    if (m_awaiting)
+        waitingView()->awaitSent();
+    else
         waitingView()->setHidden(true);
 }
 

@@ -50,10 +50,8 @@ protected:
     // The list's first page with the loading overlay; nothing without a list.
     void askFirstPage()
     {
-        if (!m_list || !m_list->kind())
-            return;
-        ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-        m_list->requestListData(0, m_list->getCanShowRowCount());
+        if (m_list && m_list->kind())
+            m_list->requestUnderOverlay(*this, 0, m_list->getCanShowRowCount());
     }
 
     QPointer<List> m_list;

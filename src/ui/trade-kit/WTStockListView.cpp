@@ -213,12 +213,23 @@ void WTStockListView::requestListData(int start, int num)
     if (!m_kind->request(*TradeCatalogue::Instance(), request)) {
         m_awaiting = false;
         waitingView()->setHidden(true);
+        return;
     }
+    waitingView()->awaitSent();
+}
+
+void WTStockListView::requestUnderOverlay(ViewController& screen, int start, int num)
+{
+    ViewControllerHUD::showHudWithAnimation(screen, ViewControllerHUD::kDefaultText, true);
+    requestListData(start, num);
+    if (m_awaiting)
+        ViewControllerHUD::awaitSent(screen);
 }
 
 void WTStockListView::waitWithHost()
 {
     waitingView()->setHidden(false);
+    waitingView()->awaitSent();
 }
 
 void WTStockListView::hostAnswered()

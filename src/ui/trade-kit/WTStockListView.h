@@ -157,10 +157,13 @@ public:
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] int selectRow() const { return m_selectRow; }
     [[nodiscard]] bool isAwaitingReply() const { return m_awaiting; }
+    // The page from start under the screen's loading overlay, which waits
+    // for its request.
+    void requestUnderOverlay(ViewController& screen, int start, int num);
     // A host that asks for something before the list's page (its funds)
     // shows that wait with the list's spinner, which so ends it should the
-    // answer be lost; the host's answer takes the spinner away unless the
-    // list waits for its own page.
+    // answer be lost (called right after the host's request); the host's
+    // answer takes the spinner away unless the list waits for its own page.
     void waitWithHost();
     void hostAnswered();
     [[nodiscard]] AlertView* rowAlert() const { return m_rowAlert.data(); }

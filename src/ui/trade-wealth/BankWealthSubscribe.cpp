@@ -134,8 +134,7 @@ void DJRProductSubscribeViewController::showSelfView()
         setTitle(QStringLiteral("银行理财认购"));
         m_list->setHidden(false);
     }
-    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-    m_list->requestListData(0, m_list->getCanShowRowCount());
+    m_list->requestUnderOverlay(*this, 0, m_list->getCanShowRowCount());
 }
 
 void DJRProductSubscribeViewController::viewWillDisappear(bool animated)

@@ -337,6 +337,5 @@ void WTHKUnderlyStockController::searchData()
         alert->show();
         return;
     }
-    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-    m_list->requestListData(0, 1);
+    m_list->requestUnderOverlay(*this, 0, 1);
 }
