@@ -12,6 +12,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTScreenObservation.h"
 
@@ -168,6 +169,16 @@ AlertView* WTTableViewBaseController::message() const
 void WTTableViewBaseController::setMessage(AlertView* alert)
 {
     m_message = alert;
+    m_messageRequests.forget();
+}
+
+void WTTableViewBaseController::messageLost()
+{
+    if (!message())
+        return;
+    dismissMessage();
+    if (isviewupdate())
+        ViewControllerHUD::showTimeoutNotice(view());
 }
 
 void WTTableViewBaseController::dismissMessage()

@@ -15,12 +15,18 @@
 // screen, leaving the foreground returns the stack to the market home
 // screen.
 //
+// The screen's waiting message (message) may wait for requests
+// (awaitSentUnderMessage): once none of them can be answered any more
+// (their link ended) it closes, with the time-out notice over the screen
+// while it shows. Setting another message, or none, forgets them.
+//
 // Main thread only.
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "trade/core/WTDataEngineObserver.h"
+#include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-framework/WTScreenObservation.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 
@@ -50,6 +56,8 @@ public:
     void setMessage(AlertView* alert);
     // Closes the waiting message, when one is shown, and forgets it.
     void dismissMessage();
+    // The request the catalogue sent last is one the waiting message waits for.
+    void awaitSentUnderMessage() { m_messageRequests.keepSent(); }
     [[nodiscard]] TableView::Style tableStyle() const { return m_style; }
     // The screen's table: its view, when that is one.
     [[nodiscard]] TableView* tableView();
@@ -90,8 +98,11 @@ protected:
 
 private:
     void observeResignation(bool observe);
+    // The requests of the waiting message can no longer be answered.
+    void messageLost();
 
     QPointer<AlertView> m_message;
+    RequestWait m_messageRequests{[this] { messageLost(); }};
     ListScreenTitle m_listTitle;
     TableView::Style m_style;
     quint64 m_resignToken = 0;

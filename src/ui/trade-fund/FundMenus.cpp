@@ -326,6 +326,7 @@ void FundMenu::requestCompanies()
     setMessage(waiting);
     waiting->show();
     TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesFundMenu);
+    awaitSentUnderMessage();
 }
 
 QString FundMenu::agreementText()

@@ -517,6 +517,7 @@ void WTFundCollectionView::submitCancel()
         return;
     m_cancelAwaiting = true;
     stopTimer();
+    m_cancelRequest.keepSent();
     m_timer = Timer::scheduled(kFundCancelSeconds, false, [this](Timer&) { getResults(); });
 }
 
@@ -530,6 +531,7 @@ void WTFundCollectionView::stopTimer()
     if (m_timer)
         m_timer->invalidate();
     m_timer.reset();
+    m_cancelRequest.forget();
 }
 
 void WTFundCollectionView::cancelAnswered(bool accepted)

@@ -24,9 +24,10 @@
 // only for its own request, and the fund information and holdings replies
 // only under its own types (other screens send those functions too).
 // A cancel runs under a waiting alert titled "基金信息" with a 15-second
-// time-out; "返回" on that alert only closes it. An accepted cancel asks
-// for the list again (its first 50 rows). Cancel values go out as the
-// catalogue's GB18030, cut between characters.
+// time-out, which its link's end brings forward; "返回" on that alert only
+// closes it. An accepted cancel asks for the list again (its first 50
+// rows). Cancel values go out as the catalogue's GB18030, cut between
+// characters.
 //
 // The screen lays the list out under the date header of the date-range
 // types (6, 7, 10-15: begin and end date fields, a picker in a sheet, and
@@ -43,6 +44,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextField.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
@@ -107,6 +109,7 @@ private:
     QPointer<AlertView> m_message;
     QPointer<AlertView> m_result;
     std::unique_ptr<Timer> m_timer;
+    RequestWait m_cancelRequest{[this] { getResults(); }};
     QString m_strCode;
     int m_selectRow = -1;
     bool m_awaiting = false;

@@ -84,6 +84,7 @@ void OrderSubmission::sent(bool ok)
         m_button->setEnabled(false);
     if (m_resultSeconds <= 0)
         return;
+    m_requests.keepSent();
     if (m_timer)
         m_timer->invalidate();
     m_timer = Timer::scheduled(m_resultSeconds, false, [this](Timer&) { timeOut(); });
@@ -114,6 +115,7 @@ void OrderSubmission::finish()
     if (m_timer)
         m_timer->invalidate();
     m_timer.reset();
+    m_requests.forget();
     if (m_button)
         m_button->setEnabled(true);
     dismissWaitingAlert();

@@ -3,9 +3,11 @@
 //
 // From the confirmation's "确定" until the reply, the result time-out or the
 // customer's giving up the wait, the form's submit button is off and
-// isPending() holds, so a second confirmation sends nothing. The waiting
-// alert is kept in the form's message field; the reply or the time-out
-// closes it with button 0, which never counts as the customer's choice.
+// isPending() holds, so a second confirmation sends nothing. A form with a
+// result time-out reaches it at once when the order's link ends (its reply
+// can no longer come). The waiting alert is kept in the form's message
+// field; the reply or the time-out closes it with button 0, which never
+// counts as the customer's choice.
 //
 // A customer who placed an order always learns its contract number or its
 // refusal: every order sent stays outstanding until its reply, also after
@@ -19,6 +21,8 @@
 // answer it no longer fits.
 //
 // Main thread only.
+
+#include "ui/trade-framework/RequestWait.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -129,6 +133,8 @@ private:
     double m_resultSeconds;
     QPointer<Button> m_button;
     std::unique_ptr<Timer> m_timer;
+    // The orders the result timer waits for.
+    RequestWait m_requests{[this] { timeOut(); }};
     QPointer<AlertView> m_unanswered;
     OrderTexts m_texts;
     int m_outstanding = 0;

@@ -395,6 +395,7 @@ void WTStockListView::sendCancel()
             m_message->dismissWithClickedButtonIndex(0, false);
         return;
     }
+    m_cancelRequest.keepSent();
     runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] { cancelTimedOut(); }, this, kCancelWaitKey);
 }
 
@@ -403,6 +404,8 @@ void WTStockListView::cancelTimedOut()
     if (!m_cancelAwaiting)
         return;
     m_cancelAwaiting = false;
+    m_cancelRequest.forget();
+    cancelDelayedCalls(this, kCancelWaitKey);
     if (m_message)
         m_message->dismissWithClickedButtonIndex(0, false);
     ViewControllerHUD::showTimeoutNotice(this);
@@ -416,6 +419,7 @@ bool WTStockListView::takeCancelReply(int number)
     if (!m_cancelAwaiting)
         return true;
     m_cancelAwaiting = false;
+    m_cancelRequest.forget();
     cancelDelayedCalls(this, kCancelWaitKey);
     if (m_message)
         m_message->dismissWithClickedButtonIndex(0, false);

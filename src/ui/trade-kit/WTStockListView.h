@@ -18,14 +18,15 @@
 // goes out and set by its reply), and only the reply of the list's own
 // request: another list's reply of the same number is not this list's.
 //
-// A cancel waits for its reply as long as the loading overlay waits (20 s);
-// without one the waiting alert closes, the time-out notice shows over the
-// list and the next cancel can go.
+// A cancel waits for its reply as long as the loading overlay waits (20 s),
+// and no longer than its link lasts; without one the waiting alert closes,
+// the time-out notice shows over the list and the next cancel can go.
 //
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
 #include "trade/core/TradeRows.h"
+#include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-framework/WTListView.h"
 
 #include <QtCore/QPointer>
@@ -227,6 +228,7 @@ private:
     QPointer<AlertView> m_CDMsg;
     QStringList m_detailLines;
     bool m_cancelAwaiting = false;
+    RequestWait m_cancelRequest{[this] { cancelTimedOut(); }};
 };
 
 // Takes a list off its screen for good: it hears that it disappears, leaves

@@ -135,6 +135,7 @@ void CollateralTransferLogin::submit()
     password.fill('\0');
     if (!sent)
         return;
+    m_loginRequest.keepSent();
     m_waiting = true;
     auto* waiting = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  正在验证，请稍后......"), this,
                                   QStringLiteral("返回"));
@@ -151,6 +152,8 @@ void CollateralTransferLogin::loginTimedOut()
     if (!m_waiting)
         return;
     m_waiting = false;
+    m_loginRequest.forget();
+    cancelDelayedCalls(this, kLoginWaitKey);
     closeWaiting();
     if (isviewupdate())
         ViewControllerHUD::showTimeoutNotice(view());
@@ -177,6 +180,7 @@ void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
     if ((number != 12234 && number != 12235) || !m_waiting)
         return;
     m_waiting = false;
+    m_loginRequest.forget();
     cancelDelayedCalls(this, kLoginWaitKey);
     closeWaiting();
     if (number == 12234) {

@@ -8,7 +8,8 @@
 //                            the transfer form (93), or in option mode to
 //                            the securities lock form (128) with its list
 //                            type; an answer lost on the link ends the
-//                            wait after 20 s with the time-out notice
+//                            wait with the time-out notice when the link
+//                            ends, or after 20 s
 //   NewCollateralTransfer    slot 93, "担保品划转": direction, credit and
 //                            ordinary shareholder accounts, code (quoted,
 //                            11102), the transferable quantity of this code
@@ -85,6 +86,7 @@ private:
     QString m_accountType;
     int m_viewType = 0;
     bool m_waiting = false;
+    RequestWait m_loginRequest{[this] { loginTimedOut(); }};
     tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 

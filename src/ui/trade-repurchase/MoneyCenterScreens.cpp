@@ -213,6 +213,7 @@ void MoneyCenterMenu::clickedButtonAtIndex(AlertView& alert, int index)
             setMessage(waiting);
             waiting->show();
             catalogue->request11924("", "0", "100", replytype::kCompaniesWealthMenu);
+            awaitSentUnderMessage();
         }
         return;
     }

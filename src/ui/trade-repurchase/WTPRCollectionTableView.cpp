@@ -8,6 +8,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -436,6 +437,7 @@ void WTPRCollectionTableView::clickedButtonAtIndex(AlertView& alert, int index)
             m_pendingAction = 12316;
             TradeCatalogue::Instance()->request12316(prText(field("1090")), prText(field("1115")),
                                                      prText(field("1800"), 99));
+            m_actionRequest.keepSent();
         }
         return;
     }
@@ -529,6 +531,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
         m_pendingAction = 12306;
         catalogue->request12306(prText(field("1042")), prText(field("1800"), 99), prText(field("1090")),
                                 kPRTerminationType);
+        m_actionRequest.keepSent();
         return;
     case Kind::ReserveCancel:
         if (index != 0)
@@ -536,6 +539,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
         showWaiting(QStringLiteral("  委托提交中，请稍后......"), false);
         m_pendingAction = 12408;
         catalogue->request12408(prText(field("1800"), 99));
+        m_actionRequest.keepSent();
         return;
     case Kind::FundOpen:
         if (index != 0)
@@ -554,6 +558,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
             choice.row = m_selectRow;
             m_pendingAction = 12052;
             catalogue->request12052(kPRCompanyReadType);
+            m_actionRequest.keepSent();
         } else {
             (new AlertView(QStringLiteral("提示"), QStringLiteral("开户不成功，请稍后再试"), nullptr,
                            QStringLiteral("确定")))
@@ -569,6 +574,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
         showWaiting(QStringLiteral("  委托请求提交中，请稍后......"), true);
         m_pendingAction = 12288;
         catalogue->request12288(prText(prTag(*record, "1042")), prText(prTag(*record, "1800"), 99));
+        m_actionRequest.keepSent();
         return;
     }
     case Kind::RenewalChange: {
@@ -583,6 +589,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
         catalogue->request12404(prText(prTag(*record, "1021")), prText(prTag(*record, "1019")),
                                 prText(prTag(*record, "1036")), prText(host ? host->beginFieldText() : QString()),
                                 prText(prTag(*record, "1800"), 99));
+        m_actionRequest.keepSent();
         return;
     }
     case Kind::None:
@@ -654,18 +661,33 @@ void WTPRCollectionTableView::cancelTimeout()
 {
     if (!m_cancelTimer)
         m_cancelTimer = std::make_unique<Timer>();
-    m_cancelTimer->start(kCancelTimeoutMs / 1000.0, false, [this](Timer&) {
-        closeWaiting(true, true);
-        (new AlertView(QStringLiteral("提示信息"), QStringLiteral("请求超时，请查看委托查询，确认是否成功提交"), nullptr,
-                       QStringLiteral("确定")))
-            ->show();
-    });
+    m_cancelTimer->start(kCancelTimeoutMs / 1000.0, false, [this](Timer&) { actionTimedOut(); });
+}
+
+void WTPRCollectionTableView::actionTimedOut()
+{
+    closeWaiting(true, true);
+    tradekit::showNotice(QStringLiteral("请求超时，请查看委托查询，确认是否成功提交"), QStringLiteral("确定"));
+}
+
+void WTPRCollectionTableView::actionLost()
+{
+    // No answer comes: the action's wait ends as at its time-out, and the
+    // company read, which has none, with the time-out notice.
+    m_pendingAction = 0;
+    if (isCancelTimerRunning()) {
+        actionTimedOut();
+    } else if (m_message) {
+        m_message->dismissWithClickedButtonIndex(0, false);
+        ViewControllerHUD::showTimeoutNotice(this);
+    }
 }
 
 void WTPRCollectionTableView::stopCancelTimer()
 {
     if (m_cancelTimer)
         m_cancelTimer->invalidate();
+    m_actionRequest.forget();
 }
 
 bool WTPRCollectionTableView::takeActionReply(int number)
@@ -725,12 +747,10 @@ bool WTPRCollectionTableView::takeActionReply(int number)
         showResult(catalogue->str12406NO1208, QStringLiteral("返回"), true, Kind::ReserveCancel);
         return true;
     case 12316:
-        stopCancelTimer();
         closeWaiting(false, true);
         tradekit::showNotice(engine->Str21009);
         return true;
     case 12317:
-        stopCancelTimer();
         closeWaiting(false, true);
         showResult(catalogue->Cqt12316NO1208, QStringLiteral("返回"), true, Kind::WithdrawalCancel);
         return true;

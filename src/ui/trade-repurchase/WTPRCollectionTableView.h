@@ -29,11 +29,14 @@
 // cancel, termination, reserved-withdrawal cancel, agreement signing, fund
 // account opening); the action's reply shows in a result alert that may
 // refresh the list or leave the screen. An action's waiting alert whose
-// answer does not come within kCancelTimeoutMs (the link lost it) closes
-// with "请求超时，请查看委托查询，确认是否成功提交".
+// answer does not come within kCancelTimeoutMs, or whose link ended,
+// closes with "请求超时，请查看委托查询，确认是否成功提交"; the fund
+// company's read (no time-out) closes with the time-out notice once its
+// link ended.
 //
 // Main thread only.
 
+#include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/WTStockListView.h"
 
@@ -105,6 +108,9 @@ private:
     void showResult(const QString& text, const QString& button, bool keep, Kind kind = Kind::None);
     // The time-out of the waiting alert shown.
     void cancelTimeout();
+    void actionTimedOut();
+    // The action's request can no longer be answered.
+    void actionLost();
     void stopCancelTimer();
     [[nodiscard]] QString field(const char* tag) const;
 
@@ -119,6 +125,7 @@ private:
     QPointer<AlertView> m_result;
     Kind m_resultKind = Kind::None;
     std::unique_ptr<Timer> m_cancelTimer;
+    RequestWait m_actionRequest{[this] { actionLost(); }};
     // The request of the action in flight (its reply is this number + 1).
     int m_pendingAction = 0;
 };

@@ -144,4 +144,49 @@ TEST_F(FundListTest, MenusShowTheirRows)
     }
 }
 
+// A fund cancel whose answer the peer holds: its waiting alert ends at the
+// time-out, or at once when its link ends, with the notice that sends the
+// customer to the orders.
+TEST_F(FundListTest, ACancelsLostWaitEndsAtItsTimeOutOrWithItsLink)
+{
+    const QString waiting = QStringLiteral("  撤单请求提交中，请稍后......");
+    const QString lost = QStringLiteral("请求超时，请查询当日委托，确认是否成功提交");
+    logInFunds();
+    FakeClock clock;
+    for (const bool linkEnds : {false, true}) {
+        SCOPED_TRACE(linkEnds ? "link ended" : "timed out");
+        // A purchase to cancel, straight through the engine.
+        ASSERT_TRUE(TradeCatalogue::Instance()->request11900({.fundBusiness = "1", .fundCode = kOpenFund.toLatin1(),
+            .amount = "1000", .shares = "", .tag1097 = "", .tag1396 = "", .tag1515 = "1", .largeRedemption = ""}));
+        WTFundCollectionView* list = openFundList(3);
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->rows().isEmpty());
+        holdAnswer(11902, true);
+        const int asked = requestCount(11902);
+        tapFundRow(list, 0);
+        ASSERT_NE(list->rowAlert(), nullptr);
+        tap(list->rowAlert(), 1);
+        ASSERT_TRUE(peerRead(11902, asked + 1));
+        ASSERT_NE(alertWith(waiting), nullptr);
+        if (linkEnds) {
+            trade->aysncSock->EndInstance();
+            ASSERT_TRUE(settle([&] { return alertWith(waiting) == nullptr; }));
+            EXPECT_FALSE(list->isCancelTimerRunning());
+        } else {
+            expectAlertGoesAtTimeOut(clock, waiting, 15);
+        }
+        EXPECT_NE(alertWith(lost), nullptr);
+        holdAnswer(11902, false);
+        if (!linkEnds) {
+            // The answer, come late, shows.
+            ASSERT_TRUE(settle([&] { return list->resultAlert() != nullptr; }));
+        }
+        EXPECT_EQ(requestCount(11902), asked + 1);
+        dismissAll();
+        back();
+        if (HasFailure())
+            return;
+    }
+}
+
 } // namespace

@@ -1,13 +1,15 @@
 // A trading wait ends as soon as its request can no longer be answered:
 // the link the request went over ended. Against the loopback trading peer,
 // which holds the answer back while the client ends the link: each wait
-// (a list's spinner, a pull, the loading overlay) ends at once as at its
-// time-out, with its notice, while the fake clock stands still. The loss of an older request
+// (a list's spinner, a pull, the loading overlay, a cancel's, an order's
+// and a menu's waiting alert) ends at once as at its time-out, with its
+// notice, while the fake clock stands still. The loss of an older request
 // does not end a wait whose newer request is still out.
 
 #include "net/AysncSock.h"
 #include "ui/trade-fund/FundQueries.h"
 #include "ui/trade-fund/TradeFundScreens.h"
+#include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/NewSanBanMenuViewController.h"
 #include "ui/trade-repurchase/WTNewSanBanListController.h"
 
@@ -28,10 +30,12 @@ constexpr int kHoldings = 11146;
 struct HeldWait {
     // Sends the request (the screens it needs are up).
     std::function<void()> send;
-    // The figure of the wait (spinner, pull, overlay) is up.
+    // The figure of the wait (spinner, pull, overlay, waiting alert) is up.
     std::function<bool()> shown;
     // The time-out notices over the views it shows them on.
     std::function<int()> notices;
+    // The notice alert it ends with, when it ends with one.
+    QString alert = QString();
 };
 
 // A road to a wait: the function whose answer the peer holds, and the
@@ -63,6 +67,11 @@ protected:
         return [list, screen] { return noticesOver({list, screen->view()}); };
     }
     static bool spinning(const WTListView* list) { return list && !list->waitingView()->isHidden(); }
+    // The waiting alert with that text is up.
+    static std::function<bool()> alertShown(const QString& text)
+    {
+        return [text] { return alertWith(text) != nullptr; };
+    }
     // A screen from the trading menu.
     void show(int slot, const QVariant& listType)
     {
@@ -135,6 +144,62 @@ protected:
                     return shown ? noticesOver({shown->listView(), shown->view()}) : 0;
                 }};
     }
+    // The order form's confirmation of a buy of 100 600000; null when the
+    // road did not get there.
+    AlertView* confirmBuy()
+    {
+        if (!openOnTop(EntrustBuy::kSlot, 0))
+            return nullptr;
+        typeCode(QStringLiteral("600000"));
+        if (HasFatalFailure() || !waitForMaximum())
+            return nullptr;
+        return confirmOrder(QStringLiteral("100"));
+    }
+    // An order of the day cancelled from the cancellable list.
+    HeldWait stockCancel()
+    {
+        set(QStringLiteral("fill_rule"), QStringLiteral("none"));
+        AlertView* confirmation = confirmBuy();
+        if (!confirmation)
+            return {};
+        tap(confirmation, 1);
+        if (!waitForAlertStarting(QStringLiteral("  委托请求提交成功。")))
+            return {};
+        dismissAll();
+        CollectionQueriesController* host = queryHost(3);
+        if (!host || host->listView()->rows().isEmpty())
+            return {};
+        WTStockListView* list = host->listView();
+        return {[list] {
+                    tapRow(list, 0);
+                    tap(list->canclemsg(), 1);
+                },
+                alertShown(QStringLiteral("  撤单请求提交中，请稍候......")), noticesOverList(list, host)};
+    }
+    // A stock order under its waiting alert.
+    HeldWait stockOrder()
+    {
+        AlertView* confirmation = confirmBuy();
+        if (!confirmation)
+            return {};
+        return {[confirmation] { tap(confirmation, 1); }, alertShown(QStringLiteral("  委托提交中，请稍后......")),
+                [] { return 0; }, QStringLiteral("请求超时，请查询当日委托，确认是否成功提交")};
+    }
+    // The wealth centre's fund companies, read under "读取中".
+    HeldWait wealthCentreCompanies()
+    {
+        auto* centre = dynamic_cast<MoneyCenterMenu*>(openOnTop(MoneyCenterMenu::kSlot));
+        if (!centre)
+            return {};
+        settle([&] { return !centre->ECArray().isEmpty(); });
+        centre->menuEnter(QStringLiteral("基金开户"), QStringLiteral("开放基金"));
+        drain();
+        if (!centre->newalert())
+            return {};
+        return {[centre] { tap(centre->newalert(), 1); }, [centre] { return centre->message() != nullptr; },
+                [centre] { return noticesOver({centre->view()}); }};
+    }
+
     // The road's request sent with its answer held, the client ends the
     // link: the wait ends at once (the clock standing still) with its one
     // notice, and nothing is asked again for it.
@@ -151,7 +216,12 @@ protected:
         EXPECT_EQ(wait.notices(), 0);
         trade->aysncSock->EndInstance();
         ASSERT_TRUE(settle([&] { return !wait.shown(); }));
-        EXPECT_EQ(wait.notices(), 1);
+        if (wait.alert.isEmpty()) {
+            EXPECT_EQ(wait.notices(), 1);
+        } else {
+            EXPECT_NE(alertWith(wait.alert), nullptr);
+            EXPECT_EQ(wait.notices(), 0);
+        }
         EXPECT_EQ(requestCount(road.function), asked + 1);
         // The peer answers again; what the road left goes.
         holdAnswer(road.function, false);
@@ -174,6 +244,9 @@ TEST_F(LinkEndWaitTest, EveryWaitEndsWhenItsLinkEnds)
         {"the funds 资金股份 lists under", 11104, [this] { return assetFunds(); }},
         {"the fund orders' list", 11908, [this] { return fundOrders(); }},
         {"a list under the loading overlay", 12598, [this] { return neeqOrders(); }},
+        {"a cancel", 11114, [this] { return stockCancel(); }},
+        {"an order", 11116, [this] { return stockOrder(); }},
+        {"the wealth centre's fund companies", 11924, [this] { return wealthCentreCompanies(); }},
     };
     for (const WaitRoad& road : roads) {
         walk(road);

@@ -110,31 +110,39 @@ TEST_F(CollateralTransferTest, TheSecondLoginIsAskedOncePerTradingLogin)
 }
 
 // The second login's answer lost on the link: "正在验证" closes after the
-// time-out, not before, with the notice over the screen; a late answer is
-// not taken, and "确定" logs in again.
+// time-out, not before, or at once when its link ends, with the notice over
+// the screen; a late answer is not taken, and "确定" logs in again.
 TEST_F(CollateralTransferTest, ALostSecondLoginEndsItsWaitAndTheButtonLogsInAgain)
 {
     constexpr int kLogin = 12234;
     const QString waitingText = QStringLiteral("  正在验证，请稍后......");
     ASSERT_EQ(openTransfer(), secondLogin());
     auto clock = std::make_unique<FakeClock>();
-    holdAnswer(kLogin, true);
-    const int asked = requestCount(kLogin);
-    logInOrdinary(QStringLiteral("111111"));
-    ASSERT_TRUE(peerRead(kLogin, asked + 1));
-    EXPECT_TRUE(secondLogin()->isWaiting());
-    expectAlertGoesAtTimeOut(*clock, waitingText, ViewControllerHUD::kTimeoutSeconds);
-    EXPECT_FALSE(secondLogin()->isWaiting());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(secondLogin()->view()), 1);
-    EXPECT_EQ(top(), secondLogin());
-
-    holdAnswer(kLogin, false);
-    clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
-    drain();
+    int asked = requestCount(kLogin);
+    for (const bool linkEnds : {false, true}) {
+        SCOPED_TRACE(linkEnds ? "link ended" : "timed out");
+        holdAnswer(kLogin, true);
+        logInOrdinary(QStringLiteral("111111"));
+        ASSERT_TRUE(peerRead(kLogin, ++asked));
+        EXPECT_TRUE(secondLogin()->isWaiting());
+        if (linkEnds) {
+            trade->aysncSock->EndInstance();
+            ASSERT_TRUE(settle([&] { return !secondLogin()->isWaiting(); }));
+            EXPECT_EQ(alertWith(waitingText), nullptr);
+        } else {
+            expectAlertGoesAtTimeOut(*clock, waitingText, ViewControllerHUD::kTimeoutSeconds);
+            EXPECT_FALSE(secondLogin()->isWaiting());
+        }
+        EXPECT_EQ(tradeui::timeoutNoticesOver(secondLogin()->view()), 1);
+        EXPECT_EQ(top(), secondLogin());
+        holdAnswer(kLogin, false);
+        clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+    }
     clock.reset();
     logInOrdinary(QStringLiteral("111111"));
     ASSERT_TRUE(waitForTop(form()));
-    EXPECT_EQ(requestCount(kLogin), asked + 2);
+    EXPECT_EQ(requestCount(kLogin), asked + 1);
 }
 
 TEST_F(CollateralTransferTest, TransfersMoveSharesBothWaysAndACancelMovesThemBack)

@@ -3,6 +3,7 @@
 // the title, the columns), paging, the row actions with the later list
 // showing the change, the product forms and the failures.
 
+#include "net/AysncSock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -422,27 +423,39 @@ TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)
 }
 
 // An action whose answer the link lost (here the day's cancel): its waiting
-// alert closes after the time-out, not before, and the notice sends the
-// customer to the order list; nothing goes again.
+// alert closes at the time-out, not before, or at once when its link ends,
+// and the notice sends the customer to the order list; nothing goes again.
 TEST_F(RepurchaseListTest, AnActionWhoseAnswerIsLostEndsItsWaitAndSendsNothingAgain)
 {
     const QString waitingText = QStringLiteral("  委托请求提交中，请稍后......");
     const QString lostText = QStringLiteral("请求超时，请查看委托查询，确认是否成功提交");
-    const QString dayCancel = order("205001", "10000");
-    ASSERT_FALSE(dayCancel.isEmpty());
-    WTPRCollectionTableView* list = open(28);
-    ASSERT_NE(list, nullptr);
-    FakeClock clock;
-    holdAnswer(12288, true);
-    const int asked = requestCount(12288);
-    act(list, rowOf(list, dayCancel), 1);
-    ASSERT_TRUE(peerRead(12288, asked + 1));
-    expectAlertGoesAtTimeOut(clock, waitingText, WTPRCollectionTableView::kCancelTimeoutMs / 1000.0);
-    EXPECT_NE(alertWith(lostText), nullptr);
-    holdAnswer(12288, false);
-    clock.advance(WTPRCollectionTableView::kCancelTimeoutMs / 1000.0);
-    drain();
-    EXPECT_EQ(requestCount(12288), asked + 1);
+    for (const bool linkEnds : {false, true}) {
+        SCOPED_TRACE(linkEnds ? "link ended" : "timed out");
+        const QString dayCancel = order("205001", "10000");
+        ASSERT_FALSE(dayCancel.isEmpty());
+        WTPRCollectionTableView* list = open(28);
+        ASSERT_NE(list, nullptr);
+        FakeClock clock;
+        holdAnswer(12288, true);
+        const int asked = requestCount(12288);
+        act(list, rowOf(list, dayCancel), 1);
+        ASSERT_TRUE(peerRead(12288, asked + 1));
+        if (linkEnds) {
+            trade->aysncSock->EndInstance();
+            ASSERT_TRUE(settle([&] { return alertWith(waitingText) == nullptr; }));
+            EXPECT_FALSE(list->isCancelTimerRunning());
+        } else {
+            expectAlertGoesAtTimeOut(clock, waitingText, WTPRCollectionTableView::kCancelTimeoutMs / 1000.0);
+        }
+        EXPECT_NE(alertWith(lostText), nullptr);
+        holdAnswer(12288, false);
+        clock.advance(WTPRCollectionTableView::kCancelTimeoutMs / 1000.0);
+        drain();
+        EXPECT_EQ(requestCount(12288), asked + 1);
+        dismissAll();
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(RepurchaseListTest, TheProductFormsSetTheReservedAmountAndChangeTheContract)
