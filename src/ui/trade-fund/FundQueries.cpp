@@ -538,6 +538,7 @@ void WTFundCollectionView::cancelAnswered(bool accepted)
 {
     m_cancelAwaiting = false;
     stopTimer();
+    m_unanswered.close();
     if (m_message) {
         AlertView* waiting = m_message;
         m_message = nullptr;
@@ -565,7 +566,7 @@ void WTFundCollectionView::getResults()
         m_message = nullptr;
         waiting->dismissWithClickedButtonIndex(0, false);
     }
-    tradekit::showNotice(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+    m_unanswered.show(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"));
 }
 
 // ----- the screen

@@ -25,9 +25,10 @@
 // only under its own types (other screens send those functions too).
 // A cancel runs under a waiting alert titled "基金信息" with a 15-second
 // time-out, which its link's end brings forward; "返回" on that alert only
-// closes it. An accepted cancel asks for the list again (its first 50
-// rows). Cancel values go out as the catalogue's GB18030, cut between
-// characters.
+// closes it. The time-out's notice tells the customer to look the order
+// up, until the cancel's answer, come late, shows and closes it. An
+// accepted cancel asks for the list again (its first 50 rows). Cancel
+// values go out as the catalogue's GB18030, cut between characters.
 //
 // The screen lays the list out under the date header of the date-range
 // types (6, 7, 10-15: begin and end date fields, a picker in a sheet, and
@@ -47,6 +48,7 @@
 #include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 #include <QtCore/QPointer>
 
@@ -110,6 +112,7 @@ private:
     QPointer<AlertView> m_result;
     std::unique_ptr<Timer> m_timer;
     RequestWait m_cancelRequest{[this] { getResults(); }};
+    tradekit::UnansweredNotice m_unanswered;
     QString m_strCode;
     int m_selectRow = -1;
     bool m_awaiting = false;

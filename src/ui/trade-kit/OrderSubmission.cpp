@@ -136,8 +136,7 @@ bool OrderSubmission::settle()
     --m_outstanding;
     if (m_pending)
         finish();
-    if (m_unanswered)
-        m_unanswered->dismissWithClickedButtonIndex(0, false);
+    m_unanswered.close();
     return true;
 }
 
@@ -147,7 +146,7 @@ void OrderSubmission::giveUp(bool tell)
     m_setMessage(nullptr);
     finish();
     if (tell)
-        tellUnanswered(m_texts.sentOnly);
+        m_unanswered.show(m_texts.sentOnly);
 }
 
 bool OrderSubmission::waitingAlertClosed(const AlertView& alert, bool tell)
@@ -164,12 +163,7 @@ void OrderSubmission::timeOut()
     if (!m_pending)
         return;
     finish();
-    tellUnanswered(m_texts.timedOut);
-}
-
-void OrderSubmission::tellUnanswered(const QString& text)
-{
-    m_unanswered = showNotice(text, QStringLiteral("确定"));
+    m_unanswered.show(m_texts.timedOut);
 }
 
 } // namespace tradekit

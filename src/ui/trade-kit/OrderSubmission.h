@@ -23,6 +23,7 @@
 // Main thread only.
 
 #include "ui/trade-framework/RequestWait.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -123,10 +124,6 @@ public:
     void timeOut();
 
 private:
-    // Shows the notice of an order whose reply is unknown, kept until a
-    // reply settles it.
-    void tellUnanswered(const QString& text);
-
     std::function<AlertView*()> m_message;
     std::function<void(AlertView*)> m_setMessage;
     AlertViewDelegate* m_delegate;
@@ -135,7 +132,8 @@ private:
     std::unique_ptr<Timer> m_timer;
     // The orders the result timer waits for.
     RequestWait m_requests{[this] { timeOut(); }};
-    QPointer<AlertView> m_unanswered;
+    // The notice of an order whose reply is unknown, until a reply settles it.
+    UnansweredNotice m_unanswered;
     OrderTexts m_texts;
     int m_outstanding = 0;
     bool m_pending = false;

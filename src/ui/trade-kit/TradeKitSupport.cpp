@@ -156,6 +156,19 @@ AlertView* showNotice(const QString& text, const QString& button)
     return alert;
 }
 
+void UnansweredNotice::show(const QString& text)
+{
+    close();
+    m_alert = showNotice(text, QStringLiteral("确定"));
+}
+
+void UnansweredNotice::close()
+{
+    if (m_alert)
+        m_alert->dismissWithClickedButtonIndex(0, false);
+    m_alert = nullptr;
+}
+
 bool actOnWealthCentreReply(WTTableViewBaseController& menu, int number)
 {
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();

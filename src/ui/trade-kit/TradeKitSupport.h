@@ -70,6 +70,22 @@ Button* makeButton(View* parent, const QString& title, const QRectF& frame);
 // deletes itself once dismissed (keep it in a QPointer).
 AlertView* showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
 
+// The notice of a request whose answer is unknown (the customer gave its
+// wait up, or its time ran out), which tells the customer to look its
+// effect up: kept until that answer shows, which closes it, shown or
+// waiting under other alerts, so that it never comes back over the answer
+// it no longer fits.
+class UnansweredNotice {
+public:
+    // The text under "提示信息" with "确定", in place of one still up.
+    void show(const QString& text);
+    // The answer shows: the notice goes.
+    void close();
+
+private:
+    QPointer<AlertView> m_alert;
+};
+
 // The replies of the wealth centre's requests that its menus act on while
 // shown: the fund companies (11925) close the menu's waiting message and
 // open their screen, the risk questionnaire (12185) opens its screen, and a

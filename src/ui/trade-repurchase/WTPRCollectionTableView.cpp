@@ -649,6 +649,7 @@ void WTPRCollectionTableView::closeWaiting(bool message, bool messageAlert)
 
 void WTPRCollectionTableView::showResult(const QString& text, const QString& button, bool keep, Kind kind)
 {
+    m_unanswered.close();
     auto* alert = new AlertView(QStringLiteral("提示信息"), text, keep ? this : nullptr, button);
     if (keep) {
         m_result = alert;
@@ -667,7 +668,7 @@ void WTPRCollectionTableView::cancelTimeout()
 void WTPRCollectionTableView::actionTimedOut()
 {
     closeWaiting(true, true);
-    tradekit::showNotice(QStringLiteral("请求超时，请查看委托查询，确认是否成功提交"), QStringLiteral("确定"));
+    m_unanswered.show(QStringLiteral("请求超时，请查看委托查询，确认是否成功提交"));
 }
 
 void WTPRCollectionTableView::actionLost()
@@ -701,6 +702,7 @@ bool WTPRCollectionTableView::takeActionReply(int number)
     const auto failure = [&](bool message) {
         // Each action's own waiting alert closes with its failure.
         closeWaiting(message, !message);
+        m_unanswered.close();
         if (!engine->Str21009.isEmpty()) {
             tradekit::showNotice(engine->Str21009);
             engine->Str21009.clear();
@@ -748,6 +750,7 @@ bool WTPRCollectionTableView::takeActionReply(int number)
         return true;
     case 12316:
         closeWaiting(false, true);
+        m_unanswered.close();
         tradekit::showNotice(engine->Str21009);
         return true;
     case 12317:

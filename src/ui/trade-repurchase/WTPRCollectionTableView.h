@@ -30,14 +30,15 @@
 // account opening); the action's reply shows in a result alert that may
 // refresh the list or leave the screen. An action's waiting alert whose
 // answer does not come within kCancelTimeoutMs, or whose link ended,
-// closes with "请求超时，请查看委托查询，确认是否成功提交"; the fund
-// company's read (no time-out) closes with the time-out notice once its
-// link ended.
+// closes with "请求超时，请查看委托查询，确认是否成功提交", which stays until
+// the answer, come late, shows; the fund company's read (no time-out)
+// closes with the time-out notice once its link ended.
 //
 // Main thread only.
 
 #include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QHash>
@@ -126,6 +127,7 @@ private:
     Kind m_resultKind = Kind::None;
     std::unique_ptr<Timer> m_cancelTimer;
     RequestWait m_actionRequest{[this] { actionLost(); }};
+    tradekit::UnansweredNotice m_unanswered;
     // The request of the action in flight (its reply is this number + 1).
     int m_pendingAction = 0;
 };

@@ -146,8 +146,9 @@ TEST_F(FundListTest, MenusShowTheirRows)
 
 // A fund cancel whose answer the peer holds: its waiting alert ends at the
 // time-out, or at once when its link ends, with the notice that sends the
-// customer to the orders.
-TEST_F(FundListTest, ACancelsLostWaitEndsAtItsTimeOutOrWithItsLink)
+// customer to the orders. An answer that comes after the time-out shows
+// and takes that notice away, so that closing it leaves none behind.
+TEST_F(FundListTest, ACancelsLostWaitEndsAtItsTimeOutOrWithItsLinkAndItsLateAnswerClosesTheNotice)
 {
     const QString waiting = QStringLiteral("  撤单请求提交中，请稍后......");
     const QString lost = QStringLiteral("请求超时，请查询当日委托，确认是否成功提交");
@@ -178,8 +179,9 @@ TEST_F(FundListTest, ACancelsLostWaitEndsAtItsTimeOutOrWithItsLink)
         EXPECT_NE(alertWith(lost), nullptr);
         holdAnswer(11902, false);
         if (!linkEnds) {
-            // The answer, come late, shows.
-            ASSERT_TRUE(settle([&] { return list->resultAlert() != nullptr; }));
+            // The answer, come late, shows, and the notice goes with it.
+            expectAnswerTakesNoticeAway([&] { return list->resultAlert(); }, lost);
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << AlertView::visibleAlerts().size() << " alerts up";
         }
         EXPECT_EQ(requestCount(11902), asked + 1);
         dismissAll();

@@ -425,6 +425,8 @@ TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)
 // An action whose answer the link lost (here the day's cancel): its waiting
 // alert closes at the time-out, not before, or at once when its link ends,
 // and the notice sends the customer to the order list; nothing goes again.
+// An answer that comes after the time-out shows and takes the notice away,
+// so that closing it leaves no notice about an answer already seen.
 TEST_F(RepurchaseListTest, AnActionWhoseAnswerIsLostEndsItsWaitAndSendsNothingAgain)
 {
     const QString waitingText = QStringLiteral("  委托请求提交中，请稍后......");
@@ -449,6 +451,9 @@ TEST_F(RepurchaseListTest, AnActionWhoseAnswerIsLostEndsItsWaitAndSendsNothingAg
         }
         EXPECT_NE(alertWith(lostText), nullptr);
         holdAnswer(12288, false);
+        if (!linkEnds) {
+            expectAnswerTakesNoticeAway([&] { return list->resultAlert(); }, lostText);
+        }
         clock.advance(WTPRCollectionTableView::kCancelTimeoutMs / 1000.0);
         drain();
         EXPECT_EQ(requestCount(12288), asked + 1);

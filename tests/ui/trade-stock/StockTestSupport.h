@@ -363,6 +363,17 @@ protected:
         ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
         EXPECT_EQ(shown(), lost);
     }
+    // The answer of a request whose wait ended with a notice shows (result,
+    // once up) and takes that notice away: closing the answer leaves no
+    // notice behind.
+    void expectAnswerTakesNoticeAway(const std::function<AlertView*()>& result, const QString& notice)
+    {
+        ASSERT_TRUE(settle([&] { return result() != nullptr; }));
+        EXPECT_EQ(alertWith(notice), nullptr);
+        tap(result(), 0);
+        drain();
+        EXPECT_EQ(alertWith(notice), nullptr);
+    }
     // The peer keeps its answers to the function back (held: a server too
     // slow for the client's wait), or writes those it kept, in order, and
     // answers again.
