@@ -244,7 +244,10 @@ void DJRProductSubscribeViewController::showProduct()
             m_upperLimit->setText(QStringLiteral("--"));
         }
     });
-    TradeCatalogue::Instance()->request12612("2", subscribeArg(m_productCode->text()), "2", kFunds);
+    // The funds belong to the product's look-up: lost, the notice shows
+    // and "确认" looks the product up again.
+    if (TradeCatalogue::Instance()->request12612("2", subscribeArg(m_productCode->text()), "2", kFunds))
+        m_lookUpWait.asked(m_productCode->text());
 }
 
 void DJRProductSubscribeViewController::submit()
@@ -283,6 +286,8 @@ void DJRProductSubscribeViewController::formReply(int number, const QVariant& us
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     // The product or refusal of a look-up no longer awaited is not shown.
     if ((number == 12604 || number == 12605) && catalogue->type12604 == kOneProduct && !m_lookUpWait.take())
+        return;
+    if ((number == 12612 || number == 12613) && catalogue->type12612 == kFunds && !m_lookUpWait.take())
         return;
     if (!isviewupdate())
         return;

@@ -11,9 +11,10 @@
 // Replies count only while the screen shows; a refusal of its own requests
 // (12604, 12606, 12612) shows the server's text under "详细信息". A code
 // typed empties what the form showed of the product before, and only an
-// answer of that code's product shows. The product's look-up is awaited
-// (tradekit::LookUpWait): lost, the notice shows and "确认" asks again;
-// while it is out "确认" waits for it.
+// answer of that code's product shows. The product's look-up and the funds
+// asked after it are awaited (tradekit::LookUpWait): either lost, the
+// notice shows and "确认" looks the product up again; while one is out
+// "确认" waits for it.
 //
 // Main thread only.
 

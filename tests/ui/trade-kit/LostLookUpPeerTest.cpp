@@ -8,6 +8,7 @@
 
 #include "OrderRoads.h"
 
+#include <string_view>
 #include <typeinfo>
 
 namespace {
@@ -69,6 +70,18 @@ TEST_F(LostLookUpTest, TheOrdinaryAccountsFormsHearALookUpLostWithItsLink)
 {
     logInWithHK();
     walk(ordinaryRoads());
+}
+
+// The bank-wealth subscription asks the funds for the product once the
+// product is found: that second look-up lost with its link is heard too.
+TEST_F(LostLookUpTest, TheBankWealthSubscriptionHearsItsFundsLostWithTheirLink)
+{
+    logInWithHK();
+    QList<OrderRoad> roads = ordinaryRoads();
+    roads.removeIf([](const OrderRoad& road) { return road.name != std::string_view("bank_wealth_subscription"); });
+    ASSERT_EQ(roads.size(), 1);
+    roads.first().lookUp = 12612;
+    walk(roads);
 }
 
 TEST_F(LostLookUpTest, TheCreditAccountsFormsHearALookUpLostWithItsLink)
