@@ -7,6 +7,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeText.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -74,8 +75,25 @@ void FundCompanyTable::CompanyMenuEnter(int row)
     WTViewControllerMgr::Instance()->switchCurView(FundOpenForm::kSlot);
 }
 
+void FundCompanyTable::awaitReading()
+{
+    if (m_reading)
+        m_readingRequest.keepSent();
+}
+
+void FundCompanyTable::readingLost()
+{
+    if (!m_reading)
+        return;
+    closeReading();
+    auto* form = WTViewControllerMgr::Instance()->screenAt(FundOpenForm::kSlot);
+    if (auto* shown = dynamic_cast<FundOpenForm*>(form); shown && shown->isviewupdate())
+        ViewControllerHUD::showTimeoutNotice(shown->view());
+}
+
 void FundCompanyTable::closeReading()
 {
+    m_readingRequest.forget();
     if (AlertView* reading = m_reading.data()) {
         m_reading = nullptr;
         reading->dismissWithClickedButtonIndex(0, false);
@@ -133,7 +151,11 @@ void FundOpenForm::setKind(int kind)
 void FundOpenForm::viewWillAppear(bool animated)
 {
     FundForm::viewWillAppear(animated);
-    TradeCatalogue::Instance()->request12052(kProfileType);
+    if (TradeCatalogue::Instance()->request12052(kProfileType)) {
+        auto* companies = WTViewControllerMgr::Instance()->screenAt(FundCompanyTable::kSlot);
+        if (auto* table = dynamic_cast<FundCompanyTable*>(companies))
+            table->awaitReading();
+    }
     const FundCompanyChoice& choice = FundCompanyChoice::current();
     m_company->setText(TradeCatalogue::Instance()->Array1089.value(choice.row, choice.name));
     if (!m_isFirstEnter) {

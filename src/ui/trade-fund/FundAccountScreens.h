@@ -4,7 +4,9 @@
 //   FundCompanyTable  slot 58, "选择基金公司": the fund companies of the last
 //                     11925 reply; a tap keeps the company for the form
 //                     (FundCompanyChoice) under a reading alert that the
-//                     customer data (12053) closes, and opens the form
+//                     customer data (12053) closes, and opens the form;
+//                     their link ended, the alert gives way to the
+//                     time-out notice
 //   FundOpenForm      slot 59, "基金开户": the customer data (12052) in
 //                     editable fields, the kind of opening (a new account,
 //                     or one the customer holds at the company), and the
@@ -19,10 +21,11 @@
 //
 // Main thread only.
 
-#include "ui/shell/TradeSlots.h"
-#include "ui/trade-fund/FundMenus.h"
 #include "platform/ui/ScrollView.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/RequestWait.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-fund/FundMenus.h"
 
 
 // The company the customer chose in the list, for the form; cleared when
@@ -49,14 +52,20 @@ public:
     void rowTapped(int row) override { CompanyMenuEnter(row); }
 
     void responseC(int number, const QVariant& userobj) override;
+    // The form sent the customer data request the reading alert waits for.
+    void awaitReading();
 
 protected:
     QStringList buildRows() const override;
 
 private:
     void closeReading();
+    // The customer data can no longer come: the alert gives way to the
+    // time-out notice over the form.
+    void readingLost();
 
     QPointer<AlertView> m_reading;
+    RequestWait m_readingRequest{[this] { readingLost(); }};
 };
 
 class FundOpenForm : public FundForm {

@@ -13,6 +13,17 @@ using namespace fundtest;
 
 class FundAccountPlanPeerTest : public FundPeerTest {
 protected:
+    // The fund companies opened from the fund menu, listed; null if they
+    // did not come.
+    FundCompanyTable* openCompanies()
+    {
+        fundMenu()->FundMenuEnter(QStringLiteral("基金开户"));
+        auto* companies = screen<FundCompanyTable>(FundCompanyTable::kSlot);
+        if (!waitForTop(companies)
+            || !settle([&] { return companies->companies().contains(QStringLiteral("广联基金")); }))
+            return nullptr;
+        return companies;
+    }
     // The plan form opened from its menu, its companies listed; null if
     // they did not come.
     AIPOpen* openPlan()
@@ -45,13 +56,31 @@ protected:
     }
 };
 
+// The customer data the reading alert waits for lost with their link: the
+// alert gives way to the time-out notice over the form.
+TEST_F(FundAccountPlanPeerTest, TheReadingAlertEndsWhenTheCustomerDataAreLost)
+{
+    logInFunds();
+    FundCompanyTable* companies = openCompanies();
+    ASSERT_NE(companies, nullptr);
+    holdAnswer(12052, true);
+    const int asked = requestCount(12052);
+    companies->CompanyMenuEnter(int(companies->companies().indexOf(QStringLiteral("广联基金"))));
+    auto* form = screen<FundOpenForm>(FundOpenForm::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_TRUE(peerRead(12052, asked + 1));
+    ASSERT_NE(companies->readingAlert(), nullptr);
+    trade->aysncSock->EndInstance();
+    ASSERT_TRUE(settle([&] { return companies->readingAlert() == nullptr; }));
+    EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+    holdAnswer(12052, false);
+}
+
 TEST_F(FundAccountPlanPeerTest, OpeningAnAccountAtACompanyWithoutOne)
 {
     logInFunds();
-    fundMenu()->FundMenuEnter(QStringLiteral("基金开户"));
-    auto* companies = screen<FundCompanyTable>(FundCompanyTable::kSlot);
-    ASSERT_TRUE(waitForTop(companies));
-    ASSERT_TRUE(settle([&] { return companies->companies().contains(QStringLiteral("广联基金")); }));
+    FundCompanyTable* companies = openCompanies();
+    ASSERT_NE(companies, nullptr);
     shot(QStringLiteral("companies_58"));
     companies->CompanyMenuEnter(int(companies->companies().indexOf(QStringLiteral("广联基金"))));
     auto* form = screen<FundOpenForm>(FundOpenForm::kSlot);
