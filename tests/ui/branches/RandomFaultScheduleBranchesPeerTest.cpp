@@ -257,6 +257,11 @@ TEST_F(RandomFaultScheduleBranches, EachCityShowsOnlyItsOwnBranches)
     // a real network.
     NetDataComm::Instance()->aysncSock->m_fBackoffFirst = 0.001;
     NetDataComm::Instance()->aysncSock->m_fBackoffCap = 0.002;
+    // The pass that drops the pending entries out of time runs on real
+    // time: often here, so that the lost request's time, passed on the
+    // fake clock at once, is soon seen.
+    NetDataComm::Instance()->tunables.pendingTimerInterval = 0.02;
+    NetDataComm::Instance()->InitTimer();
     ASSERT_TRUE(openScreen());
     // The city list first, with the list of the city it opens on.
     ASSERT_TRUE(waitFor([this] { return !title().isEmpty() && !m_screen->displayed().isEmpty(); }));
