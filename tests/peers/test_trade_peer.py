@@ -841,6 +841,29 @@ class CatalogueOverPeerTest(CatalogueTestBase):
         self.assertEqual(reply_fields(self.call(11102, quote))[0], (21004, "11103"))
         self.assert_clean()
 
+    def test_skipped_requests_are_read_and_acted_on_but_never_answered(self):
+        quote = [(1003, "0"), (1036, "600000")]
+        order = [(1026, "0"), (1021, "3"), (1019, "A123456789"), (1003, "1"), (1036, "600000"), (1041, "10.30"),
+                 (1029, "0"), (1040, "100")]
+        for bad in ({"11102": -1}, {"quote": 1}, [11102], {"11102": "1"}):
+            self.assertFalse(self.control(cmd="set", skip=bad)["ok"], bad)
+        orders = len(self.control(cmd="book")["book"]["orders"])
+        self.control(cmd="set", skip={"11102": 2, "11116": 1})
+        self.send_call(11102, quote)
+        self.send_call(11102, [(1003, "0"), (1036, "999999")])
+        self.send_call(11116, order)
+        # The next of each is answered, first of all that was sent.
+        self.assertEqual(dict(records_of(self.call(11102, [(1003, "0"), (1036, "000001")]))[2][0])[1036], "000001")
+        self.assertEqual(reply_fields(self.call(11116, order))[0], (21004, "11117"))
+        self.assertEqual(len(self.control(cmd="book")["book"]["orders"]), orders + 2)
+        entries = self.control(cmd="log", since=0)["entries"]
+        self.assertEqual([e["answer"] for e in entries if e["function"] in (11102, 11116)][-5:],
+                         ["skipped", "skipped", "skipped", "reply", "reply"])
+        self.control(cmd="set", skip={"11102": 1})
+        self.control(cmd="set", skip={"11102": None})
+        self.assertEqual(reply_fields(self.call(11102, quote))[0], (21004, "11103"))
+        self.assert_clean()
+
     def test_counts_answer_once_the_heartbeats_and_requests_named_were_read(self):
         quote = [(1003, "0"), (1036, "600000")]
         before = self.control(cmd="counts", functions={"11102": 0})

@@ -207,6 +207,7 @@ class DataSet:
         self.assign_branch = True
         self.fail = {}                          # function -> {"code", "text", "count"}
         self.answers = {}                       # function -> text bytes, None (no answer) or LATE
+        self.skip = {}                          # function -> requests still to read, act on and leave unanswered
 
 
 # --- sessions and statistics ----------------------------------------------
@@ -601,6 +602,10 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
             self.stats.error("bad_text", "head %r" % parsed.head)
             return None
         reply, entry["answer"] = self.answer(req, conn, session, entry)
+        if self._skipped(parsed.function):
+            # Read and acted on, but its answer never goes (a lost reply).
+            reply, conn.late = None, False
+            entry["answer"] = "skipped"
         if conn.late:
             entry["answer"] = "late"
         if reply is not None:
@@ -608,6 +613,17 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         conn.entry = entry
         self.stats.request(entry)
         return reply
+
+    def _skipped(self, function):
+        """Whether this request of the function is one to leave unanswered ("skip")."""
+        left = self.data.skip.get(function, 0)
+        if left <= 0:
+            return False
+        if left == 1:
+            del self.data.skip[function]
+        else:
+            self.data.skip[function] = left - 1
+        return True
 
     def answer(self, req, conn, session, entry):
         """(reply bytes or None, "reply" | "failure" | "canned" | "none"), by the table."""
@@ -1287,6 +1303,8 @@ def _stage_set(data, command):
             staged.append(lambda c=trade_fund.parse_risk_expiry(value): peerkit.apply_changes(data.risk_expiry, c))
         elif key == "fail":
             staged.append(lambda c=_parse_fail(value): peerkit.apply_changes(data.fail, c))
+        elif key == "skip":
+            staged.append(lambda c=_parse_skip(value): peerkit.apply_changes(data.skip, c))
         elif key == "answers":
             staged.append(lambda c=_parse_answers(value): _apply_answers(data, c))
         elif key == "columns":
@@ -1332,16 +1350,26 @@ def _move_prices(market, changes):
         market.move_price(code, price)
 
 
-def _parse_rows(value):
+def _parse_counts(value, key_name, what, high):
+    """A dict of function numbers to counts 0..high or None."""
     if not isinstance(value, dict):
-        raise ValueError("rows maps function numbers to row counts or null")
+        raise ValueError("%s maps function numbers to %s or null" % (key_name, what))
     out = {}
     for key, count in value.items():
-        number = _function_key(key, "rows")
+        number = _function_key(key, key_name)
         if count is not None:
-            count = _int(value, key, None, 0, ROWS_LIMIT)
+            count = _int(value, key, None, 0, high)
         out[number] = count
     return out
+
+
+def _parse_rows(value):
+    return _parse_counts(value, "rows", "row counts", ROWS_LIMIT)
+
+
+def _parse_skip(value):
+    counts = _parse_counts(value, "skip", "how many of their next requests go unanswered", 1 << 30)
+    return {number: count or None for number, count in counts.items()}
 
 
 def parse_args(argv):
