@@ -553,6 +553,9 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
     if (reply != m_httpReply)
         return;
     m_httpReply = nullptr;
+    // The reply's handlers may send, and so post the next frame: what ends
+    // with this reply is this frame's request, not that one.
+    const quint64 serial = m_httpSerial;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))) {
         // The frame stays at the head of the queue and goes with the next send.
@@ -564,7 +567,7 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
         app->appendRecvData(quint32(body.size()));
     QVariant userdata;
     for (qsizetype i = 0; i < requestQueue.size(); ++i) {
-        if (requestQueue[i].serial == m_httpSerial) {
+        if (requestQueue[i].serial == serial) {
             userdata = requestQueue.takeAt(i).userdata;
             break;
         }
@@ -586,6 +589,6 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
     }
     // An HTTP reply holds every answer its request gets.
     if (m_extension)
-        m_extension->answersEnded(m_httpSerial);
+        m_extension->answersEnded(serial);
     doSendRequest();
 }

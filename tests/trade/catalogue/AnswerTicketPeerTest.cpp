@@ -1,9 +1,9 @@
 // Which request an answer answers, against the loopback trading peer: each
 // reply and failure names the ticket of its own request, in the order the
 // requests of its function went out, also when it comes late (and the
-// request's type field holds that request's type meanwhile); a request
-// whose link broke after it was written, or whose HTTP reply came without
-// its answer, owns no later answer.
+// request's type field holds that request's type meanwhile); a request whose link
+// broke after it was written, or whose HTTP reply came without its answer,
+// owns no later answer, and a listener hears of it.
 
 #include "CataloguePeerSupport.h"
 
@@ -24,9 +24,12 @@ struct TicketLog : WTDataEngineOberverInterface {
         answers.append({number, TradeCatalogue::Instance()->answeringTicket()});
         if (number == 11102 || number == 11103)
             quoteTypes.append(TradeCatalogue::Instance()->SearchHQType);
+        if (onAnswer)
+            onAnswer(number);
     }
     QList<std::pair<int, quint64>> answers;
     QList<int> quoteTypes;
+    std::function<void(int)> onAnswer;
 };
 
 // How often the catalogue told that answers can no longer come.
@@ -34,6 +37,8 @@ struct EndLog : AnswersEndedListener {
     void answersEnded() override { ++heard; }
     int heard = 0;
 };
+
+using Answers = QList<std::pair<int, quint64>>;
 
 class AnswerTicketPeerTest : public CataloguePeerTest {
 protected:
@@ -49,6 +54,15 @@ protected:
         if (aliveTimeout > 0)
             engine->aysncSock->setRunningAliveTimeout(aliveTimeout);
         engine->observer.attachObserver(&tickets);
+        catalogue->listen(&ends);
+    }
+
+    // From now on the requests go as HTTP POSTs.
+    void useHttp()
+    {
+        engine->isSocket = false;
+        engine->wtserverAddr = QStringLiteral("127.0.0.1");
+        engine->wtserverPort = peer.port(QStringLiteral("http"));
     }
 
     // A quote request of the code; its ticket.
@@ -58,29 +72,43 @@ protected:
             return 0;
         return catalogue->lastTicket();
     }
-    // Waits for this many more answers of the quote (replies and refusals).
-    bool waitForQuotes(qsizetype count)
+    // A maximum request at the price; its ticket.
+    quint64 askMaximum(const QByteArray& price, int type = 5)
     {
-        const qsizetype before = quotes().size();
-        return qnvtest::waitUntil([&] { return quotes().size() >= before + count; }, kWaitMs);
+        if (!catalogue->request11110(TradeCatalogue::Request11110{.accountType = "3", .shareholderAccount = kShanghai,
+                                                                  .exchange = "1", .code = "600000", .price = price,
+                                                                  .availableFunds = "", .tag1247 = ""},
+                                     type))
+            return 0;
+        return catalogue->lastTicket();
     }
-    QList<std::pair<int, quint64>> quotes() const
+
+    // Waits for this many more answers of the function (replies and refusals).
+    bool waitForAnswers(int function, qsizetype count)
     {
-        QList<std::pair<int, quint64>> out;
+        const qsizetype before = answersOf(function).size();
+        return qnvtest::waitUntil([&] { return answersOf(function).size() >= before + count; }, kWaitMs);
+    }
+    bool waitForQuotes(qsizetype count) { return waitForAnswers(11102, count); }
+    Answers answersOf(int function) const
+    {
+        Answers out;
         for (const auto& answer : tickets.answers) {
-            if (answer.first == 11102 || answer.first == 11103)
+            if (answer.first == function || answer.first == function + 1)
                 out.append(answer);
         }
         return out;
     }
-    bool setAnswers(const QJsonValue& value)
+    Answers quotes() const { return answersOf(11102); }
+
+    bool setAnswers(const QJsonValue& value, int function = 11102)
     {
-        return set(QJsonObject{{QStringLiteral("answers"), QJsonObject{{QStringLiteral("11102"), value}}}});
+        return set(QJsonObject{{QStringLiteral("answers"), QJsonObject{{QString::number(function), value}}}});
     }
-    bool fault(const char* mode, QJsonObject args = {})
+    bool fault(const char* mode, QJsonObject args = {}, const char* port = "trade")
     {
         args.insert(QStringLiteral("mode"), QString::fromUtf8(mode));
-        args.insert(QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")});
+        args.insert(QStringLiteral("ports"), QJsonArray{QString::fromUtf8(port)});
         return command("fault", args).value(QStringLiteral("ok")).toBool();
     }
 
@@ -90,14 +118,20 @@ protected:
         const QJsonObject ports = stats().value(QStringLiteral("ports")).toObject();
         return ports.value(QStringLiteral("trade")).toObject().value(QStringLiteral("connections")).toInt();
     }
-    // Quote requests the peer read.
-    int quotesRead()
+    // Requests of the function the peer read.
+    int read(int function)
     {
-        return stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11102")).toInt();
+        return stats().value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
+    }
+    int quotesRead() { return read(11102); }
+    bool waitRead(int function, int count)
+    {
+        return qnvtest::waitUntil([&] { return read(function) >= count; }, kWaitMs);
     }
 
     int aliveTimeout = 0;  // tenths of a second without bytes before the link is replaced; 0: the client's own
     TicketLog tickets;
+    EndLog ends;
 };
 
 TEST_F(AnswerTicketPeerTest, RepliesAndRefusalsNameTheirOwnRequestsAlsoWhenLate)
@@ -119,7 +153,7 @@ TEST_F(AnswerTicketPeerTest, RepliesAndRefusalsNameTheirOwnRequestsAlsoWhenLate)
     EXPECT_EQ(catalogue->SearchHQType, 5);  // the type sent last, again
     const quint64 again = askQuote("000001", 6);
     ASSERT_TRUE(waitForQuotes(1));
-    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, known}, {11102, unknown}, {11103, again}}));
+    EXPECT_EQ(quotes(), (Answers{{11103, known}, {11102, unknown}, {11103, again}}));
     EXPECT_EQ(tickets.quoteTypes, (QList<int>{3, 5, 6}));
     // Outside an answer no request is being answered.
     EXPECT_EQ(catalogue->answeringTicket(), 0u);
@@ -128,14 +162,14 @@ TEST_F(AnswerTicketPeerTest, RepliesAndRefusalsNameTheirOwnRequestsAlsoWhenLate)
 TEST_F(AnswerTicketPeerTest, EveryRequestOutOwnsItsAnswerHoweverManyWait)
 {
     ASSERT_TRUE(setAnswers(QStringLiteral("late")));
-    const int read = quotesRead();
-    QList<std::pair<int, quint64>> expected;
+    const int before = quotesRead();
+    Answers expected;
     for (int i = 0; i < 20; ++i) {
         const quint64 ticket = askQuote(i % 2 == 0 ? "600000" : "999999", 10 + i);
         ASSERT_NE(ticket, 0u);
         expected.append({i % 2 == 0 ? 11103 : 11102, ticket});
     }
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() == read + 20; }, kWaitMs));
+    ASSERT_TRUE(waitRead(11102, before + 20));
     ASSERT_TRUE(setAnswers(QStringLiteral("default")));
     ASSERT_TRUE(waitForQuotes(20));
     EXPECT_EQ(quotes(), expected);
@@ -148,34 +182,47 @@ TEST_F(AnswerTicketPeerTest, EveryRequestOutOwnsItsAnswerHoweverManyWait)
 TEST_F(AnswerTicketPeerTest, ARequestWhoseLinkBrokeOwnsNoLaterAnswer)
 {
     ASSERT_TRUE(fault("silent"));
-    const int handled = stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11102")).toInt();
+    const int handled = quotesRead();
     ASSERT_NE(askQuote("600000"), 0u);
-    ASSERT_TRUE(qnvtest::waitUntil([&] {
-        return stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11102")).toInt() > handled;
-    }, kWaitMs));
+    ASSERT_TRUE(waitRead(11102, handled + 1));
     ASSERT_TRUE(fault("refuse", QJsonObject{{QStringLiteral("drop"), true}}));
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
 
     ASSERT_TRUE(fault("none"));
-    const quint64 next = askQuote("000001");
+    // The same code: it would be answered to the lost request.
+    const quint64 next = askQuote("600000");
     ASSERT_TRUE(waitForQuotes(1));
-    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+    EXPECT_EQ(quotes(), (Answers{{11103, next}}));
 }
 
 TEST_F(AnswerTicketPeerTest, AnHttpReplyWithoutItsAnswerLeavesItsRequestNone)
 {
-    engine->isSocket = false;
-    engine->wtserverAddr = QStringLiteral("127.0.0.1");
-    engine->wtserverPort = peer.port(QStringLiteral("http"));
+    useHttp();
     ASSERT_TRUE(setAnswers(QJsonValue()));
     ASSERT_NE(askQuote("600000"), 0u);
     ASSERT_TRUE(qnvtest::waitUntil([&] { return engine->requestQueue.isEmpty() && !engine->hasHttpRequestInFlight(); },
                                    kWaitMs));
 
     ASSERT_TRUE(setAnswers(QStringLiteral("default")));
-    const quint64 next = askQuote("000001");
+    const quint64 next = askQuote("600000");
     ASSERT_TRUE(waitForQuotes(1));
-    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+    EXPECT_EQ(quotes(), (Answers{{11103, next}}));
+}
+
+// A request a reply's handler sends goes out while that reply is still
+// being handled (an order form asks for the maximum once the quote came).
+TEST_F(AnswerTicketPeerTest, ARequestSentWhileAnHttpReplyIsHandledKeepsItsAnswer)
+{
+    useHttp();
+    quint64 maximum = 0;
+    tickets.onAnswer = [&](int number) {
+        if (number == 11103 && maximum == 0)
+            maximum = askMaximum("10.30");
+    };
+    ASSERT_NE(askQuote("600000"), 0u);
+    ASSERT_TRUE(waitForAnswers(11110, 1));
+    ASSERT_NE(maximum, 0u);
+    EXPECT_EQ(answersOf(11110), (Answers{{11111, maximum}}));
 }
 
 } // namespace
@@ -201,12 +248,10 @@ TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
     const std::string_view how = GetParam();
     ASSERT_TRUE(setAnswers(QStringLiteral("late")));
     const int linked = connections();
-    const int read = quotesRead();
-    EndLog ends;
-    catalogue->listen(&ends);
+    const int before = quotesRead();
     const quint64 lost = askQuote("600000");
     ASSERT_NE(lost, 0u);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() > read; }, kWaitMs));
+    ASSERT_TRUE(waitRead(11102, before + 1));
     EXPECT_TRUE(catalogue->awaitsAnswer(lost));
     EXPECT_EQ(ends.heard, 0);
     if (how == "closed") {
@@ -223,7 +268,7 @@ TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
     ASSERT_TRUE(setAnswers(QStringLiteral("default")));
     const quint64 next = askQuote("000001");
     ASSERT_TRUE(waitForQuotes(1));
-    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+    EXPECT_EQ(quotes(), (Answers{{11103, next}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(HowTheLinkEnds, LinkEndPeerTest, ::testing::Values("closed", "idle"),
@@ -234,16 +279,16 @@ INSTANTIATE_TEST_SUITE_P(HowTheLinkEnds, LinkEndPeerTest, ::testing::Values("clo
 TEST_F(AnswerTicketPeerTest, ANewKeyLeavesTheRequestsSealedWithTheOldOneNoAnswer)
 {
     ASSERT_TRUE(setAnswers(QStringLiteral("late")));
-    const int read = quotesRead();
+    const int before = quotesRead();
     ASSERT_NE(askQuote("600000"), 0u);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return quotesRead() > read; }, kWaitMs));
+    ASSERT_TRUE(waitRead(11102, before + 1));
     const int linked = connections();
     engine->logout();
     login("10001000");
 
     ASSERT_TRUE(setAnswers(QStringLiteral("default")));
-    const quint64 next = askQuote("000001");
+    const quint64 next = askQuote("600000");
     ASSERT_TRUE(waitForQuotes(1));
-    EXPECT_EQ(quotes(), (QList<std::pair<int, quint64>>{{11103, next}}));
+    EXPECT_EQ(quotes(), (Answers{{11103, next}}));
     EXPECT_EQ(connections(), linked);
 }
