@@ -6,12 +6,27 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeSessionHead.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using namespace catalogue;
 using namespace trade;
 
 namespace {
+
+// Look-ups and maxima: a screen shows only the answer of the newest it
+// asked, so a queued one asked again by the same screen (its type) need
+// not go. Orders, and whatever changes state, are never among them.
+constexpr int kAskedAgainOnly[] = {11102, 11110, 12124, 12566, 12570, 12670};
+
+quint64 kindOf(int function, std::optional<int> type)
+{
+    if (!type || std::find(std::begin(kAskedAgainOnly), std::end(kAskedAgainOnly), function)
+                     == std::end(kAskedAgainOnly))
+        return 0;
+    return quint64(quint32(function)) << 32 | quint32(*type);
+}
 
 // Where a request field's value comes from.
 enum class Source : quint8 {
@@ -314,7 +329,7 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
         secureWipe(*field.value);
     if (built.error != TradeRequestError::None)
         return m_engine.refuse(compiled.function, built.error, built.tag);
-    const bool sent = m_engine.requestCBase(built.text);
+    const bool sent = m_engine.requestCBase(built.text, kindOf(compiled.function, type));
     secureWipe(built.text);
     m_lastTicket = sent ? m_engine.lastQueuedSerial() : 0;
     if (sent) {
@@ -353,13 +368,19 @@ void TradeCatalogue::replyHandled()
 
 void TradeCatalogue::answersEnded(quint64 serial)
 {
+    endRequests([serial](const Pending& request) { return request.ticket <= serial; });
+}
+
+void TradeCatalogue::requestsDropped(const QList<quint64>& serials)
+{
+    endRequests([&serials](const Pending& request) { return serials.contains(request.ticket); });
+}
+
+void TradeCatalogue::endRequests(const std::function<bool(const Pending&)>& pick)
+{
     bool ended = false;
-    for (std::deque<Pending>& pending : m_pending) {
-        while (!pending.empty() && pending.front().ticket <= serial) {
-            pending.pop_front();
-            ended = true;
-        }
-    }
+    for (std::deque<Pending>& pending : m_pending)
+        ended = std::erase_if(pending, pick) > 0 || ended;
     if (ended)
         m_answersEndedListeners.broadcast([](AnswersEndedListener* listener) { listener->answersEnded(); });
 }

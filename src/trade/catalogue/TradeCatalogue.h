@@ -49,7 +49,10 @@
 // whose screen stopped waiting still owns its late answer, however many
 // of its function are out, and one whose link ended (or whose HTTP reply
 // came without it, or whose session key went) gets none. A listener
-// (AnswersEndedListener) hears when requests lost their answers so.
+// (AnswersEndedListener) hears when requests lost their answers so, and
+// when look-ups and maxima asked again before the earlier ones went out
+// took their place (only the newest of each function and type goes:
+// requestCBase's kind).
 //
 // The catalogue is an extension of the engine (TradeEngineExtension): the
 // engine owns it and destroys it with itself. Main thread only.
@@ -75,6 +78,7 @@
 #include <QtCore/QHash>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -84,8 +88,9 @@ struct ReplySpec;
 } // namespace catalogue
 
 // Hears that the answers of some requests can no longer come (their link
-// ended): awaitsAnswer is false for them from then on. It may be told in
-// the middle of the engine's work, so it sends nothing from the call.
+// ended, or a newer request of their kind went in their place):
+// awaitsAnswer is false for them from then on. It may be told in the
+// middle of the engine's work, so it sends nothing from the call.
 class AnswersEndedListener {
 public:
     AnswersEndedListener() = default;
@@ -154,7 +159,7 @@ public:
     // answers; 0 otherwise, and for an answer to none of ours.
     [[nodiscard]] quint64 answeringTicket() const { return m_answering ? m_answering->ticket : 0; }
     // Whether the answer to the request of this ticket can still come: it
-    // has not come, and its link has not ended.
+    // has not come, its link has not ended and it was not dropped unsent.
     [[nodiscard]] bool awaitsAnswer(quint64 ticket) const;
     // The listener hears of every request whose answer can no longer come,
     // until it is destroyed; listening twice lists it once.
@@ -164,6 +169,7 @@ public:
     void replyArriving(int number) override;
     void replyHandled() override;
     void answersEnded(quint64 serial) override;
+    void requestsDropped(const QList<quint64>& serials) override;
 
     // Rows a short list reply is padded to when its request named no page.
     static constexpr int kDefaultPadRows = 20;
@@ -183,6 +189,8 @@ private:
     };
     void install();
     void parse(const catalogue::ReplySpec& spec, QByteArrayView body, qsizetype length);
+    // Drops the requests that pick() picks; the listeners hear of it.
+    void endRequests(const std::function<bool(const Pending&)>& pick);
 
     TradeDataEngine& m_engine;
     QHash<int, std::deque<Pending>> m_pending;  // by function number

@@ -100,6 +100,10 @@ public:
     // replaced the key it was sealed with. Called in order with the
     // replies: after every reply of the ended link, before any of the next.
     virtual void answersEnded(quint64 serial) { Q_UNUSED(serial); }
+    // These requests were dropped before they went out (a newer one of their
+    // kind took their place): no answer comes to them. Others, older or
+    // newer, are not concerned.
+    virtual void requestsDropped(const QList<quint64>& serials) { Q_UNUSED(serials); }
 };
 
 namespace trade {
@@ -215,6 +219,7 @@ public:
         QVariant userdata;
         quint64 serial = 0;  // counts up from 1 in the order frames are queued
         double queuedAt = 0;  // Clock time
+        quint64 kind = 0;     // see requestCBase; 0: stands for no other request
         int length() const { return int(data.size()); }
     };
     QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)
@@ -287,7 +292,13 @@ public:
     // envelope with the next sequence number, packtype 12. Resets the idle
     // count. Refused (false, responseError, nothing sent) without a session
     // key, or for a longer text.
-    bool requestCBase(QByteArrayView text);
+    // kind: 0, or what the request asks for whom (a look-up or maximum of
+    // one screen, say): only the newest request of a kind needs an answer,
+    // so queued requests of the same kind that have not gone out are
+    // dropped as this one is queued (the extension hears which), and the
+    // encrypted frames queued behind them are sealed again with the
+    // sequence numbers that follow on without a gap.
+    bool requestCBase(QByteArrayView text, quint64 kind = 0);
     // Opens a received envelope and passes its text to parseC.
     trade::FrameOutcome procCBase(QByteArrayView payload, const QVariant& userdata = QVariant());
 
@@ -565,7 +576,20 @@ private:
     TradeDataEngine();
 
     // transport
-    void enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata);
+    // What goes with a frame into the queue.
+    struct FrameTraits {
+        quint64 kind = 0;
+    };
+    void enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata, FrameTraits traits);
+    void queueFrame(QByteArrayView payload, quint8 packtype, const QVariant& userdata, FrameTraits traits);
+    void queueSocketFrame(QByteArrayView payload, quint8 packtype, const QVariant& userdata, FrameTraits traits);
+    // Drops the queued frames that have not gone out (over HTTP the one in
+    // flight has) and that `drop` picks; the encrypted frames queued behind
+    // them are sealed again with the numbers of the sequence that follow on
+    // without the dropped ones. Nothing changes (empty result) when a frame
+    // to be sealed again does not open with the session key. Returns the
+    // serials dropped; the caller tells the extension.
+    QList<quint64> dropQueued(const std::function<bool(const DataBlock&)>& drop);
     void tryStartSocket();
     void handOverQueued();
     // Forgets (and wipes) the handed-over frames the socket has written since,
@@ -607,7 +631,7 @@ private:
     bool handleFrames(QByteArrayView frames, const QVariant& userdata);
     // request path
     // Seals text with the next sequence number and queues it (packtype 12).
-    bool sendEncrypted(QByteArrayView text);
+    bool sendEncrypted(QByteArrayView text, FrameTraits traits);
     bool sendBuilt(QByteArrayView function, const QList<trade::TradeField>& fields,
                    std::optional<QByteArrayView> head, bool encrypted);
     // login and verification: builds "8=QNV1.0", "21004=" function,

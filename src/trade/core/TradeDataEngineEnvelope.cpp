@@ -8,7 +8,7 @@
 
 using namespace trade;
 
-bool TradeDataEngine::requestCBase(QByteArrayView text)
+bool TradeDataEngine::requestCBase(QByteArrayView text, quint64 kind)
 {
     const int function = functionNumberOf(text);
     if (!hasSessionKey())
@@ -20,16 +20,24 @@ bool TradeDataEngine::requestCBase(QByteArrayView text)
     qCDebug(lcTradeEngine) << "TradeDateSendC:" << describeText(text).constData();
     // Every encrypted request counts as activity of the customer.
     m_protecttime = 0;
-    return sendEncrypted(text);
+    return sendEncrypted(text, FrameTraits{.kind = kind});
 }
 
-bool TradeDataEngine::sendEncrypted(QByteArrayView text)
+bool TradeDataEngine::sendEncrypted(QByteArrayView text, FrameTraits traits)
 {
+    if (traits.kind != 0) {
+        // Dropped first: the sequence numbers they held pass on to the
+        // frames behind them, and this one takes the next.
+        const QList<quint64> dropped
+            = dropQueued([kind = traits.kind](const DataBlock& block) { return block.kind == kind; });
+        if (!dropped.isEmpty() && m_extension)
+            m_extension->requestsDropped(dropped);
+    }
     const QByteArray envelope = sealEnvelope(text, m_seq, privatepws.view());
     if (envelope.isEmpty())
         return refuse(functionNumberOf(text), TradeRequestError::NoSessionKey);
     ++m_seq;
-    sendRequest(envelope, kPackEncrypted);
+    queueFrame(envelope, kPackEncrypted, QVariant(), traits);
     return true;
 }
 

@@ -85,7 +85,7 @@ void TradeDataEngine::doHeart()
     }
     qCDebug(lcTradeEngine) << "heartbeat";
     // Not activity: the idle count goes on.
-    sendEncrypted(heartbeatText());
+    sendEncrypted(heartbeatText(), FrameTraits{});
 }
 
 void TradeDataEngine::idleTick()

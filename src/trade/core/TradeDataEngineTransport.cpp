@@ -9,6 +9,7 @@
 #include "platform/RunLoop.h"
 #include "platform/SecureMemory.h"
 #include "trade/core/ITradeApplication.h"
+#include "trade/core/TradeEnvelope.h"
 #include "trade/core/TradeFrame.h"
 #include "trade/core/TradeLog.h"
 #include "trade/core/TradeSessionBuffers.h"
@@ -51,32 +52,113 @@ constexpr int kStatusCorruptStream = 4;
 
 // --- queueing -------------------------------------------------------------------
 
-void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata)
+void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata, FrameTraits traits)
 {
     DataBlock block;
     block.data = buildFrame(packtype, payload, m_compressed, m_cookie, m_synID);
     block.userdata = userdata;
     block.serial = m_nextSerial++;
     block.queuedAt = Clock::now();
+    block.kind = traits.kind;
     requestQueue.append(std::move(block));
 }
 
 void TradeDataEngine::sendRequest(QByteArrayView payload, quint8 packtype, const QVariant& userdata)
 {
+    queueFrame(payload, packtype, userdata, FrameTraits{});
+}
+
+void TradeDataEngine::queueFrame(QByteArrayView payload, quint8 packtype, const QVariant& userdata,
+                                 FrameTraits traits)
+{
     if (isSocket) {
-        sendSocketRequest(payload, packtype, userdata);
+        queueSocketFrame(payload, packtype, userdata, traits);
         return;
     }
-    enqueue(payload, packtype, userdata);
+    enqueue(payload, packtype, userdata, traits);
     if (!m_httpReply)
         doSendRequest();
 }
 
 void TradeDataEngine::sendSocketRequest(QByteArrayView payload, quint8 packtype, const QVariant& userdata)
 {
+    queueSocketFrame(payload, packtype, userdata, FrameTraits{});
+}
+
+void TradeDataEngine::queueSocketFrame(QByteArrayView payload, quint8 packtype, const QVariant& userdata,
+                                       FrameTraits traits)
+{
     NotificationCenter::defaultCenter().postNotificationName(WT_kRequestNotification);
-    enqueue(payload, packtype, userdata);
+    enqueue(payload, packtype, userdata, traits);
     doSendSocketRequest();
+}
+
+namespace {
+
+// The envelope of a request frame, opened with the key; nothing when the
+// frame is not encrypted (it carries no sequence number).
+std::optional<OpenedEnvelope> openedRequest(const QByteArray& frame, QByteArrayView key)
+{
+    const std::optional<FrameHeader> header = readFrameHeader(frame);
+    if (!header || header->packtype != kPackEncrypted)
+        return std::nullopt;
+    const OpenedFrame opened = openFrame(frame);
+    OpenedEnvelope envelope = opened.status == FrameStatus::Ok ? openEnvelope(opened.payload, key) : OpenedEnvelope{};
+    return envelope;
+}
+
+} // namespace
+
+QList<quint64> TradeDataEngine::dropQueued(const std::function<bool(const DataBlock&)>& drop)
+{
+    // Over HTTP the head is in flight: it has gone out.
+    const qsizetype first
+        = m_httpReply && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpSerial ? 1 : 0;
+    QList<qsizetype> dropped;
+    QHash<qsizetype, QByteArray> sealedAgain;
+    // Envelopes dropped before the frame at hand: its sequence number moves
+    // back by as many. Each from the first dropped one on must open with
+    // the session key, or the numbers would not follow on.
+    quint32 back = 0;
+    bool opens = true;
+    for (qsizetype i = first; i < requestQueue.size() && opens; ++i) {
+        const DataBlock& block = requestQueue.at(i);
+        const bool picked = drop(block);
+        if (!picked && dropped.isEmpty())
+            continue;
+        std::optional<OpenedEnvelope> envelope = openedRequest(block.data, privatepws.view());
+        if (envelope && envelope->status != EnvelopeStatus::Ok) {
+            opens = false;
+        } else if (envelope && !picked && back > 0) {
+            const QByteArray sealed = sealEnvelope(envelope->text, envelope->sequence - back, privatepws.view());
+            const std::optional<FrameHeader> header = readFrameHeader(block.data);
+            sealedAgain.insert(i, buildFrame(kPackEncrypted, sealed, header->compressed, header->cookie,
+                                             header->synID));
+        }
+        if (envelope)
+            secureWipe(envelope->text);  // it may hold the session head with the trading password
+        if (picked) {
+            dropped.append(i);
+            back += envelope ? 1 : 0;
+        }
+    }
+    if (!opens) {
+        for (QByteArray& frame : sealedAgain)
+            secureWipe(frame);
+        return {};
+    }
+    for (auto it = sealedAgain.begin(); it != sealedAgain.end(); ++it) {
+        secureWipe(requestQueue[it.key()].data);
+        requestQueue[it.key()].data = std::move(it.value());
+    }
+    QList<quint64> serials;
+    for (auto it = dropped.crbegin(); it != dropped.crend(); ++it) {
+        serials.prepend(requestQueue.at(*it).serial);
+        secureWipe(requestQueue[*it].data);
+        requestQueue.removeAt(*it);
+    }
+    m_seq -= back;
+    return serials;
 }
 
 void TradeDataEngine::clearRequestQueue(bool unused)

@@ -2,8 +2,9 @@
 // reply and failure names the ticket of its own request, in the order the
 // requests of its function went out, also when it comes late (and the
 // request's type field holds that request's type meanwhile); a request whose link
-// broke after it was written, or whose HTTP reply came without its answer,
-// owns no later answer, and a listener hears of it.
+// broke after it was written, whose HTTP reply came without its answer, or
+// that a newer one of its kind replaced before it went owns no later
+// answer, and a listener hears of it.
 
 #include "CataloguePeerSupport.h"
 
@@ -82,6 +83,16 @@ protected:
             return 0;
         return catalogue->lastTicket();
     }
+    // A buy order of 600000; its ticket.
+    quint64 order()
+    {
+        if (!catalogue->request11116({.business = "0", .accountType = "3", .shareholderAccount = kShanghai,
+                                      .exchange = "1", .code = "600000", .price = "10.30", .tag1029 = "1",
+                                      .quantity = "100"},
+                                     6))
+            return 0;
+        return catalogue->lastTicket();
+    }
 
     // Waits for this many more answers of the function (replies and refusals).
     bool waitForAnswers(int function, qsizetype count)
@@ -127,6 +138,18 @@ protected:
     bool waitRead(int function, int count)
     {
         return qnvtest::waitUntil([&] { return read(function) >= count; }, kWaitMs);
+    }
+    // The codes of the quote requests the peer read, in order.
+    QStringList quoteCodesRead()
+    {
+        QStringList codes;
+        const QJsonArray entries = command("log").value(QStringLiteral("entries")).toArray();
+        for (const QJsonValue& entry : entries) {
+            const QJsonObject e = entry.toObject();
+            if (e.value(QStringLiteral("function")).toInt() == 11102)
+                codes.append(e.value(QStringLiteral("fields")).toArray().last().toArray().at(1).toString());
+        }
+        return codes;
     }
 
     int aliveTimeout = 0;  // tenths of a second without bytes before the link is replaced; 0: the client's own
@@ -223,6 +246,42 @@ TEST_F(AnswerTicketPeerTest, ARequestSentWhileAnHttpReplyIsHandledKeepsItsAnswer
     ASSERT_TRUE(waitForAnswers(11110, 1));
     ASSERT_NE(maximum, 0u);
     EXPECT_EQ(answersOf(11110), (Answers{{11111, maximum}}));
+}
+
+// Behind a stalled POST a form's look-ups and maxima asked again go once
+// each, as asked last; the orders and other screens' requests all go, with
+// sequence numbers that follow on.
+TEST_F(AnswerTicketPeerTest, LookUpsAskedAgainBehindAStalledPostGoOnceAsAskedLast)
+{
+    useHttp();
+    const int quotesBefore = quotesRead();
+    ASSERT_TRUE(fault("hold", {}, "http"));
+    const quint64 first = askQuote("600000");
+    ASSERT_TRUE(waitRead(11102, quotesBefore + 1));
+
+    const quint64 q1 = askQuote("000001");
+    const quint64 m1 = askMaximum("10.30");
+    const quint64 q2 = askQuote("600036");
+    const quint64 other = askQuote("600519", 4);
+    const quint64 q3 = askQuote("601318");
+    const quint64 m2 = askMaximum("10.40");
+    const quint64 placed = order();
+    for (quint64 ticket : {q1, m1, q2})
+        EXPECT_FALSE(catalogue->awaitsAnswer(ticket)) << ticket;
+    for (quint64 ticket : {first, other, q3, m2, placed})
+        EXPECT_TRUE(catalogue->awaitsAnswer(ticket)) << ticket;
+    EXPECT_EQ(ends.heard, 3);
+
+    const int maximaBefore = read(11110);
+    ASSERT_TRUE(fault("none", {}, "http"));
+    ASSERT_TRUE(waitForAnswers(11116, 1));
+    EXPECT_EQ(quotes(), (Answers{{11103, first}, {11103, other}, {11103, q3}}));
+    EXPECT_EQ(answersOf(11110), (Answers{{11111, m2}}));
+    EXPECT_EQ(answersOf(11116), (Answers{{11117, placed}}));
+    EXPECT_EQ(quoteCodesRead().mid(quotesBefore),
+              (QStringList{QStringLiteral("600000"), QStringLiteral("600519"), QStringLiteral("601318")}));
+    EXPECT_EQ(read(11110), maximaBefore + 1);
+    EXPECT_EQ(peer.errorCounts(), QStringList());
 }
 
 } // namespace

@@ -252,3 +252,51 @@ TEST_F(TradeKeyExchangeTest, SessionRequestsCarryTheInstalledHead)
 }
 
 } // namespace
+
+// Records the requests the engine dropped unsent.
+struct DropLog : TradeEngineExtension {
+    void requestsDropped(const QList<quint64>& serials) override { dropped.append(serials); }
+    QList<quint64> dropped;
+};
+
+// A request of a kind that is queued, not yet sent, takes the place of the
+// earlier ones of its kind; the encrypted frames queued behind them are
+// sealed again, so the sequence numbers the server sees follow on.
+TEST_F(TradeKeyExchangeTest, ARequestAskedAgainTakesThePlaceOfTheQueuedOnesOfItsKind)
+{
+    exchangeKey();
+    auto log = std::make_unique<DropLog>();
+    DropLog* drops = log.get();
+    engine->setExtension(std::move(log));
+    const auto text = [](const char* function, const char* code) {
+        return tradeText({"8=QNV1.0", QByteArray("21004=") + function, QByteArray("1036=") + code});
+    };
+    ASSERT_TRUE(engine->requestCBase(text("11102", "600000"), 7));
+    const quint64 superseded = engine->lastQueuedSerial();
+    ASSERT_TRUE(engine->requestCBase(text("11116", "600000")));
+    ASSERT_TRUE(engine->requestheart());
+    ASSERT_TRUE(engine->requestCBase(text("11102", "600036"), 8));
+    ASSERT_TRUE(engine->requestCBase(text("11102", "000001"), 7));
+    EXPECT_EQ(drops->dropped, QList<quint64>{superseded});
+    EXPECT_EQ(engine->m_seq, 1004u);
+
+    struct Sent {
+        quint32 sequence;
+        QByteArray text;
+    };
+    QList<Sent> sent;
+    for (const QByteArray& frame : takeSent()) {
+        quint32 sequence = 0;
+        const QByteArray opened = openSent(frame, &sequence);
+        sent.append({sequence, opened});
+    }
+    const QList<Sent> expected{{1000, text("11116", "600000")},
+                               {1001, heartbeatText()},
+                               {1002, text("11102", "600036")},
+                               {1003, text("11102", "000001")}};
+    ASSERT_EQ(sent.size(), expected.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].sequence, expected[i].sequence) << i;
+        EXPECT_EQ(sent[i].text, expected[i].text) << i;
+    }
+}

@@ -33,8 +33,13 @@ protected:
         openSession();
         trade->observer.attachObserver(&m_taker);
     }
-    // A quote request of the code went out.
-    static void send(const QString& code) { ASSERT_TRUE(TradeCatalogue::Instance()->request11102("0", code.toLatin1(), 3)); }
+    // A quote request of the code went out (it leaves the queue, where a
+    // newer one of the same kind would take its place).
+    void send(const QString& code)
+    {
+        ASSERT_TRUE(TradeCatalogue::Instance()->request11102("0", code.toLatin1(), 3));
+        trade->requestQueue.clear();
+    }
     // The answer of the oldest quote request out: a record naming the code,
     // or (empty code) a refusal. Whether the wait took it.
     bool answer(const QString& code)
