@@ -101,8 +101,8 @@ public:
     // replies: after every reply of the ended link, before any of the next.
     virtual void answersEnded(quint64 serial) { Q_UNUSED(serial); }
     // These requests were dropped before they went out (a newer one of their
-    // kind took their place): no answer comes to them. Others, older or
-    // newer, are not concerned.
+    // kind took their place, or they waited too long to go): no answer
+    // comes to them. Others, older or newer, are not concerned.
     virtual void requestsDropped(const QList<quint64>& serials) { Q_UNUSED(serials); }
 };
 
@@ -139,10 +139,11 @@ public:
         double heartbeatInterval = 30;   // s between heartbeats (Clock time)
         double idleTick = 1;             // s per idle count (Clock time)
         int httpTimeoutMs = 30000;       // an HTTP POST without progress this long fails
-        // s (Clock time) a frame its socket thread left unwritten may wait
-        // for the next connection and still go: as long as the order forms
-        // wait for a result. Later the customer has been told to look for
-        // the order himself, and it must not turn up behind his back.
+        // s (Clock time) a frame its socket thread left unwritten, or whose
+        // POST failed before it reached the server, may wait and still go:
+        // as long as the order forms wait for a result. Later the customer
+        // has been told to look for the order himself, and it must not turn
+        // up behind his back.
         double resendWindow = 15;
     };
     Tunables tunables;
@@ -187,9 +188,18 @@ public:
     void doSendSocketRequest();
     // HTTP mode: one POST at a time, body = the head frame, to
     // http://wtserverAddr:wtserverPort/. The reply's frames go to
-    // procResponse; on an error the frame stays at the head of the queue and
-    // goes again with the next send. Ends with startHeartAndProtector.
+    // procResponse, and the answers of that request end with them. A POST
+    // that failed before its request went out (refused, no route, the proxy
+    // refused it: see postFailedUnsent) leaves the frame at the head of the
+    // queue to go with the next send, unless it was queued more than
+    // resendWindow before by then (it is dropped); any other failure (a
+    // time-out, a closed connection, an error status) may have come after
+    // the server read it, so the frame never goes again and its answers
+    // end, as for a frame written to a socket link that broke. Ends with
+    // startHeartAndProtector.
     void doSendRequest();
+    // Whether a POST failing with this error never reached the server.
+    [[nodiscard]] static bool postFailedUnsent(int networkError);
 
     // The socket client's callback (network thread): bytes are appended to
     // the receive buffer and WT_parserData is posted; (data, 0), a closed
@@ -220,6 +230,7 @@ public:
         quint64 serial = 0;  // counts up from 1 in the order frames are queued
         double queuedAt = 0;  // Clock time
         quint64 kind = 0;     // see requestCBase; 0: stands for no other request
+        bool triedUnsent = false;  // HTTP: a POST of it failed before reaching the server
         int length() const { return int(data.size()); }
     };
     QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)
@@ -590,6 +601,9 @@ private:
     // to be sealed again does not open with the session key. Returns the
     // serials dropped; the caller tells the extension.
     QList<quint64> dropQueued(const std::function<bool(const DataBlock&)>& drop);
+    // HTTP: the head frame's POST failed; sent: whether it may have reached
+    // the server.
+    void httpPostFailed(quint64 serial, bool sent);
     void tryStartSocket();
     void handOverQueued();
     // Forgets (and wipes) the handed-over frames the socket has written since,

@@ -587,6 +587,19 @@ void TradeDataEngine::showNetWorkTip()
 
 void TradeDataEngine::doSendRequest()
 {
+    if (!m_httpReply) {
+        // A frame whose POST failed before it reached the server goes again
+        // only while its customer may still wait for it.
+        const double oldest = Clock::now() - tunables.resendWindow;
+        const QList<quint64> stale
+            = dropQueued([oldest](const DataBlock& block) { return block.triedUnsent && block.queuedAt < oldest; });
+        if (!stale.isEmpty()) {
+            qCWarning(lcTradeEngine) << stale.size() << "frames whose POST did not reach the server are dropped:"
+                                     << "they waited longer than" << tunables.resendWindow << "s";
+            if (m_extension)
+                m_extension->requestsDropped(stale);
+        }
+    }
     if (requestQueue.isEmpty() || m_httpReply) {
         startHeartAndProtector();
         return;
@@ -629,6 +642,27 @@ void TradeDataEngine::doSendRequest()
     startHeartAndProtector();
 }
 
+bool TradeDataEngine::postFailedUnsent(int networkError)
+{
+    // Errors that come before a byte of the request reached the server, or
+    // from a proxy that refused to carry it. A time-out, a closed
+    // connection, an error status or a cancelled reply may all come after
+    // the server read the request.
+    switch (QNetworkReply::NetworkError(networkError)) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
@@ -639,9 +673,13 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
     // with this reply is this frame's request, not that one.
     const quint64 serial = m_httpSerial;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))) {
-        // The frame stays at the head of the queue and goes with the next send.
-        qCWarning(lcTradeEngine) << "trading HTTP POST failed:" << reply->error() << status.toInt();
+    const bool failed = reply->error() != QNetworkReply::NoError
+                        || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299));
+    if (failed) {
+        const bool sent = reply->error() == QNetworkReply::NoError || !postFailedUnsent(reply->error());
+        qCWarning(lcTradeEngine) << "trading HTTP POST failed:" << reply->error() << status.toInt()
+                                 << (sent ? "(the server may have read it)" : "(it did not reach the server)");
+        httpPostFailed(serial, sent);
         return;
     }
     QByteArray body = reply->readAll();
@@ -670,6 +708,27 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
         SecureMemory::scrubStack();
     }
     // An HTTP reply holds every answer its request gets.
+    if (m_extension)
+        m_extension->answersEnded(serial);
+    doSendRequest();
+}
+
+void TradeDataEngine::httpPostFailed(quint64 serial, bool sent)
+{
+    const auto it = std::find_if(requestQueue.begin(), requestQueue.end(),
+                                 [serial](const DataBlock& block) { return block.serial == serial; });
+    if (it == requestQueue.end())
+        return;
+    if (!sent) {
+        // Nothing of it reached the server: it goes with the next send.
+        it->triedUnsent = true;
+        return;
+    }
+    // The server may have acted on it (an order placed), and its answer has
+    // no way back any more: it never goes again, as a frame written to a
+    // socket link that broke.
+    secureWipe(it->data);
+    requestQueue.erase(it);
     if (m_extension)
         m_extension->answersEnded(serial);
     doSendRequest();

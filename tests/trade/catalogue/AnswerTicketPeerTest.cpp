@@ -2,13 +2,15 @@
 // reply and failure names the ticket of its own request, in the order the
 // requests of its function went out, also when it comes late (and the
 // request's type field holds that request's type meanwhile); a request whose link
-// broke after it was written, whose HTTP reply came without its answer, or
-// that a newer one of its kind replaced before it went owns no later
+// broke after it was written, whose HTTP reply came without its answer,
+// whose POST may have reached the server without an answer coming back,
+// or that a newer one of its kind replaced before it went owns no later
 // answer, and a listener hears of it.
 
 #include "CataloguePeerSupport.h"
 
 #include "net/AysncSock.h"
+#include "platform/Clock.h"
 
 #include <string>
 #include <string_view>
@@ -247,6 +249,61 @@ TEST_F(AnswerTicketPeerTest, ARequestSentWhileAnHttpReplyIsHandledKeepsItsAnswer
     ASSERT_NE(maximum, 0u);
     EXPECT_EQ(answersOf(11110), (Answers{{11111, maximum}}));
 }
+
+// An order whose POST may have reached the server (its answer was cut off,
+// as by a time-out) is never posted again: the server may have placed it.
+// Its answers end, as on a socket link that broke.
+TEST_F(AnswerTicketPeerTest, AnOrderWhosePostFailedAfterItWentIsNeverPostedAgain)
+{
+    useHttp();
+    const int before = read(11116);
+    ASSERT_TRUE(fault("close_mid", {}, "http"));
+    const quint64 placed = order();
+    ASSERT_NE(placed, 0u);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !engine->hasHttpRequestInFlight(); }, kWaitMs));
+    EXPECT_FALSE(catalogue->awaitsAnswer(placed));
+    EXPECT_EQ(ends.heard, 1);
+    EXPECT_EQ(read(11116), before + 1);
+
+    ASSERT_TRUE(fault("none", {}, "http"));
+    const quint64 next = askQuote("600000");
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (Answers{{11103, next}}));
+    EXPECT_TRUE(answersOf(11116).isEmpty());
+    EXPECT_EQ(read(11116), before + 1);
+}
+
+// An order whose POST was refused never reached the server: it goes with
+// the next send, unless it waited longer than an order form waits for its
+// result by then.
+class UnsentPostPeerTest : public AnswerTicketPeerTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(UnsentPostPeerTest, AnOrderWhosePostWasRefusedGoesAgainOnlyWhileItsResultIsAwaited)
+{
+    const double waited = GetParam();
+    const bool goes = waited <= engine->tunables.resendWindow;
+    FakeClock clock;
+    useHttp();
+    const int before = read(11116);
+    ASSERT_TRUE(fault("refuse", {}, "http"));
+    const quint64 placed = order();
+    ASSERT_NE(placed, 0u);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !engine->hasHttpRequestInFlight(); }, kWaitMs));
+    EXPECT_TRUE(catalogue->awaitsAnswer(placed));
+
+    clock.advance(waited);
+    ASSERT_TRUE(fault("none", {}, "http"));
+    const quint64 next = askQuote("600000");
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (Answers{{11103, next}}));
+    EXPECT_EQ(answersOf(11116), goes ? (Answers{{11117, placed}}) : Answers());
+    EXPECT_EQ(read(11116), before + (goes ? 1 : 0));
+    EXPECT_FALSE(catalogue->awaitsAnswer(placed));
+    EXPECT_EQ(peer.errorCounts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waited, UnsentPostPeerTest, ::testing::Values(1.0, 16.0),
+                         [](const auto& info) { return std::to_string(int(info.param)) + "s"; });
 
 // Behind a stalled POST a form's look-ups and maxima asked again go once
 // each, as asked last; the orders and other screens' requests all go, with
