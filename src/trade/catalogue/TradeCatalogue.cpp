@@ -1,5 +1,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 
+#include "platform/Clock.h"
+#include "platform/Timer.h"
 #include "trade/catalogue/CatalogueSchema.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeLog.h"
@@ -14,6 +16,27 @@ using namespace catalogue;
 using namespace trade;
 
 namespace {
+
+// Replies that name what they answer: the function and the tag of the
+// code, in its request and in its reply.
+struct NamedAnswer {
+    int function = 0;
+    int tag = 0;
+};
+constexpr NamedAnswer kNamedAnswers[] = {
+    {11102, 1036},  // the quote of a security
+    {11916, 1090},  // a fund's information
+    {12670, 1036},  // the quote of an HK share
+};
+
+int namedAnswerTag(int function)
+{
+    for (const NamedAnswer& named : kNamedAnswers) {
+        if (named.function == function)
+            return named.tag;
+    }
+    return 0;
+}
 
 // Look-ups and maxima: a screen shows only the answer of the newest it
 // asked, so a queued one asked again by the same screen (its type) need
@@ -277,6 +300,8 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
 
     bool collateral = false;
     int pageSize = -1;
+    const int namedTag = namedAnswerTag(compiled.function);
+    QByteArray code;
     QList<TradeField> fields;
     fields.reserve(compiled.fields.size());
     for (const FieldSpec& spec : compiled.fields) {
@@ -306,6 +331,8 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
         }
         if (spec.tag == "1277")
             pageSize = leadingNumber(value);
+        if (namedTag != 0 && tagNumber(spec.tag) == namedTag)
+            code = value;
         fields.append(TradeField{spec.tag, std::move(value)});
     }
 
@@ -333,26 +360,58 @@ bool TradeCatalogue::send(const char* selector, std::initializer_list<QByteArray
     secureWipe(built.text);
     m_lastTicket = sent ? m_engine.lastQueuedSerial() : 0;
     if (sent) {
-        // Kept until its answer comes or its link ends, however many wait:
-        // forgetting one would hand its answer to the request after it.
-        m_pending[compiled.function].push_back(Pending{kept, pageSize, m_lastTicket, keptIn});
+        // Kept until its answer comes, its link ends or its time is up,
+        // however many wait: forgetting one would hand its answer to the
+        // request after it.
+        const double givenUpAt = Clock::now() + 2 * m_engine.tunables.answerWait;
+        m_pending[compiled.function].push_back(Pending{kept, pageSize, m_lastTicket, keptIn, code, givenUpAt});
+        giveUpOverdue();
     }
     return sent;
 }
 
-void TradeCatalogue::replyArriving(int number)
+void TradeCatalogue::replyArriving(int number, QByteArrayView body)
 {
     m_answeringFunction = number % 2 != 0 ? number - 1 : number;
     m_answering.reset();
-    const auto it = m_pending.find(m_answeringFunction);
-    if (it == m_pending.end() || it->empty())
-        return;
-    m_answering = it->front();
-    it->pop_front();
-    if (m_answering->field) {
+    // A request whose time is up takes no answer, even if its timer has
+    // not run yet.
+    giveUpOverdue();
+    m_answering = takeAnswered(m_answeringFunction, number, body);
+    if (m_answering && m_answering->field) {
         m_restore = Restore{m_answering->field, this->*m_answering->field};
         this->*m_answering->field = m_answering->kept;
     }
+}
+
+std::optional<TradeCatalogue::Pending> TradeCatalogue::takeAnswered(int function, int number, QByteArrayView body)
+{
+    const auto it = m_pending.find(function);
+    if (it == m_pending.end() || it->empty())
+        return std::nullopt;
+    std::deque<Pending>& pending = *it;
+    auto answered = pending.begin();
+    // A reply that names its code answers the oldest request of that code
+    // (or one that named none); a failure names nothing.
+    const int tag = namedAnswerTag(function);
+    if (tag != 0 && number != function) {
+        QByteArrayView code;
+        BodyReader reader(body);
+        for (ReplyField field; code.isEmpty() && reader.next(field);) {
+            if (field.tag == tag)
+                code = field.value;
+        }
+        if (!code.isEmpty()) {
+            answered = std::find_if(pending.begin(), pending.end(), [code](const Pending& request) {
+                return request.code.isEmpty() || request.code == code;
+            });
+            if (answered == pending.end())
+                return std::nullopt;  // none of ours asked for it
+        }
+    }
+    Pending taken = std::move(*answered);
+    pending.erase(answered);
+    return taken;
 }
 
 void TradeCatalogue::replyHandled()
@@ -383,6 +442,25 @@ void TradeCatalogue::endRequests(const std::function<bool(const Pending&)>& pick
         ended = std::erase_if(pending, pick) > 0 || ended;
     if (ended)
         m_answersEndedListeners.broadcast([](AnswersEndedListener* listener) { listener->answersEnded(); });
+}
+
+void TradeCatalogue::giveUpOverdue()
+{
+    const double now = Clock::now();
+    endRequests([now](const Pending& request) { return request.givenUpAt <= now; });
+    double next = 0;
+    for (const std::deque<Pending>& pending : m_pending) {
+        for (const Pending& request : pending)
+            next = next == 0 ? request.givenUpAt : std::min(next, request.givenUpAt);
+    }
+    if (next == 0) {
+        if (m_giveUpTimer)
+            m_giveUpTimer->invalidate();
+        return;
+    }
+    if (!m_giveUpTimer)
+        m_giveUpTimer = std::make_unique<Timer>();
+    m_giveUpTimer->start(next - now, false, [this](Timer&) { giveUpOverdue(); });
 }
 
 bool TradeCatalogue::awaitsAnswer(quint64 ticket) const

@@ -48,7 +48,13 @@
 // they came, each exactly once, on the link they came over: a request
 // whose screen stopped waiting still owns its late answer, however many
 // of its function are out, and one whose link ended (or whose HTTP reply
-// came without it, or whose session key went) gets none. A listener
+// came without it, or whose session key went) gets none. An answer that
+// names what it answers (a quote's or a fund's code: kNamedAnswers) goes
+// to the oldest request out of that code, so one the server never
+// answered costs no other request its answer. A request that has waited
+// past twice the answer time (TradeDataEngine::Tunables::answerWait) is
+// given up and takes no answer any more: where answers name nothing, a
+// skipped one then no longer shifts the later ones. A listener
 // (AnswersEndedListener) hears when requests lost their answers so, and
 // when look-ups and maxima asked again before the earlier ones went out
 // took their place (only the newest of each function and type goes:
@@ -80,7 +86,10 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+
+class Timer;
 
 namespace catalogue {
 struct RequestForm;
@@ -88,9 +97,10 @@ struct ReplySpec;
 } // namespace catalogue
 
 // Hears that the answers of some requests can no longer come (their link
-// ended, or a newer request of their kind went in their place):
-// awaitsAnswer is false for them from then on. It may be told in the
-// middle of the engine's work, so it sends nothing from the call.
+// ended, a newer request of their kind went in their place, or they were
+// given up after twice the answer time): awaitsAnswer is false for them
+// from then on. It may be told in the middle of the engine's work, so it
+// sends nothing from the call.
 class AnswersEndedListener {
 public:
     AnswersEndedListener() = default;
@@ -159,14 +169,15 @@ public:
     // answers; 0 otherwise, and for an answer to none of ours.
     [[nodiscard]] quint64 answeringTicket() const { return m_answering ? m_answering->ticket : 0; }
     // Whether the answer to the request of this ticket can still come: it
-    // has not come, its link has not ended and it was not dropped unsent.
+    // has not come, its link has not ended, it was not dropped unsent and
+    // it has not been given up.
     [[nodiscard]] bool awaitsAnswer(quint64 ticket) const;
     // The listener hears of every request whose answer can no longer come,
     // until it is destroyed; listening twice lists it once.
     void listen(AnswersEndedListener* listener) { m_answersEndedListeners.attach(listener, false); }
 
     // TradeEngineExtension
-    void replyArriving(int number) override;
+    void replyArriving(int number, QByteArrayView body) override;
     void replyHandled() override;
     void answersEnded(quint64 serial) override;
     void requestsDropped(const QList<quint64>& serials) override;
@@ -181,6 +192,8 @@ private:
         int pageSize = -1;  // its 1277, -1 without one
         quint64 ticket = 0;  // the engine's serial of its frame
         int TradeCatalogue::*field = nullptr;  // where kept was kept
+        QByteArray code;  // what it asks about, where its answer names it (kNamedAnswers)
+        double givenUpAt = 0;  // Clock time: it takes no answer from then on
     };
     // The type field an answer set, and the value it held before.
     struct Restore {
@@ -189,8 +202,13 @@ private:
     };
     void install();
     void parse(const catalogue::ReplySpec& spec, QByteArrayView body, qsizetype length);
+    // The request a reply (or failure) of the function answers, taken out
+    // of those pending.
+    std::optional<Pending> takeAnswered(int function, int number, QByteArrayView body);
     // Drops the requests that pick() picks; the listeners hear of it.
     void endRequests(const std::function<bool(const Pending&)>& pick);
+    // Gives up the requests whose time is up, and waits for the next one's.
+    void giveUpOverdue();
 
     TradeDataEngine& m_engine;
     QHash<int, std::deque<Pending>> m_pending;  // by function number
@@ -199,4 +217,5 @@ private:
     std::optional<Restore> m_restore;
     quint64 m_lastTicket = 0;
     ObserverList<AnswersEndedListener> m_answersEndedListeners;
+    std::unique_ptr<Timer> m_giveUpTimer;  // due when the first request out is given up
 };

@@ -89,8 +89,13 @@ public:
     virtual ~TradeEngineExtension() = default;
     // A reply text of this function number arrived; called before its
     // table, parser and callbacks, for failure replies (the request's own
-    // even number) too.
-    virtual void replyArriving(int number) { Q_UNUSED(number); }
+    // even number) too. body: its fields after the function number, each
+    // ended by a zero byte; valid during the call.
+    virtual void replyArriving(int number, QByteArrayView body)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(body);
+    }
     // The reply announced last has been through its callbacks.
     virtual void replyHandled() {}
     // No answer comes any more to a request whose frame serial is at most
@@ -145,6 +150,10 @@ public:
         // has been told to look for the order himself, and it must not turn
         // up behind his back.
         double resendWindow = 15;
+        // s a screen waits for the answer of a request (the forms' look-ups
+        // and maxima). The catalogue gives up on an answer that has not
+        // come within twice this (Clock time).
+        double answerWait = 20;
     };
     Tunables tunables;
 

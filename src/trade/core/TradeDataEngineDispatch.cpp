@@ -81,7 +81,7 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
     const qsizetype bodyStart = std::min(t.size(), kFunctionFieldOffset + functionField.size() + 1);
     const QByteArrayView body = t.sliced(bodyStart);
     if (m_extension)
-        m_extension->replyArriving(number);
+        m_extension->replyArriving(number, body);
 
     if (number > 0 && number % 2 == 1) {
         // The table of the reply before is refilled in place.

@@ -1,17 +1,19 @@
 // Which request an answer answers, against the loopback trading peer: each
 // reply and failure names the ticket of its own request, in the order the
 // requests of its function went out, also when it comes late (and the
-// request's type field holds that request's type meanwhile); a request whose link
+// request's type field holds that request's type meanwhile); an answer
+// that names its code goes to a request of that code; a request whose link
 // broke after it was written, whose HTTP reply came without its answer,
 // whose POST may have reached the server without an answer coming back,
-// or that a newer one of its kind replaced before it went owns no later
-// answer, and a listener hears of it.
+// that a newer one of its kind replaced before it went, or whose time is
+// up owns no later answer, and a listener hears of it.
 
 #include "CataloguePeerSupport.h"
 
 #include "net/AysncSock.h"
 #include "platform/Clock.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -118,6 +120,12 @@ protected:
     {
         return set(QJsonObject{{QStringLiteral("answers"), QJsonObject{{QString::number(function), value}}}});
     }
+    // The peer reads, and acts on, the next request of the function, but
+    // never answers it.
+    bool skipOne(int function)
+    {
+        return set(QJsonObject{{QStringLiteral("skip"), QJsonObject{{QString::number(function), 1}}}});
+    }
     bool fault(const char* mode, QJsonObject args = {}, const char* port = "trade")
     {
         args.insert(QStringLiteral("mode"), QString::fromUtf8(mode));
@@ -202,6 +210,90 @@ TEST_F(AnswerTicketPeerTest, EveryRequestOutOwnsItsAnswerHoweverManyWait)
     for (int i = 0; i < 20; ++i)
         types.append(10 + i);
     EXPECT_EQ(tickets.quoteTypes, types);
+}
+
+// A quote, a fund's information and an HK quote name the code they answer:
+// one the server read and never answered costs no later request its answer.
+struct NamedCase {
+    const char* name;
+    int function;
+    std::function<bool(C&, const QByteArray& code)> ask;
+    QByteArray lost;
+    QByteArray other;
+};
+
+void PrintTo(const NamedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NamedAnswerPeerTest : public AnswerTicketPeerTest, public ::testing::WithParamInterface<NamedCase> {};
+
+TEST_P(NamedAnswerPeerTest, AnAnswerGoesToTheRequestOfItsCode)
+{
+    const NamedCase& c = GetParam();
+    const int before = read(c.function);
+    ASSERT_TRUE(skipOne(c.function));
+    ASSERT_TRUE(c.ask(*catalogue, c.lost));
+    const quint64 lost = catalogue->lastTicket();
+    ASSERT_TRUE(waitRead(c.function, before + 1));
+    ASSERT_TRUE(c.ask(*catalogue, c.other));
+    const quint64 other = catalogue->lastTicket();
+    ASSERT_TRUE(waitForAnswers(c.function, 1));
+    EXPECT_EQ(answersOf(c.function), (Answers{{c.function + 1, other}}));
+    // Its answer may still come.
+    EXPECT_TRUE(catalogue->awaitsAnswer(lost));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, NamedAnswerPeerTest,
+    ::testing::Values(
+        NamedCase{"quote", 11102, [](C& c, const QByteArray& code) { return c.request11102("0", code, 3); },
+                  "600000", "000001"},
+        NamedCase{"fund", 11916, [](C& c, const QByteArray& code) { return c.request11916(code, "0", "1", 7); },
+                  "110001", "110029"},
+        NamedCase{"hk", 12670, [](C& c, const QByteArray& code) { return c.request12670(code, "17", "3", 9); },
+                  "00700", "00941"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A maximum names nothing: a request left unanswered takes the answers of
+// the next ones until it has waited twice the answer time, and no longer.
+TEST_F(AnswerTicketPeerTest, AMaximumLeftUnansweredIsGivenUpAfterTwiceItsTime)
+{
+    FakeClock clock;
+    const double wait = engine->tunables.answerWait;
+    const int before = read(11110);
+    ASSERT_TRUE(skipOne(11110));
+    const quint64 lost = askMaximum("10.30");
+    ASSERT_NE(lost, 0u);
+    ASSERT_TRUE(waitRead(11110, before + 1));
+    clock.advance(2 * wait - 1);
+    EXPECT_TRUE(catalogue->awaitsAnswer(lost));
+    EXPECT_EQ(ends.heard, 0);
+    clock.advance(2);
+    EXPECT_FALSE(catalogue->awaitsAnswer(lost));
+    EXPECT_EQ(ends.heard, 1);
+
+    const quint64 next = askMaximum("10.40");
+    ASSERT_TRUE(waitForAnswers(11110, 1));
+    EXPECT_EQ(answersOf(11110), (Answers{{11111, next}}));
+}
+
+TEST_F(AnswerTicketPeerTest, ALateMaximumWithinTwiceItsTimeStillGoesToItsOwnRequest)
+{
+    FakeClock clock;
+    const double wait = engine->tunables.answerWait;
+    ASSERT_TRUE(setAnswers(QStringLiteral("late"), 11110));
+    const int before = read(11110);
+    const quint64 first = askMaximum("10.30");
+    ASSERT_TRUE(waitRead(11110, before + 1));
+    clock.advance(1.5 * wait);
+    const quint64 second = askMaximum("10.40");
+    ASSERT_TRUE(waitRead(11110, before + 2));
+    ASSERT_TRUE(setAnswers(QStringLiteral("default"), 11110));
+    ASSERT_TRUE(waitForAnswers(11110, 2));
+    EXPECT_EQ(answersOf(11110), (Answers{{11111, first}, {11111, second}}));
+    EXPECT_EQ(ends.heard, 0);
 }
 
 TEST_F(AnswerTicketPeerTest, ARequestWhoseLinkBrokeOwnsNoLaterAnswer)
