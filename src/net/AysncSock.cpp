@@ -113,6 +113,7 @@ struct NetThreadRecord {
     int head = 0;   // index of the oldest waiting buffer
     std::array<QByteArray, AysncSock::kRingSize> ring;
     std::array<quint64, AysncSock::kRingSize> numbers{};  // each buffer's queuedCount()
+    std::array<int, AysncSock::kRingSize> answerWaits{};  // each buffer's answerWaitMs
     AysncSock::UnsentCallback unsent;
 
     // Wipes the oldest waiting buffer and tells the owner.
@@ -259,6 +260,10 @@ private:
     std::vector<char> m_buffer;
     QByteArray m_inHand;        // taken from the ring, not yet fully sent
     quint64 m_inHandNumber = 0;
+    int m_inHandAnswerWait = 0;  // ms
+    // Until then the link is not replaced for its silence: a request
+    // written to it still has time for its answer.
+    Clock::time_point m_answerDue{};
     qsizetype m_sentOffset = 0;
     Clock::time_point m_lastReceived{};  // or the connect
     int m_silentCloses = 0;     // idle closes since the last received bytes
@@ -361,6 +366,7 @@ void AysncSock::Private::NetThread::run()
                 break;
             }
             m_lastReceived = Clock::now();
+            m_answerDue = m_lastReceived;  // nothing written to this link yet
             m_sentOffset = 0;
             d.m_connected = true;
             if (!early.isEmpty()) {
@@ -373,8 +379,10 @@ void AysncSock::Private::NetThread::run()
         if (pass() == Step::End)
             break;
 
-        const auto silence = Clock::now() - m_lastReceived;
-        if (m_sock >= 0 && silence > std::chrono::milliseconds(qint64(d.m_aliveTimeout.load()) * 100)) {
+        const auto now = Clock::now();
+        const auto silence = now - m_lastReceived;
+        if (m_sock >= 0 && silence > std::chrono::milliseconds(qint64(d.m_aliveTimeout.load()) * 100)
+            && now >= m_answerDue) {
             closeConnection();
             if (++m_silentCloses >= 2) {
                 report(AysncSock::kStatusIdleTimeout);
@@ -483,6 +491,7 @@ auto AysncSock::Private::NetThread::sendStep() -> Step
             return Step::Go;
         m_inHand = std::move(rec->ring[rec->head]);
         m_inHandNumber = rec->numbers[rec->head];
+        m_inHandAnswerWait = rec->answerWaits[rec->head];
         rec->ring[rec->head] = QByteArray();
         rec->head = (rec->head + 1) % AysncSock::kRingSize;
         --rec->count;
@@ -498,6 +507,7 @@ auto AysncSock::Private::NetThread::sendStep() -> Step
             m_sentOffset = 0;
             d.m_lastWritten = m_inHandNumber;
             ++d.m_written;
+            m_answerDue = std::max(m_answerDue, Clock::now() + std::chrono::milliseconds(m_inHandAnswerWait));
         }
         return Step::Go;
     }
@@ -886,7 +896,7 @@ bool AysncSock::hasThread() const
     return d->m_netAskData != nullptr;
 }
 
-bool AysncSock::sendNetAsk(QByteArrayView data)
+bool AysncSock::sendNetAsk(QByteArrayView data, int answerWaitMs)
 {
     std::lock_guard lock(d->m_mutexNetAsk);
     NetThreadRecord* rec = d->m_netAskData.get();
@@ -898,6 +908,7 @@ bool AysncSock::sendNetAsk(QByteArrayView data)
     const int slot = (rec->head + rec->count) % kRingSize;
     rec->ring[slot] = data.toByteArray();
     rec->numbers[slot] = ++d->m_queued;
+    rec->answerWaits[slot] = std::max(answerWaitMs, 0);
     ++rec->count;
     d->wake();
     return true;

@@ -7,7 +7,10 @@
 // outgoing buffers. The network thread connects (directly or through the
 // system HTTP proxy with an HTTP/1.0 CONNECT), sends queued buffers, reads
 // what arrives and reports it through the callback, reconnects after an idle
-// period, and ends itself after repeated failures.
+// period, and ends itself after repeated failures. A link is idle when
+// nothing came over it for the idle period and no buffer written to it
+// still has time for its answer (sendNetAsk's answerWaitMs): a request
+// written just before the period ends gets its answer's time first.
 //
 // Reconnection backs off: after a failed attempt or a lost link the next
 // attempt to that server waits a delay that doubles from m_fBackoffFirst up
@@ -136,8 +139,11 @@ public:
     void setRunningAliveTimeout(int tenths);
 
     // Queues a copy of the bytes; with six waiting the oldest is dropped.
-    // False without a running thread or for an empty buffer.
-    bool sendNetAsk(QByteArrayView data);
+    // False without a running thread or for an empty buffer. answerWaitMs:
+    // how long its answer may take; once it is written, the link is not
+    // replaced for its silence before that has passed (0: a buffer nothing
+    // answers, such as a heartbeat).
+    bool sendNetAsk(QByteArrayView data, int answerWaitMs = 0);
     int getAskNum() const;
     // Buffers written whole to a connection since this client was made, by
     // all its threads. Buffers go out in the order they were queued (one cut
@@ -173,7 +179,9 @@ public:
     // Tunables (defaults as in the fields' comments); tests shorten them.
     // A thread reads them when it starts: changes apply to the next thread.
     int m_nMaxConnTimes = 3;       // failures before a server leaves the list
-    int m_nNetAliveTimeout = 400;  // tenths of a second without received bytes before reconnecting
+    // Tenths of a second without received bytes before reconnecting (not
+    // while a buffer written to the link still has time for its answer).
+    int m_nNetAliveTimeout = 400;
     int m_nNetConnTimeout = 6;     // connect time-out, seconds
     int m_nNetConnRepCount = 5;    // connection attempts per connect phase
     int m_nPassWaitMs = 1000;      // longest sleep of the connected loop without a wake-up

@@ -151,8 +151,10 @@ public:
         // up behind his back.
         double resendWindow = 15;
         // s a screen waits for the answer of a request (the forms' look-ups
-        // and maxima). The catalogue gives up on an answer that has not
-        // come within twice this (Clock time).
+        // and maxima). A socket link a request was written to is not
+        // replaced for its silence before this has passed since (real
+        // time); the catalogue gives up on an answer that has not come
+        // within twice this (Clock time).
         double answerWait = 20;
     };
     Tunables tunables;
@@ -239,6 +241,7 @@ public:
         quint64 serial = 0;  // counts up from 1 in the order frames are queued
         double queuedAt = 0;  // Clock time
         quint64 kind = 0;     // see requestCBase; 0: stands for no other request
+        bool awaitsAnswer = true;  // false for the heartbeat, which the server never answers
         bool triedUnsent = false;  // HTTP: a POST of it failed before reaching the server
         int length() const { return int(data.size()); }
     };
@@ -599,6 +602,7 @@ private:
     // What goes with a frame into the queue.
     struct FrameTraits {
         quint64 kind = 0;
+        bool awaitsAnswer = true;
     };
     void enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata, FrameTraits traits);
     void queueFrame(QByteArrayView payload, quint8 packtype, const QVariant& userdata, FrameTraits traits);
@@ -653,6 +657,8 @@ private:
     // Returns false when the bytes broke a length rule (the caller resets).
     bool handleFrames(QByteArrayView frames, const QVariant& userdata);
     // request path
+    // requestCBase with what goes with the frame.
+    bool requestEncrypted(QByteArrayView text, FrameTraits traits);
     // Seals text with the next sequence number and queues it (packtype 12).
     bool sendEncrypted(QByteArrayView text, FrameTraits traits);
     bool sendBuilt(QByteArrayView function, const QList<trade::TradeField>& fields,

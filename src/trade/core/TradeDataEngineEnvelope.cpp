@@ -10,6 +10,11 @@ using namespace trade;
 
 bool TradeDataEngine::requestCBase(QByteArrayView text, quint64 kind)
 {
+    return requestEncrypted(text, FrameTraits{.kind = kind});
+}
+
+bool TradeDataEngine::requestEncrypted(QByteArrayView text, FrameTraits traits)
+{
     const int function = functionNumberOf(text);
     if (!hasSessionKey())
         return refuse(function, TradeRequestError::NoSessionKey);
@@ -20,7 +25,7 @@ bool TradeDataEngine::requestCBase(QByteArrayView text, quint64 kind)
     qCDebug(lcTradeEngine) << "TradeDateSendC:" << describeText(text).constData();
     // Every encrypted request counts as activity of the customer.
     m_protecttime = 0;
-    return sendEncrypted(text, FrameTraits{.kind = kind});
+    return sendEncrypted(text, traits);
 }
 
 bool TradeDataEngine::sendEncrypted(QByteArrayView text, FrameTraits traits)

@@ -84,8 +84,8 @@ void TradeDataEngine::doHeart()
         return;
     }
     qCDebug(lcTradeEngine) << "heartbeat";
-    // Not activity: the idle count goes on.
-    sendEncrypted(heartbeatText(), FrameTraits{});
+    // Not activity: the idle count goes on. The server answers none.
+    sendEncrypted(heartbeatText(), FrameTraits{.awaitsAnswer = false});
 }
 
 void TradeDataEngine::idleTick()

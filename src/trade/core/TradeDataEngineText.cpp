@@ -65,5 +65,6 @@ bool TradeDataEngine::requestCLogin(QByteArrayView function, const QList<TradeFi
 
 bool TradeDataEngine::requestheart()
 {
-    return requestCBase(heartbeatText());
+    // The server answers no heartbeat.
+    return requestEncrypted(heartbeatText(), FrameTraits{.awaitsAnswer = false});
 }

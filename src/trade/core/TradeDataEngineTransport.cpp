@@ -60,6 +60,7 @@ void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVa
     block.serial = m_nextSerial++;
     block.queuedAt = Clock::now();
     block.kind = traits.kind;
+    block.awaitsAnswer = traits.awaitsAnswer;
     requestQueue.append(std::move(block));
 }
 
@@ -246,7 +247,10 @@ void TradeDataEngine::handOverQueued()
     ITradeApplication* app = tradeApplication();
     settleWritten();
     while (!requestQueue.isEmpty() && aysncSock->getAskNum() < kSockRingLimit) {
-        if (!aysncSock->sendNetAsk(requestQueue.first().data)) {
+        // The link it goes over is not replaced for its silence while the
+        // answer's time is not up.
+        const DataBlock& next = requestQueue.first();
+        if (!aysncSock->sendNetAsk(next.data, next.awaitsAnswer ? msFromSeconds(tunables.answerWait) : 0)) {
             // No running connection: the frames wait, the next attempt opens one.
             isCreatNewSockCtx = true;
             break;

@@ -54,6 +54,11 @@ protected:
         engine->aysncSock->m_nNetConnRepCount = 2;
         engine->aysncSock->m_fBackoffFirst = 0.05;
         engine->aysncSock->m_fBackoffCap = 0.2;
+        if (heartbeatInterval > 0)
+            engine->tunables.heartbeatInterval = heartbeatInterval;
+        // Before the login: its request holds the link for as long.
+        if (answerWait > 0)
+            engine->tunables.answerWait = answerWait;
         login("10001000");
         // Once logged in: a loaded machine may keep a login answer longer.
         if (aliveTimeout > 0)
@@ -163,6 +168,8 @@ protected:
     }
 
     int aliveTimeout = 0;  // tenths of a second without bytes before the link is replaced; 0: the client's own
+    double heartbeatInterval = 0;  // s between heartbeats; 0: the engine's own
+    double answerWait = 0;  // s the answer of a request may take; 0: the engine's own
     TicketLog tickets;
     EndLog ends;
 };
@@ -436,7 +443,7 @@ TEST_F(AnswerTicketPeerTest, LookUpsAskedAgainBehindAStalledPostGoOnceAsAskedLas
 } // namespace
 
 // A link the socket client replaces by itself (the peer closed it, or it
-// went quiet past the idle period while an answer was out) loses the
+// went quiet past the idle period once the answer's time was up) loses the
 // answers of the requests written to it, which a listener hears of, and
 // the next request of that function, sent on the new link, gets its own
 // answer.
@@ -447,6 +454,8 @@ protected:
         // Tenths of a second: quiet this long, the link is replaced.
         if (std::string_view(GetParam()) == "idle")
             aliveTimeout = 20;
+        // The quote's time on the link is soon up.
+        answerWait = 0.5;
         AnswerTicketPeerTest::SetUp();
     }
 };
@@ -481,6 +490,54 @@ TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
 
 INSTANTIATE_TEST_SUITE_P(HowTheLinkEnds, LinkEndPeerTest, ::testing::Values("closed", "idle"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A request written to a link shortly before it would count as idle keeps
+// the link until the request's answer time is up: the answer that comes
+// meanwhile is its own. Without a request in time the silence still
+// replaces the link.
+class QuietLinkPeerTest : public AnswerTicketPeerTest {
+protected:
+    void SetUp() override
+    {
+        aliveTimeout = 10;
+        heartbeatInterval = 0.1;
+        answerWait = 0.2;
+        AnswerTicketPeerTest::SetUp();
+    }
+    // Waits until the peer has read this many more heartbeats: the link
+    // has been quiet for as many heartbeat intervals, less one, since.
+    // The heartbeats go from this thread's event loop.
+    bool waitHeartbeats(int more)
+    {
+        const auto heartbeats = [this] { return command("counts").value(QStringLiteral("heartbeats")).toInt(); };
+        const int heard = heartbeats();
+        return qnvtest::waitUntil([&] { return heartbeats() >= heard + more; }, kWaitMs);
+    }
+};
+
+TEST_F(QuietLinkPeerTest, ARequestWrittenJustBeforeTheLinkWentQuietKeepsItUntilItsAnswerCame)
+{
+    ASSERT_TRUE(setAnswers(QStringLiteral("late")));
+    const int before = quotesRead();
+    // The answer's time soon up, the silence replaces the link.
+    int linked = connections();
+    const quint64 lost = askQuote("600000");
+    ASSERT_TRUE(waitRead(11102, before + 1));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return connections() > linked; }, kWaitMs));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !catalogue->awaitsAnswer(lost); }, kWaitMs));
+
+    engine->tunables.answerWait = 30;
+    const quint64 asked = askQuote("600000");
+    ASSERT_TRUE(waitRead(11102, before + 2));
+    linked = connections();
+    // Quiet for more than the silence limit (1 s), the answer still out.
+    ASSERT_TRUE(waitHeartbeats(16));
+    EXPECT_EQ(connections(), linked);
+    EXPECT_TRUE(catalogue->awaitsAnswer(asked));
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+    ASSERT_TRUE(waitForQuotes(1));
+    EXPECT_EQ(quotes(), (Answers{{11103, asked}}));
+}
 
 // A new key exchange on the same link: an answer still out comes sealed
 // with the old key, which no longer opens it.
