@@ -13,6 +13,7 @@
 #include "net/AysncSock.h"
 #include "platform/Clock.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -445,8 +446,8 @@ TEST_F(AnswerTicketPeerTest, LookUpsAskedAgainBehindAStalledPostGoOnceAsAskedLas
 // A link the socket client replaces by itself (the peer closed it, or it
 // went quiet past the idle period once the answer's time was up) loses the
 // answers of the requests written to it, which a listener hears of, and
-// the next request of that function, sent on the new link, gets its own
-// answer.
+// the next request of that function, sent on the new link as soon as the
+// link is replaced, gets its own answer.
 class LinkEndPeerTest : public AnswerTicketPeerTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
@@ -454,10 +455,18 @@ protected:
         // Tenths of a second: quiet this long, the link is replaced.
         if (std::string_view(GetParam()) == "idle")
             aliveTimeout = 20;
-        // The quote's time on the link is soon up.
+        // The quote's time is soon up on the link, but never in the
+        // catalogue: only the link's end ends its request.
         answerWait = 0.5;
         AnswerTicketPeerTest::SetUp();
+        clock = std::make_unique<FakeClock>();
     }
+    void TearDown() override
+    {
+        clock.reset();
+        AnswerTicketPeerTest::TearDown();
+    }
+    std::unique_ptr<FakeClock> clock;
 };
 
 TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
@@ -478,14 +487,16 @@ TEST_P(LinkEndPeerTest, ARequestOnTheReplacedLinkOwnsNoAnswerOfTheNext)
     // The same socket thread opens the next link.
     ASSERT_TRUE(qnvtest::waitUntil([&] { return connections() > linked; }, kWaitMs));
     EXPECT_TRUE(engine->aysncSock->hasThread());
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return ends.heard > 0; }, kWaitMs));
-    EXPECT_FALSE(catalogue->awaitsAnswer(lost));
 
-    // Released now, the answer has no link left to go over.
+    // Asked at once, whether or not the end has been heard yet, for the
+    // same code: its answer must not go to the request of the ended link.
+    const quint64 next = askQuote("600000");
+    // Released now, the lost answer has no link left to go over.
     ASSERT_TRUE(setAnswers(QStringLiteral("default")));
-    const quint64 next = askQuote("000001");
     ASSERT_TRUE(waitForQuotes(1));
     EXPECT_EQ(quotes(), (Answers{{11103, next}}));
+    EXPECT_FALSE(catalogue->awaitsAnswer(lost));
+    EXPECT_GT(ends.heard, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(HowTheLinkEnds, LinkEndPeerTest, ::testing::Values("closed", "idle"),
