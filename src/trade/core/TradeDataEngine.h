@@ -152,9 +152,10 @@ public:
         double resendWindow = 15;
         // s a screen waits for the answer of a request (the forms' look-ups
         // and maxima). A socket link a request was written to is not
-        // replaced for its silence before this has passed since (real
-        // time); the catalogue gives up on an answer that has not come
-        // within twice this (Clock time).
+        // replaced for its silence before this (as it stood when the
+        // request was queued) has passed since (real time); the catalogue
+        // gives up on an answer that has not come within twice this (Clock
+        // time).
         double answerWait = 20;
     };
     Tunables tunables;
@@ -241,13 +242,19 @@ public:
         quint64 serial = 0;  // counts up from 1 in the order frames are queued
         double queuedAt = 0;  // Clock time
         quint64 kind = 0;     // see requestCBase; 0: stands for no other request
-        bool awaitsAnswer = true;  // false for the heartbeat, which the server never answers
+        // s its answer may take (answerWait when it was queued); 0 for the
+        // heartbeat, which the server never answers
+        double answerWait = 0;
         bool triedUnsent = false;  // HTTP: a POST of it failed before reaching the server
         int length() const { return int(data.size()); }
     };
     QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)
     // The serial of the frame queued last (0 before any).
     [[nodiscard]] quint64 lastQueuedSerial() const { return m_nextSerial - 1; }
+    // Frames dropped before they went out (a newer one of their kind took
+    // their place, or they waited too long to go): the server never sees
+    // them.
+    [[nodiscard]] quint64 droppedUnsentCount() const { return m_droppedUnsent; }
 
     int nNetWorkStatus = 0;       // last connection status, 0 after a good reply
     int requestFailureCount = 0;  // status events since the last good reply
@@ -715,6 +722,7 @@ private:
     QPointer<QNetworkReply> m_httpReply;     // the POST in flight
     quint64 m_httpSerial = 0;                // the block it carries
     quint64 m_nextSerial = 1;
+    quint64 m_droppedUnsent = 0;
 
     ITradeSessionHead* m_sessionHead = nullptr;
     QHash<int, ReplyParser> m_replyParsers;

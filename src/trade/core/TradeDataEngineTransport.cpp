@@ -60,7 +60,7 @@ void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVa
     block.serial = m_nextSerial++;
     block.queuedAt = Clock::now();
     block.kind = traits.kind;
-    block.awaitsAnswer = traits.awaitsAnswer;
+    block.answerWait = traits.awaitsAnswer ? tunables.answerWait : 0;
     requestQueue.append(std::move(block));
 }
 
@@ -159,6 +159,7 @@ QList<quint64> TradeDataEngine::dropQueued(const std::function<bool(const DataBl
         requestQueue.removeAt(*it);
     }
     m_seq -= back;
+    m_droppedUnsent += quint64(serials.size());
     return serials;
 }
 
@@ -250,7 +251,7 @@ void TradeDataEngine::handOverQueued()
         // The link it goes over is not replaced for its silence while the
         // answer's time is not up.
         const DataBlock& next = requestQueue.first();
-        if (!aysncSock->sendNetAsk(next.data, next.awaitsAnswer ? msFromSeconds(tunables.answerWait) : 0)) {
+        if (!aysncSock->sendNetAsk(next.data, msFromSeconds(next.answerWait))) {
             // No running connection: the frames wait, the next attempt opens one.
             isCreatNewSockCtx = true;
             break;
@@ -337,6 +338,7 @@ void TradeDataEngine::takeBackUnwritten()
         qCWarning(lcTradeEngine) << stale << "frames the previous connection did not write are dropped: they waited"
                                  << "longer than" << tunables.resendWindow << "s";
         m_handedOver.remove(0, stale);
+        m_droppedUnsent += quint64(stale);
     }
     if (!m_handedOver.isEmpty()) {
         // Sealed with sequence numbers older than anything still queued.

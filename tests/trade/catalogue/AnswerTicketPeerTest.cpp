@@ -550,6 +550,26 @@ TEST_F(QuietLinkPeerTest, ARequestWrittenJustBeforeTheLinkWentQuietKeepsItUntilI
     EXPECT_EQ(quotes(), (Answers{{11103, asked}}));
 }
 
+// A request keeps the answer time it was asked with, also while it waits
+// for the link its send opens: a time changed meanwhile does not hold that
+// link past its silence.
+TEST_F(AnswerTicketPeerTest, ARequestKeepsTheAnswerTimeItWasAskedWith)
+{
+    engine->aysncSock->m_nNetAliveTimeout = 10;  // tenths of a second, for the next link
+    engine->tunables.answerWait = 0.2;
+    engine->aysncSock->EndInstance();
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+    ASSERT_TRUE(setAnswers(QStringLiteral("late")));
+    const int linked = connections();
+    ASSERT_NE(askQuote("600000"), 0u);
+    ASSERT_FALSE(engine->aysncSock->hasThread()) << "the request went without waiting for a link";
+    engine->tunables.answerWait = 600;
+    // Opened for the request, then replaced once quiet past its idle
+    // period and the request's answer time.
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return connections() > linked + 1; }, kWaitMs));
+    ASSERT_TRUE(setAnswers(QStringLiteral("default")));
+}
+
 // A new key exchange on the same link: an answer still out comes sealed
 // with the old key, which no longer opens it.
 TEST_F(AnswerTicketPeerTest, ANewKeyLeavesTheRequestsSealedWithTheOldOneNoAnswer)
