@@ -173,7 +173,11 @@ protected:
     // wrote has been taken in. The engine numbers the frames it queues; the
     // peer counts those it handled, and sends its log once it handled them
     // all. An answer taken may send a request: then another round.
-    int framesQueued() const { return int(trade->lastQueuedSerial() - m_serialBase); }
+    int framesQueued() const
+    {
+        // Less those dropped before they went (a look-up asked again).
+        return int(trade->lastQueuedSerial() - m_serialBase - (trade->droppedUnsentCount() - m_droppedBase));
+    }
     void quiet()
     {
         for (int round = 0;; ++round) {
@@ -702,6 +706,10 @@ protected:
             typeCode(code, false);
             quiet();
         }
+        // A link with a request out is not idle before the request's answer
+        // time is up: as short as the idle period, for these.
+        const double answerWait = trade->tunables.answerWait;
+        trade->tunables.answerWait = kShortIdle / 10.0;
         if (out != 0) {
             hold(priced->function);
             stepPrice(true, 1, false);
@@ -710,6 +718,7 @@ protected:
             hold(m_road->lookUp);
             typeCode(out == 2 ? again : code, true);
         }
+        trade->tunables.answerWait = answerWait;
         quiet();
         for (const int function : std::as_const(m_held)) {
             const Logged* last = lastOf(function);
@@ -819,6 +828,7 @@ protected:
         m_framesBase = counts().value(QStringLiteral("handled")).toInt();
         m_serialBase = trade->lastQueuedSerial();
         m_heardUpTo = m_serialBase;
+        m_droppedBase = trade->droppedUnsentCount();
         trade->aysncSock->m_nNetAliveTimeout = kLongIdle;
         // Links end often here: a new one starts, and a full ring takes
         // more, without the pauses meant for a real network.
@@ -894,6 +904,7 @@ protected:
     int m_answersBase = 0;
     int m_framesBase = 0;
     quint64 m_serialBase = 0;
+    quint64 m_droppedBase = 0;
     QSet<int> m_held;
     const OrderRoad* m_road = nullptr;
     ViewController* m_form = nullptr;
