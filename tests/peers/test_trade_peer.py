@@ -520,6 +520,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                             return head, body[:length]
             raise ConnectionError("no whole response")
 
+        handled = self.control(cmd="counts")["handled"]
         head, body = post(tw.encode_frame(tw.PACK_KEY_EXCHANGE, tw.encode_key_request("x", "13800000000")))
         self.assertTrue(head.startswith(b"HTTP/1.1 200"))
         frame = tw.decode_frame(body)
@@ -538,6 +539,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         stats = self.control(cmd="stats")
         self.assertEqual((stats["heartbeats"], stats["errors"]["sequence"], stats["ports"]["http"]["frames"]),
                          (1, 0, 3))
+        # Each frame a POST carried counts as handled, as on the trade port.
+        self.assertEqual(self.control(cmd="log", since=0, handled=handled + 3)["handled"], handled + 3)
         # The response bodies written, without their heads.
         self.assertEqual(stats["ports"]["http"]["body_out"], sum(bodies))
 

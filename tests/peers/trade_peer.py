@@ -256,7 +256,7 @@ class Stats(peerkit.PortStats):
 
     def clear(self):
         with self._lock:
-            self.handled = 0                # frames of the trade port handled whole (their entries logged)
+            self.handled = 0                # frames handled whole on either port (their entries logged)
             self.ports = {r: {"connections": 0, "closed": 0, "bytes": 0, "frames": 0, "answers": 0}
                           for r in (TRADE, HTTP)}
             self.ports[HTTP]["requests"] = {}
@@ -326,7 +326,7 @@ class Stats(peerkit.PortStats):
 
     def log_since(self, first, handled=0, timeout=30.0):
         """The request entries from number first on, with their replies and how late ones ended, once
-        the trade port has handled that many frames (or the timeout passed)."""
+        the ports have handled that many frames (or the timeout passed)."""
         with self._lock:
             self._handled.wait_for(lambda: self.handled >= handled, timeout)
             entries = [{k: e[k] for k in LOG_KEYS if k in e} for e in self.log[first:]]
@@ -943,6 +943,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
         while p < whole:
             size = tw.HEADER_SIZE + tw.read_header(body, p)[6]
             replies.extend(self.handle_frame(body[p:p + size], conn))
+            self.stats.frame_handled()
             p += size
         return self.http_answers(replies, self.corrupt_frame, keep_alive)
 
