@@ -7,7 +7,12 @@
 // seed: a function's answers held and let go in order, a silence that makes
 // the socket client replace its link with a look-up, a maximum or both out,
 // links closed by the server or by the client with requests out, refusals,
-// a new login.
+// a request read and never answered on a link that lives on (the customer
+// then types the other code at once, or waits past the form's wait), a new
+// login. The ordinary account is walked over HTTP as well, where the
+// server's answers are lost with their responses: a response without the
+// answer, or a POST whose response the server holds past its time-out
+// (after reading it); the peer must never read a request twice.
 //
 // After every answer and at every quiet point the walk checks what the form
 // shows against the peer's own record of what it answered (its request log):
@@ -108,6 +113,10 @@ protected:
     static constexpr int kLongIdle = 6000;
     static constexpr int kShortIdle = 10;
     static constexpr int kBurstMin = 20;
+    // ms: an HTTP POST whose response the server holds fails this soon.
+    static constexpr int kHeldPostMs = 300;
+    // The look-ups whose answers name the code they answer.
+    inline static const QList<int> kLookUpsNamingTheirCode = {11102, 11916};
 
     void SetUp() override
     {
@@ -144,6 +153,13 @@ protected:
             logged.answer = entry.value(QStringLiteral("answer")).toString();
             logged.late = entry.value(QStringLiteral("late")).toString();
             logged.reply = entry.value(QStringLiteral("reply")).toString();
+            // Read by the server while it held its POST's response: the
+            // answer never reached the client.
+            const int index = m_logBase + int(m_log.size());
+            if (index >= m_lostFrom && index < m_lostTo && logged.delivered()) {
+                logged.answer = QStringLiteral("late");
+                logged.late = QStringLiteral("lost");
+            }
             m_log.append(logged);
         }
         while (m_settledUpTo - m_logBase < m_log.size()) {
@@ -573,9 +589,11 @@ protected:
         // Each seed starts on a new link, with nothing of the last one out.
         releaseAll();
         quiet();
-        restartLink(kLongIdle);
+        if (!m_http)
+            restartLink(kLongIdle);
         if (HasFatalFailure())
             return;
+        const QStringList errors = peer.errorCounts();
         openRoad(roads.at(below(int(roads.size()))));
         if (HasFatalFailure())
             return;
@@ -584,13 +602,15 @@ protected:
         const auto note = [this](const QString& step) { m_steps.append(step); };
         note(QStringLiteral("open %1").arg(QLatin1String(m_road->name)));
         int holdSteps = 0;
-        // A silence costs real time (the socket client's idle period): one
-        // seed in five plays one.
+        // A silence costs real time (the socket client's idle period, or
+        // over HTTP the POST's time-out): one seed in five plays one.
         const int silenceAt = below(5) == 0 ? below(kStepsPerSeed) : -1;
         for (int step = 0; step < kStepsPerSeed && m_failure.isEmpty() && !HasFatalFailure(); ++step) {
             const int kind = below(100);
             const bool priced = m_road->price != nullptr;
-            if (step == silenceAt) {
+            if (step == silenceAt && m_http) {
+                heldPost(rng);
+            } else if (step == silenceAt) {
                 silence(rng, clock);
             } else if (kind < 8) {
                 openRoad(roads.at(below(int(roads.size()))));
@@ -613,11 +633,14 @@ protected:
             } else if (kind < 66) {
                 note(QStringLiteral("press order"));
                 pressOrder();
-            } else if (kind < 80) {
+            } else if (kind < 74 && !m_http) {
+                // Over HTTP an answer held is lost with its response: a skip.
                 const int function = m_road->shown.at(below(int(m_road->shown.size()))).function;
                 note(QStringLiteral("hold %1").arg(function));
                 hold(function);
                 holdSteps = 1 + below(4);
+            } else if (kind < 80) {
+                skipOne(rng, clock);
             } else if (kind < 86) {
                 const int function = m_road->shown.at(below(int(m_road->shown.size()))).function;
                 const int count = 1 + below(2);
@@ -626,6 +649,8 @@ protected:
                     QJsonObject{{QString::number(function),
                                  QJsonObject{{QStringLiteral("code"), -7}, {QStringLiteral("text"), QStringLiteral("系统繁忙")},
                                              {QStringLiteral("count"), count}}}});
+            } else if (m_http) {
+                heldPost(rng);
             } else if (kind < 92) {
                 note(QStringLiteral("server closes the link"));
                 const int closed = counts().value(QStringLiteral("closed")).toInt();
@@ -664,6 +689,12 @@ protected:
         }
         m_walking = false;
         releaseAll();
+        // Nothing the client sent broke a rule of the server's: a request
+        // posted again comes with a sequence number already read.
+        const QStringList after = peer.errorCounts();
+        if (after != errors)
+            fail(QStringLiteral("the peer saw errors %1 (before the walk: %2)")
+                     .arg(after.join(u' '), errors.join(u' ')));
         QJsonObject refusals;
         for (const AnswerTags& tags : kAnswerTags)
             refusals.insert(QString::number(tags.function), QJsonValue());
@@ -702,14 +733,18 @@ protected:
         const QStringList what = {QString::number(m_road->lookUp), priced ? QString::number(priced->function) : QString(),
                                   priced ? QStringLiteral("%1 and %2").arg(priced->function).arg(m_road->lookUp) : QString()};
         m_steps.append(QStringLiteral("silence with %1 out (%2)").arg(what.at(out), out == 2 ? again : code));
+        // A link with a request written to it is not idle before the
+        // request's answer time is up: a new link, whose requests have an
+        // answer time as short as the idle period.
+        restartLink(kLongIdle);
+        if (HasFatalFailure())
+            return;
+        const double answerWait = trade->tunables.answerWait;
+        trade->tunables.answerWait = kShortIdle / 10.0;
         if (out != 0 && !lookUpAnswered(m_road->code(m_form)->text())) {
             typeCode(code, false);
             quiet();
         }
-        // A link with a request out is not idle before the request's answer
-        // time is up: as short as the idle period, for these.
-        const double answerWait = trade->tunables.answerWait;
-        trade->tunables.answerWait = kShortIdle / 10.0;
         if (out != 0) {
             hold(priced->function);
             stepPrice(true, 1, false);
@@ -743,18 +778,7 @@ protected:
         drain();
         releaseAll();
         quiet();
-        const int then = below(3);
-        if (then == 0) {
-            m_steps.append(QStringLiteral("then press order"));
-            pressOrder();
-        } else if (then == 1 || !priced) {
-            const QString next = m_road->code(m_form)->text() == m_road->known ? m_road->other : m_road->known;
-            m_steps.append(QStringLiteral("then retype ") + next);
-            typeCode(next, true);
-        } else {
-            m_steps.append(QStringLiteral("then step up x1"));
-            stepPrice(true, 1, false);
-        }
+        goOn(rng, priced);
         quiet();
         checkOwnAnswers("after an answer or after the silence");
         checkLastAnswersShown("after the silence");
@@ -762,6 +786,151 @@ protected:
         drain();
         dismissAll();
         quiet();
+    }
+
+    // After an answer was lost the customer presses the order button,
+    // types the other code or steps the price.
+    void goOn(std::mt19937& rng, const AnswerTags* priced)
+    {
+        const int then = std::uniform_int_distribution<int>(0, 2)(rng);
+        if (then == 0) {
+            m_steps.append(QStringLiteral("then press order"));
+            pressOrder();
+        } else if (then == 1 || !priced) {
+            const QString next = otherCode();
+            m_steps.append(QStringLiteral("then retype ") + next);
+            typeCode(next, true);
+        } else {
+            m_steps.append(QStringLiteral("then step up x1"));
+            stepPrice(true, 1, false);
+        }
+    }
+    // The known code the form does not show.
+    QString otherCode() const
+    {
+        return m_road->code(m_form)->text() == m_road->known ? m_road->other : m_road->known;
+    }
+
+    // The server reads the next request of one of the form's figures (the
+    // code typed over or the price stepped asks for it), acts on it and
+    // never answers it; the link lives on. Where the answer names its code
+    // (a look-up), the customer may type the code shown before at once;
+    // otherwise he waits past the form's wait, by when the request is given
+    // up, and asks the same again. Over HTTP the response comes without
+    // the answer.
+    void skipOne(std::mt19937& rng, FakeClock& clock)
+    {
+        const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        releaseAll();
+        quiet();
+        const int function = m_road->shown.at(below(int(m_road->shown.size()))).function;
+        const AnswerTags* priced = pricedFigure();
+        const bool stepped = priced && function == priced->function;
+        const QString before = m_road->code(m_form)->text();
+        const QString skippedCode = otherCode();
+        m_steps.append(QStringLiteral("skip %1 (%2)")
+                           .arg(function)
+                           .arg(stepped ? QStringLiteral("step up x1") : QStringLiteral("retype ") + skippedCode));
+        const int from = m_logBase + int(m_log.size());
+        set(QStringLiteral("skip"), QJsonObject{{QString::number(function), 1}});
+        if (stepped)
+            stepPrice(true, 1, false);
+        else
+            typeCode(skippedCode, true);
+        quiet();
+        set(QStringLiteral("skip"), QJsonObject{{QString::number(function), QJsonValue()}});
+        if (HasFatalFailure())
+            return;
+        bool skipped = false;
+        for (qsizetype i = std::max<qsizetype>(from - m_logBase, 0); i < m_log.size(); ++i)
+            skipped = skipped || (m_log.at(i).function == function && m_log.at(i).answer == u"skipped");
+        if (!skipped) {
+            m_steps.append(QStringLiteral("(the form asked none)"));
+            return;
+        }
+        const bool atOnce = function == m_road->lookUp && kLookUpsNamingTheirCode.contains(function)
+                            && (before == m_road->known || before == m_road->other) && below(2) == 0;
+        if (atOnce) {
+            m_steps.append(QStringLiteral("then retype %1 at once").arg(before));
+            typeCode(before, true);
+        } else {
+            waitPastGivingUp(clock);
+            m_steps.append(QStringLiteral("then wait, and %1")
+                               .arg(stepped ? QStringLiteral("step up x1") : QStringLiteral("retype ") + otherCode()));
+            if (stepped)
+                stepPrice(true, 1, false);
+            else
+                typeCode(otherCode(), true);
+        }
+        quiet();
+        checkOwnAnswers("after an answer or after a skipped answer");
+        checkLastAnswersShown("after a skipped answer");
+        if (atOnce)
+            waitPastGivingUp(clock);
+    }
+    // The customer waits until the requests still out are given up.
+    void waitPastGivingUp(FakeClock& clock)
+    {
+        clock.advance(2 * trade->tunables.answerWait + 1);
+        drain();
+        dismissAll();
+        quiet();
+    }
+
+    // Over HTTP the server reads a look-up or a maximum (and acts on it),
+    // but holds its response past the POST's time-out: the server may have
+    // acted on it, so it never goes again, and its answer is lost. The
+    // form may ask again at once; that POST waits for its response, which
+    // goes once the server holds no more. Then the customer goes on as
+    // after a silence.
+    void heldPost(std::mt19937& rng)
+    {
+        const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        releaseAll();
+        quiet();
+        const AnswerTags* priced = pricedFigure();
+        const bool maximum = priced && below(2) == 0;
+        const QString code = otherCode();
+        m_steps.append(QStringLiteral("POST of %1 held past its time-out (%2)")
+                           .arg(maximum ? priced->function : m_road->lookUp)
+                           .arg(maximum ? QStringLiteral("step up x1") : QStringLiteral("retype ") + code));
+        httpFault(QStringLiteral("hold"));
+        // Nothing is out: the first frame queued is posted at once, and is
+        // the first the server reads.
+        const quint64 before = trade->lastQueuedSerial();
+        m_lostFrom = m_logBase + int(m_log.size());
+        m_lostTo = m_lostFrom + 1;
+        const int timeout = trade->tunables.httpTimeoutMs;
+        trade->tunables.httpTimeoutMs = kHeldPostMs;
+        if (maximum)
+            stepPrice(true, 1, false);
+        else
+            typeCode(code, true);
+        trade->tunables.httpTimeoutMs = timeout;
+        const quint64 held = before + 1;
+        const bool posted = trade->lastQueuedSerial() >= held;
+        // Its POST timed out: either its answer is over, or nothing is in
+        // flight any more (the frame would wait to go again).
+        const bool failed = posted && settle([&] {
+            return !TradeCatalogue::Instance()->awaitsAnswer(held) || !trade->hasHttpRequestInFlight();
+        });
+        httpFault(QStringLiteral("none"));
+        if (!posted) {
+            m_lostTo = 0;
+            m_steps.append(QStringLiteral("(the form asked none)"));
+            return;
+        }
+        ASSERT_TRUE(failed) << "the held POST did not time out";
+        goOn(rng, priced);
+        quiet();
+        checkOwnAnswers("after an answer or after a held POST");
+        checkLastAnswersShown("after a held POST");
+    }
+    void httpFault(const QString& mode)
+    {
+        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                            {QStringLiteral("mode"), mode},
+                            {QStringLiteral("ports"), QJsonArray{QStringLiteral("http")}}});
     }
 
     void newLogin(FakeClock& clock)
@@ -829,6 +998,14 @@ protected:
         m_serialBase = trade->lastQueuedSerial();
         m_heardUpTo = m_serialBase;
         m_droppedBase = trade->droppedUnsentCount();
+        if (m_http) {
+            // Logged in over the socket; from now on the requests go as POSTs.
+            trade->aysncSock->EndInstance();
+            ASSERT_TRUE(settle([&] { return !trade->aysncSock->hasThread(); }));
+            trade->isSocket = false;
+            trade->wtserverAddr = QStringLiteral("127.0.0.1");
+            trade->wtserverPort = peer.port(QStringLiteral("http"));
+        }
         trade->aysncSock->m_nNetAliveTimeout = kLongIdle;
         // Links end often here: a new one starts, and a full ring takes
         // more, without the pauses meant for a real network.
@@ -905,6 +1082,11 @@ protected:
     int m_framesBase = 0;
     quint64 m_serialBase = 0;
     quint64 m_droppedBase = 0;
+    bool m_http = false;  // the walk goes over HTTP
+    // The log's entries from m_lostFrom to before m_lostTo were read while
+    // the server held their POSTs' responses past their time-out.
+    int m_lostFrom = 0;
+    int m_lostTo = 0;
     QSet<int> m_held;
     const OrderRoad* m_road = nullptr;
     ViewController* m_form = nullptr;
@@ -930,6 +1112,12 @@ TEST_F(RandomFaultSchedule, CreditAccountFormsShowOnlyTheServersAnswerForTheirCo
 TEST_F(RandomFaultSchedule, OptionAccountFormsShowOnlyTheServersAnswerForTheirCode)
 {
     run(Account::Option);
+}
+
+TEST_F(RandomFaultSchedule, OrdinaryAccountFormsOverHttpShowOnlyTheServersAnswerForTheirCode)
+{
+    m_http = true;
+    run(Account::Ordinary);
 }
 
 } // namespace faultschedule
