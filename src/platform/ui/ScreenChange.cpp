@@ -21,6 +21,24 @@ int s_screenChanges = 0;     // screen changes under way
 int s_keyHolds = 0;          // holds on the keys that act: changes, pop-ups a key brought
 bool s_keyThisTurn = false;  // a key was pressed in this turn of the event loop
 
+// Whether a key acts: Return, Enter, Escape, and Space outside a text being
+// edited (a space typed into a text is text); none with Ctrl, Alt or Meta.
+bool acts(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Space:
+        return !TextInputChain::takesText(dynamic_cast<View*>(Responder::firstResponder()));
+    default:
+        return false;
+    }
+}
+
 // First on the application: the keys that act reach nothing while they are
 // held (their press, and the shortcut override that comes before it, so
 // that no shortcut takes them either); a key let through marks its turn of
@@ -100,19 +118,9 @@ bool ScreenChange::holdsKeys()
 
 bool ScreenChange::holdsKey(const QKeyEvent& key)
 {
-    if (!holdsKeys() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_Space:
-        // A space typed into a text is text.
-        return !TextInputChain::takesText(dynamic_cast<View*>(Responder::firstResponder()));
-    default:
-        return false;
-    }
+    // One key, one action: the desktop's repeats of a key held down act on
+    // nothing, least of all on what its first press brought up.
+    return acts(key) && (key.isAutoRepeat() || holdsKeys());
 }
 
 void ScreenChange::end()

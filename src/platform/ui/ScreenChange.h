@@ -19,6 +19,11 @@
 // their start; the rest of the keys (Tab, the arrows, what is typed) go on
 // whatever changes.
 //
+// One key, one action: the repeats the desktop sends while a key that acts
+// is held down (a Return held a little long) never act, wherever they go:
+// the first press acts, and what it brought up (a confirmation, the next
+// screen, the answer that follows) is never pressed by the rest.
+//
 // Main thread only.
 
 #include <functional>
@@ -56,7 +61,8 @@ public:
     static void watchKeys();
     // Whether the keys that act are held now.
     [[nodiscard]] static bool holdsKeys();
-    // Whether the key is held now: one that acts, while they are held.
+    // Whether the key is held now: one that acts, while they are held, or
+    // repeated by the desktop as it is held down.
     [[nodiscard]] static bool holdsKey(const QKeyEvent& key);
 
     void end();

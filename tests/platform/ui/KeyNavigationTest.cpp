@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
@@ -206,6 +207,86 @@ TEST_F(KeyNavigationTest, TabGoesOnFromTheFieldEditedLastOnceAnAlertIsAnswered)
         ASSERT_TRUE(qnvtest::waitUntil([&] { return AlertView::visibleAlerts().isEmpty(); }));
         press(Qt::Key_Tab);
         EXPECT_TRUE(next->isFirstResponder());
+    }
+}
+
+// A key that acts, held down: its first press acts, and the repeats the
+// desktop sends while it is held act on nothing, least of all on what that
+// press brought up. Return on a ringed button that brings up a
+// confirmation ringed on its 确定 (the repeats came round by the ring), in
+// a field whose Return confirms, Space on a ringed button, Escape on the
+// third screen of a stack.
+TEST_F(KeyNavigationTest, AKeyHeldDownActsOnceAndNeverOnWhatItBroughtUp)
+{
+    struct Returns : TextFieldDelegate {
+        int count = 0;
+        bool shouldReturn(TextField&) override { return ++count, true; }
+    };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+    } const cases[] = {
+        {"Return on a button that brings a confirmation", Qt::Key_Return},
+        {"Return in a field", Qt::Key_Return},
+        {"Space on a button", Qt::Key_Space},
+        {"Escape on a stack", Qt::Key_Escape},
+    };
+    const auto target = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : Screen::main().hostWidget();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* root = new ViewController();
+        auto* stack = new NavigationController(root);
+        window->setRootViewController(stack);
+        int taps = 0;
+        QPointer<AlertView> confirmation;
+        auto* button = new Button(Button::Type::RoundedRect, RectF(20, 120, 120, 40));
+        button->setTitle(QStringLiteral("确定"));
+        button->addTarget(Control::TouchUpInside, [&](Control&) {
+            ++taps;
+            if (c.key == Qt::Key_Return)
+                (confirmation = new AlertView(QStringLiteral("委托确认"), QStringLiteral("是否交易？"), nullptr,
+                                              QStringLiteral("取消"), {QStringLiteral("确定")}))
+                    ->show();
+        });
+        root->view()->addSubview(button);
+        auto* field = new TextField(RectF(20, 60, 200, 30));
+        Returns returns;
+        field->setDelegate(&returns);
+        root->view()->addSubview(field);
+        for (int i = 0; i < 2 && c.key == Qt::Key_Escape; ++i)
+            stack->pushViewController(new ViewController(), false);
+        drain();
+        if (c.key == Qt::Key_Escape)
+            ASSERT_EQ(stack->viewControllers().size(), 3);
+        else if (std::string(c.name).find("field") != std::string::npos)
+            ASSERT_TRUE(field->becomeFirstResponder());
+        else
+            keynav::select(button, 0);
+
+        uitest::holdKey(c.key, 8, target);
+        if (c.key == Qt::Key_Escape) {
+            EXPECT_EQ(stack->viewControllers().size(), 2);
+        } else if (field->isFirstResponder()) {
+            EXPECT_EQ(returns.count, 1);
+        } else {
+            EXPECT_EQ(taps, 1);
+            if (c.key == Qt::Key_Return) {
+                EXPECT_TRUE(confirmation && confirmation->isAlertVisible()) << "a repeat answered it";
+            }
+        }
+        // A new press acts again.
+        if (confirmation) {
+            QTest::keyClick(target(), Qt::Key_Escape);
+            drain();
+            EXPECT_FALSE(confirmation && confirmation->isAlertVisible());
+        }
+        keynav::clearSelection();
+        window->setRootViewController(nullptr);
+        delete stack;
+        drain();
     }
 }
 

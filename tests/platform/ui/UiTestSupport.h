@@ -58,6 +58,30 @@ inline void drain(int passes = 5)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// A key held down, as the desktop's own repeat gives it: its press, then
+// `repeats` times a release and a press flagged as repeats, each on a turn
+// of the event loop of its own, then its release. Before each repeat
+// `between` runs (what comes while the key is held: an answer); each event
+// goes to `target()` at that moment (the widget with the focus, else the
+// window).
+inline void holdKey(Qt::Key key, int repeats, const std::function<QWidget*()>& target,
+                    const std::function<void(int)>& between = {})
+{
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QLatin1Char(ascii)) : QString();
+    QTest::simulateEvent(target(), true, key, Qt::NoModifier, text, false);
+    drain();
+    for (int i = 0; i < repeats; ++i) {
+        if (between)
+            between(i);
+        QTest::simulateEvent(target(), false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(target(), true, key, Qt::NoModifier, text, true);
+        drain();
+    }
+    QTest::simulateEvent(target(), false, key, Qt::NoModifier, text, false);
+    drain();
+}
+
 // The entries of the pop-up menu that `open` opens (at once or later):
 // the menu may run its own loop, so it is read from there, the entry
 // `choose` triggered when given, and closed. Separators are left out;
