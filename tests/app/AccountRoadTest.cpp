@@ -313,6 +313,8 @@ TEST_F(AccountRoadTest, LinkLoginLevelTwoRecommendationAndAccountPageByClicksAnd
     EXPECT_EQ(mobiles, QJsonArray{QStringLiteral("*******0001")});
     AlertView* done = nullptr;
     ASSERT_TRUE(settle([&] { return (done = road::alertStarting(QStringLiteral("推荐成功"))); }));
+    // The answer takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     uitest::drain();
     EXPECT_FALSE(road::alertStarting(QStringLiteral("推荐成功")));

@@ -196,6 +196,8 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     click(navButton(QStringLiteral("保存")));
     ASSERT_TRUE(settle([] { return road::alertStarting(QStringLiteral("预警数据保存成功")) != nullptr; }));
     shot("saved");
+    // The answer takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     uitest::drain();
     ASSERT_TRUE(settle([&] { return top() == search; })) << "back on the search that stays under the editor";

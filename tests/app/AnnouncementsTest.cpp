@@ -219,6 +219,8 @@ TEST_F(AnnouncementsTest, EscapeClosesTheUpgradePromptAsLater)
     CustomeAlertView* upgrade = delegate->customUpgradeAlterView;
     ASSERT_NE(upgrade, nullptr);
     uitest::drain();
+    // Up by itself, it takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     uitest::drain();
     EXPECT_TRUE(!delegate->customUpgradeAlterView || delegate->customUpgradeAlterView->isHidden());

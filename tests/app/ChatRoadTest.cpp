@@ -326,6 +326,9 @@ TEST_F(ChatRoadTest, TheChatAndTheMarketDroppingTogetherTellOneAlertAtATime)
             break;
         const QPointer<AlertView> pressed = alert;
         answered << alert->message();
+        // The newest came up by itself: it takes keys after its first half
+        // second; each one uncovered by a key takes the next at once.
+        ASSERT_TRUE(uitest::waitForKeysToAct());
         pressReturn();
         ASSERT_TRUE(settle([&] { return !pressed || !pressed->isAlertVisible(); }));
     }
@@ -386,6 +389,7 @@ TEST_F(ChatRoadTest, WhatIsTypedOnTheChatPageLandsWhileTheMarketAndTheChatDrop)
 
     while (!AlertView::visibleAlerts().isEmpty()) {
         const QPointer<AlertView> shown = AlertView::visibleAlerts().last();
+        ASSERT_TRUE(uitest::waitForKeysToAct());
         QTest::keyClick(editedField() ? editedField() : Screen::main().hostWidget(), Qt::Key_Return);
         ASSERT_TRUE(settle([&] { return !shown || !shown->isAlertVisible(); })) << qPrintable(shown->message());
     }
@@ -432,6 +436,7 @@ TEST_F(ChatRoadTest, WhatIsTypedAfterASendLandsInTheFieldWhileTheChatLogsInAgain
     AlertView* lost = waitForAlert(QStringLiteral("与客服的连接已中断"));
     ASSERT_NE(lost, nullptr);
     typeKeys("m5 pending");
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     pressReturn();
     ASSERT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
     pressReturn();
@@ -452,6 +457,7 @@ TEST_F(ChatRoadTest, WhatIsTypedAfterASendLandsInTheFieldWhileTheChatLogsInAgain
     EXPECT_TRUE(ringedOn(back->buttonAtIndex(back->defaultButtonIndex())));
     shot("typed_under_the_notice");
 
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     pressReturn();
     ASSERT_TRUE(settle([&] { return !back->isAlertVisible(); }));
     EXPECT_EQ(field->text(), QStringLiteral("m6 six"));

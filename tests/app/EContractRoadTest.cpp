@@ -47,6 +47,8 @@ TEST_F(EContractRoadTest, UserSignsAnAgreementAndOpensATradingPermission)
     AlertView* text = waitForAlert(QStringLiteral("《风险揭示书》"));
     ASSERT_NE(text, nullptr);
     shot("document");
+    // The answer takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     uitest::drain();
     EXPECT_EQ(alertStarting(QStringLiteral("《风险揭示书》")), nullptr);

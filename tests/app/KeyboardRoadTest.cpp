@@ -2337,6 +2337,8 @@ TEST_F(KeyboardRoadTest, ReturnAnswersTheAnnouncementOverTheLaunchScreen)
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
     ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr && d->welcomeV != nullptr; }));
     EXPECT_TRUE(ringedOn(d->bulletinAlert()->buttonAtIndex(0)));
+    // Up by itself, it takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     press(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty() && d->welcomeV == nullptr; }));
     ASSERT_TRUE(waitForTop(home())) << topName();

@@ -153,6 +153,7 @@ TEST_F(LaunchScreenTest, StageTenEndsTheLaunchOnTheNextTick)
     ASSERT_NE(d->NavController->navigationBar()->backButton(), nullptr);
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("x"), nullptr, QStringLiteral("确定"));
     alert->show();
+    clock.advance(0.5);  // up by itself, it takes keys after its first half second
     escape();  // the alert's cancel
     EXPECT_EQ(screens->stack(), (QStringList{QStringLiteral("home"), QStringLiteral("list 1001/0")}));
     ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());

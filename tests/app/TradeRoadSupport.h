@@ -12,6 +12,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
@@ -291,8 +292,16 @@ protected:
         auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
         return field && road::shown(field) ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget();
     }
+    // A key as the customer presses it, having read what is up: a pop-up
+    // that came up by itself takes no key that acts in its first half
+    // second, so such a key waits for it (keys typed ahead are sent raw).
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape
+            || key == Qt::Key_Space;
+        if (acts && overlays::unread()) {
+            EXPECT_TRUE(qnvtest::waitUntil([] { return !overlays::unread(); }));
+        }
         QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
         uitest::drain();
     }

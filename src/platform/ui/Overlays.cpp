@@ -1,5 +1,6 @@
 #include "platform/ui/Overlays.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/ScreenChange.h"
 #include "platform/ui/Window.h"
 
@@ -7,16 +8,32 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <optional>
 
 namespace overlays {
 
 namespace {
 
+// How long a window that came up by itself takes no key that acts, in
+// seconds of Clock::now().
+constexpr double kUnreadSeconds = 0.5;
+
 struct Entry {
     QPointer<Window> window;
     std::function<void()> shownAgain;
     Kind kind = Kind::Modal;
+    // When it last came up by itself (Clock::now()); unset when the
+    // customer's key or click brought it.
+    std::optional<double> cameUp;
 };
+
+// When a window coming up now came by itself.
+std::optional<double> cameUpNow()
+{
+    if (ScreenChange::inputThisTurn())
+        return std::nullopt;
+    return Clock::now();
+}
 
 struct Stack {
     QList<Entry> entries;  // oldest first
@@ -87,7 +104,7 @@ void open(Window* window, std::function<void()> shownAgain, Kind kind)
         // Waits for its turn, out of sight: one dimming at a time.
         s.entries.last().window->setHidden(true);
     }
-    s.entries.append({window, std::move(shownAgain), kind});
+    s.entries.append({window, std::move(shownAgain), kind, cameUpNow()});
     window->makeKeyAndVisible();
     // The keys typed ahead of it, behind the one that brought it, are not
     // for it.
@@ -111,6 +128,7 @@ void close(Window* window)
         s.base = nullptr;
         return;
     }
+    s.entries.last().cameUp = cameUpNow();
     const Entry next = s.entries.last();
     next.window->setHidden(false);
     next.window->makeKeyWindow();
@@ -137,6 +155,17 @@ QList<Window*> windows()
     for (const Entry& e : stack().entries)
         list.append(e.window.data());
     return list;
+}
+
+bool unread()
+{
+    prune();
+    const QList<Entry>& entries = stack().entries;
+    if (entries.isEmpty() || !entries.last().cameUp)
+        return false;
+    // A clock put back (a test's fake clock gone) ends it too.
+    const double shownFor = Clock::now() - *entries.last().cameUp;
+    return shownFor >= 0 && shownFor < kUnreadSeconds;
 }
 
 bool menuOpen()

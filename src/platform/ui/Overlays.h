@@ -14,7 +14,11 @@
 // that acts sent behind that one in the same turn of the event loop: it
 // was pressed before the window was ever drawn
 // (ScreenChange::holdKeysTypedAhead); its rise, where it has one, holds
-// them longer.
+// them longer. One that comes up by itself (not by the customer's key or
+// click: a result, a refusal, a query's answer, a notice), new or again,
+// takes no key that acts in its first half second on the application's
+// clock (`unread`): a key the customer pressed on with, meant for what was
+// there before, would answer it unseen.
 //
 // While a window is up, or a menu of the desktop is open over the window
 // (the window's own menu, a calendar's pop-up), no key reaches what lies
@@ -59,6 +63,9 @@ void close(Window* window);
 // The windows up, oldest first: the one shown is the last.
 [[nodiscard]] QList<Window*> windows();
 
+// Whether the window shown came up by itself less than half a second ago:
+// it takes no key that acts yet (ScreenChange holds them).
+[[nodiscard]] bool unread();
 // Whether a menu of the desktop is open over the window: it has the keys.
 [[nodiscard]] bool menuOpen();
 // Whether anything is up: a window, or a menu of the desktop.

@@ -4,6 +4,7 @@
 #include "platform/ui/ScreenChange.h"
 
 #include "platform/ui/AppEventWatch.h"
+#include "platform/ui/Overlays.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextInputChain.h"
 #include "platform/ui/View.h"
@@ -17,9 +18,19 @@
 
 namespace {
 
-int s_screenChanges = 0;     // screen changes under way
-int s_keyHolds = 0;          // holds on the keys that act: changes, pop-ups a key brought
-bool s_keyThisTurn = false;  // a key was pressed in this turn of the event loop
+int s_screenChanges = 0;       // screen changes under way
+int s_keyHolds = 0;            // holds on the keys that act: changes, pop-ups a key brought
+bool s_keyThisTurn = false;    // a key was pressed in this turn of the event loop
+bool s_inputThisTurn = false;  // a key, a mouse button or a finger was pressed or lifted
+
+// Sets a flag for the rest of this turn of the event loop.
+void markTurn(bool& flag)
+{
+    if (flag)
+        return;
+    flag = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&flag] { flag = false; });
+}
 
 // Whether a key acts: Return, Enter, Escape, and Space outside a text being
 // edited (a space typed into a text is text); none with Ctrl, Alt or Meta.
@@ -41,23 +52,33 @@ bool acts(const QKeyEvent& key)
 
 // First on the application: the keys that act reach nothing while they are
 // held (their press, and the shortcut override that comes before it, so
-// that no shortcut takes them either); a key let through marks its turn of
-// the event loop.
+// that no shortcut takes them either); a key let through, and a press or
+// lift of the mouse or a finger, marks its turn of the event loop.
 class HeldKeys : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (ScreenChange::holdsKey(*static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress) {
+                markTurn(s_keyThisTurn);
+                markTurn(s_inputThisTurn);
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+            markTurn(s_inputThisTurn);
             return QObject::eventFilter(watched, event);
-        if (ScreenChange::holdsKey(*static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
+        default:
+            return QObject::eventFilter(watched, event);
         }
-        if (event->type() == QEvent::KeyPress && !s_keyThisTurn) {
-            s_keyThisTurn = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { s_keyThisTurn = false; });
-        }
-        return false;
     }
 };
 
@@ -111,9 +132,16 @@ void ScreenChange::holdKeysTypedAhead()
     QTimer::singleShot(0, app, [] { --s_keyHolds; });
 }
 
+bool ScreenChange::inputThisTurn()
+{
+    return s_inputThisTurn;
+}
+
 bool ScreenChange::holdsKeys()
 {
-    return s_keyHolds > 0;
+    // A pop-up still unread holds them, unless a menu of the desktop the
+    // customer opened over it has the keys.
+    return s_keyHolds > 0 || (overlays::unread() && !overlays::menuOpen());
 }
 
 bool ScreenChange::holdsKey(const QKeyEvent& key)

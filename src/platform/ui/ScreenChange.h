@@ -22,7 +22,11 @@
 // One key, one action: the repeats the desktop sends while a key that acts
 // is held down (a Return held a little long) never act, wherever they go:
 // the first press acts, and what it brought up (a confirmation, the next
-// screen, the answer that follows) is never pressed by the rest.
+// screen, the answer that follows) is never pressed by the rest. And a
+// pop-up that came up by itself, not by the customer's key or click (a
+// result, a refusal, a query's answer, a notice), holds the keys that act
+// for its first half second (overlays::unread): a key pressed on from
+// before reads it instead of answering it unseen.
 //
 // Main thread only.
 
@@ -59,6 +63,10 @@ public:
     // Puts the hold on the keys first on the application and lets it watch
     // every key (the screen's host does so as it is made).
     static void watchKeys();
+    // Whether the customer pressed or lifted a key, a mouse button or a
+    // finger in this turn of the event loop: what comes up now is the work
+    // of that, not something that came by itself.
+    [[nodiscard]] static bool inputThisTurn();
     // Whether the keys that act are held now.
     [[nodiscard]] static bool holdsKeys();
     // Whether the key is held now: one that acts, while they are held, or

@@ -1,6 +1,7 @@
 // Alerts, action sheets and the alert controller: button numbering, the
 // delegate's calls and their order, ownership after dismissal, the keys.
 
+#include "platform/Clock.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
@@ -21,6 +22,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -70,6 +72,19 @@ QList<T*> directSubviews(View* view)
     }
     return found;
 }
+
+// The work of a key: Return, once `show` is set, runs it (brings an alert
+// up) and is taken.
+struct ReturnShows : QObject {
+    std::function<void()> show;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Return || !show)
+            return QObject::eventFilter(watched, event);
+        std::exchange(show, nullptr)();
+        return true;
+    }
+};
 
 class AlertTest : public uitest::ScreenTest {
 protected:
@@ -123,6 +138,9 @@ TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
 {
     // The desktop's keys, typed wherever the focus is.
     QWidget* anywhere = Screen::main().hostWidget();
+    // The alerts come up by themselves: each takes keys after its first
+    // half second.
+    FakeClock clock;
     struct Case {
         const char* name;
         QString cancel;
@@ -144,6 +162,7 @@ TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
                                                   c.cancel, c.others);
         alert->show();
         drain();
+        clock.advance(0.5);
         QTest::keyClick(anywhere, Qt::Key(c.key));
         if (c.clicked < 0) {
             EXPECT_TRUE(alert->isAlertVisible());
@@ -163,6 +182,7 @@ TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
     auto* second = new AlertView(QStringLiteral("二"), QString(), &recorder, QStringLiteral("返回"));
     second->show();
     drain();
+    clock.advance(0.5);
     QTest::keyClick(anywhere, Qt::Key_Escape);
     EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{first});
     EXPECT_TRUE(older.calls.filter(QStringLiteral("clicked")).isEmpty());
@@ -321,6 +341,9 @@ TEST_F(AlertTest, OneAlertShowsAtATimeAndTheOthersWaitTheirTurnRinged)
         << "the waiting ones are still up";
     const QColor dimmed = corner();
     EXPECT_NEAR(dimmed.red(), 255 * 0.6, 3) << "dimmed once";
+    // Up by itself, the sheet takes no key that acts in its first half
+    // second; each one shown again by a key's work takes the next key.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
 
     // The chat's state is over while it waits: its owner closes it.
     chat->dismissWithClickedButtonIndex(0, false);
@@ -385,6 +408,7 @@ TEST_F(AlertTest, TheScreenTakesTheKeysAgainAfterAnAlertWhoseLowerOneWentFirst)
     first->dismissWithClickedButtonIndex(0, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(first.isNull());
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     drain();
     EXPECT_EQ(recorder.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 0 tag 0")});
@@ -416,6 +440,9 @@ TEST_F(AlertTest, KeysTapTheDefaultButtonAndTheCancelRole)
         {"no buttons", QString(), {}, -2, -1, -1},
     };
     QLineEdit elsewhere(Screen::main().hostWidget());
+    // Each alert comes up by itself: it takes keys after its first half
+    // second.
+    FakeClock clock;
     for (const Case& c : cases) {
         for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Enter)}) {
             SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Escape ? " escape" : " return"));
@@ -426,6 +453,7 @@ TEST_F(AlertTest, KeysTapTheDefaultButtonAndTheCancelRole)
                 alert->setCancelRoleIndex(c.cancelRole);
             alert->show();
             drain();
+            clock.advance(0.5);
             QTest::keyClick(&elsewhere, Qt::Key(key));
             drain();
             const int expected = key == Qt::Key_Escape ? c.onEscape : c.onReturn;
@@ -451,16 +479,7 @@ TEST_F(AlertTest, AKeyPressedBeforeTheAlertStandsPressesNothing)
 {
     QWidget* anywhere = Screen::main().hostWidget();
     // The work of a key: Return on the window brings the alert up.
-    struct ReturnShows : QObject {
-        std::function<void()> show;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Return || !show)
-                return QObject::eventFilter(watched, event);
-            std::exchange(show, nullptr)();
-            return true;
-        }
-    } returnShows;
+    ReturnShows returnShows;
     anywhere->installEventFilter(&returnShows);
     for (const bool rising : {false, true}) {
         SCOPED_TRACE(rising ? "while it rises" : "behind the key that brought it");
@@ -489,6 +508,87 @@ TEST_F(AlertTest, AKeyPressedBeforeTheAlertStandsPressesNothing)
     }
     anywhere->removeEventFilter(&returnShows);
     View::setAnimationsEnabled(false);
+}
+
+// An alert that came up by itself (an answer, a refusal, a notice; here
+// from the event loop, no key or click in that turn) takes no key that
+// acts in its first half second on the application's clock, so that a key
+// pressed on from before reads it; so does one shown again once the one
+// over it went by itself. One a key or a click brought takes the next key.
+TEST_F(AlertTest, AnAlertThatCameUpByItselfTakesNoKeyInItsFirstHalfSecond)
+{
+    FakeClock clock;
+    QWidget* anywhere = Screen::main().hostWidget();
+    ReturnShows returnShows;
+    anywhere->installEventFilter(&returnShows);
+    auto* opener = new Button(Button::Type::RoundedRect, RectF(20, 400, 120, 40));
+    std::function<void()> onTap;
+    opener->addTarget(Control::TouchUpInside, [&](Control&) { std::exchange(onTap, nullptr)(); });
+    window->addSubview(opener);
+    drain();
+    enum class Came { ByItself, ByAKey, ByAClick, AgainByItself };
+    const struct {
+        const char* name;
+        Came came;
+    } cases[] = {
+        {"by itself", Came::ByItself},
+        {"by a key", Came::ByAKey},
+        {"by a click", Came::ByAClick},
+        {"again, once the one over it went by itself", Came::AgainByItself},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.calls.clear();
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("委托数量须为100的整数倍"),
+                                                  &recorder, QStringLiteral("返回"), {QStringLiteral("确定")});
+        const auto byItself = [](const std::function<void()>& what) {
+            QTimer::singleShot(0, what);
+            drain();
+        };
+        QPointer<AlertView> over;
+        switch (c.came) {
+        case Came::ByItself:
+            byItself([&] { alert->show(); });
+            break;
+        case Came::ByAKey:
+            returnShows.show = [&] { alert->show(); };
+            QTest::keyClick(anywhere, Qt::Key_Return);
+            break;
+        case Came::ByAClick:
+            onTap = [&] { alert->show(); };
+            tapButton(opener);
+            break;
+        case Came::AgainByItself:
+            returnShows.show = [&] { alert->show(); };
+            QTest::keyClick(anywhere, Qt::Key_Return);
+            over = new AlertView(QStringLiteral("提示"), QStringLiteral("连接错误"), nullptr, QStringLiteral("关闭"));
+            byItself([&] { over->show(); });
+            clock.advance(0.5);
+            byItself([&] { over->dismissWithClickedButtonIndex(0, false); });
+            break;
+        }
+        drain();
+        ASSERT_TRUE(alert->isAlertVisible());
+        const auto clicked = [&] { return recorder.calls.filter(QStringLiteral("clicked")).join(u'|').toStdString(); };
+        if (c.came == Came::ByAKey || c.came == Came::ByAClick) {
+            QTest::keyClick(anywhere, Qt::Key_Escape);
+            EXPECT_EQ(clicked(), "clicked 0 tag 0") << "the next key pressed nothing";
+            drain();
+            continue;
+        }
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape), int(Qt::Key_Space)})
+            QTest::keyClick(anywhere, Qt::Key(key));
+        clock.advance(0.49);
+        QTest::keyClick(anywhere, Qt::Key_Escape);
+        drain();
+        EXPECT_TRUE(alert && alert->isAlertVisible());
+        EXPECT_EQ(clicked(), "") << "answered unread";
+        clock.advance(0.01);
+        QTest::keyClick(anywhere, Qt::Key_Escape);
+        EXPECT_EQ(clicked(), "clicked 0 tag 0");
+        drain();
+    }
+    anywhere->removeEventFilter(&returnShows);
 }
 
 // A notice (a lost link told while the customer types) leaves what edits
@@ -535,6 +635,7 @@ TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheFieldBeingEdited)
         EXPECT_EQ(field->text(), c.typesIntoField ? QStringLiteral("ax六b") : QStringLiteral("ab"));
         EXPECT_EQ(Responder::firstResponder(), field);
 
+        ASSERT_TRUE(uitest::waitForKeysToAct());
         QTest::keyClick(edit, Qt::Key_Return);
         drain();
         EXPECT_FALSE(alerts.last() && alerts.last()->isAlertVisible()) << "Return went by the alert shown";
@@ -551,9 +652,11 @@ TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheFieldBeingEdited)
 // the window's only field, which begins editing with the desktop's focus,
 // Space and all, while the notice keeps the ring on the button Return
 // presses. An alert to be answered keeps it. Where no field takes it,
-// nothing opens under the notice for the typing, and Space answers it.
+// nothing opens under the notice for the typing, and Space answers it once
+// its first half second is over.
 TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheOnlyFieldWhenNothingIsEdited)
 {
+    FakeClock clock;
     auto* field = new TextField(RectF(20, 80, 200, 30));
     window->addSubview(field);
     int opened = 0;
@@ -603,6 +706,7 @@ TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheOnlyFieldWhenNothingIsEdited)
         ASSERT_NE(keynav::selectedView(), nullptr);
         EXPECT_EQ(keynav::selectedView()->window(), alerts.last()->window());
 
+        clock.advance(0.5);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Screen::main().hostWidget(),
                         Qt::Key_Return);
         drain();
@@ -618,6 +722,7 @@ TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheOnlyFieldWhenNothingIsEdited)
 
     delete field;
     const QList<QPointer<AlertView>> notice = showAlerts({true});
+    clock.advance(0.5);
     type("a ");
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(notice.last() && notice.last()->isAlertVisible()) << "Space answers the notice";
@@ -633,6 +738,7 @@ TEST_F(AlertTest, OnlyTheTopmostAlertTakesTheKeysAndAGoneOneNone)
                                                QStringLiteral("关闭"));
     second->show();
     drain();
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     drain();
     EXPECT_EQ(recorder.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 0 tag 0")});

@@ -171,6 +171,8 @@ TEST_F(KeyNavigationTest, TheArrowsGoOnFromTheRowAnAlertWasOpenedFrom)
         drain();
         press(Qt::Key_Right);  // the alert's buttons take the arrows
         EXPECT_NE(keynav::selectedView(), table);
+        // Up by itself, it takes no key that acts in its first half second.
+        ASSERT_TRUE(uitest::waitForKeysToAct());
         press(close);
         ASSERT_TRUE(qnvtest::waitUntil([&] { return AlertView::visibleAlerts().isEmpty(); }));
         const int before = close == Qt::Key_Escape ? 2 : 3;
@@ -203,6 +205,7 @@ TEST_F(KeyNavigationTest, TabGoesOnFromTheFieldEditedLastOnceAnAlertIsAnswered)
         (new AlertView(QStringLiteral("提示信息"), QStringLiteral("请选择营业部"), nullptr, QStringLiteral("返回")))
             ->show();
         drain();
+        ASSERT_TRUE(uitest::waitForKeysToAct());
         press(close);
         ASSERT_TRUE(qnvtest::waitUntil([&] { return AlertView::visibleAlerts().isEmpty(); }));
         press(Qt::Key_Tab);

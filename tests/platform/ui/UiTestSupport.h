@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
@@ -50,6 +51,16 @@ inline QString familyOf(const QFont& font)
     if (bracket > 0)
         family.truncate(bracket);
     return family;
+}
+
+// Waits until the keys that act reach the screens and pop-ups again: an
+// alert that came up by itself (as one a test puts up stands for: an
+// answer, a notice) takes none in its first half second, and a rise or a
+// key's turn holds them too. On the real clock; under a fake clock, move
+// it on instead.
+inline bool waitForKeysToAct()
+{
+    return qnvtest::waitUntil([] { return !ScreenChange::holdsKeys(); });
 }
 
 inline void drain(int passes = 5)

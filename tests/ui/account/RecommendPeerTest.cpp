@@ -232,10 +232,14 @@ TEST_F(RecommendPeerTest, TheHotlineRowAsksBeforeDialingAndEscapeNeverDials)
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), QStringLiteral("是否拨打客服热线 95888"));
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("拨打热线"));
+    // The row chosen by a call, not a click: the alert came up by itself
+    // and takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     uitest::drain();
     EXPECT_FALSE(lastAlert());
     screen->didSelectRow(*screen->tableView(), IndexPath{0, 1});
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     uitest::drain();
     ASSERT_TRUE(lastAlert());  // the call's confirmation

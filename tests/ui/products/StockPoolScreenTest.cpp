@@ -195,6 +195,8 @@ TEST_F(StockPoolScreenTest, NewsEntersItsPoolAndUnknownPoolsAreIgnored)
     // Escape answers "关闭", though "进入" stands in the cancel place.
     const int subPool = engine()->subStockPoolIndex;
     clearQueue();
+    // Up by itself, it takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     uitest::drain();
     EXPECT_FALSE(screen->alertTip2() && screen->alertTip2()->isAlertVisible());

@@ -587,7 +587,9 @@ TEST_F(ChatScreensTest, KeysTypedWhileTheChatDropsAndLogsInAgainAllLandInTheFiel
     type("12");
     EXPECT_EQ(text(), "abcdxyZ12ef");
 
-    // Return answers the notice; the text stays, and the next one sends it.
+    // Return answers the notice, once past its first half second, in which
+    // it takes no key that acts; the text stays, and the next one sends it.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     press(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return alertWith(back) == nullptr; }));
     EXPECT_EQ(text(), "abcdxyZ12ef");

@@ -244,8 +244,11 @@ TEST_F(CommentaryTest, EachNewItemPopsUpOnceInTheFirstChart)
 
 TEST_F(CommentaryTest, EscapeClosesThePromptAndEnterOpensTheList)
 {
+    // The prompt comes up by itself: it takes no key that acts in its first
+    // half second.
     answer(50, QStringLiteral("午后走强"));
     ASSERT_NE(chart->popRealInfoAlert(), nullptr);
+    clock->advance(0.5);
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     drain();
     EXPECT_TRUE(manager.calls.isEmpty()) << manager.calls.join(QStringLiteral(", ")).toStdString();
@@ -253,6 +256,7 @@ TEST_F(CommentaryTest, EscapeClosesThePromptAndEnterOpensTheList)
 
     answer(51, QStringLiteral("尾盘回落"));
     ASSERT_NE(chart->popRealInfoAlert(), nullptr);
+    clock->advance(0.5);
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     drain();
     ASSERT_FALSE(manager.calls.isEmpty());

@@ -322,6 +322,9 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
         FakeClock clock;
         controller->rightBtnAction();
         drain();
+        // Opened by a call, not by the customer's click or key, the dialog
+        // came up by itself: it takes keys after its first half second.
+        clock.advance(0.5);
         tapButton(QStringLiteral("说完了"));
         ASSERT_TRUE(qnvtest::waitUntil([&] { return !controller->speakRecognizer()->isSendingToRecognize(); }));
         drain();
@@ -367,6 +370,9 @@ TEST_F(VoiceSearchTest, TheButtonEnterPressesIsRingedAndTheKeysWalkTheButtons)
     drain();
     ASSERT_EQ(alert().title(), QStringLiteral("请说出内容"));
     EXPECT_TRUE(ringed(QStringLiteral("说完了"))) << "nothing ringed as the dialog opens";
+    // Opened by a call, it came up by itself: keys after its first half
+    // second.
+    clock.advance(0.5);
     const struct {
         const char* what;
         int key;
@@ -446,6 +452,9 @@ TEST_F(VoiceSearchTest, KeysUnderTheDialogGoToIt)
     clock.advance(0);
     drain();
     ASSERT_TRUE(alert().isShowing());
+    // Opened by a call, it came up by itself: keys after its first half
+    // second.
+    clock.advance(0.5);
     for (const int key : {int(Qt::Key_1), int(Qt::Key_Backspace)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         drain();

@@ -53,7 +53,9 @@ TEST_F(FundKeysTest, TabReturnEnterAndEscapeOnThePurchaseForm)
     key(Qt::Key_Enter);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
     EXPECT_EQ(fieldOf(lastRequest(11900), "1093"), QStringLiteral("800"));
-    // Escape closes the result, which leaves the form.
+    // Escape closes the result, which leaves the form, once past its first
+    // half second, in which it takes no key that acts.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     key(Qt::Key_Escape);
     EXPECT_EQ(alertStarting(QStringLiteral("  委托请求提交成功。")), nullptr);
     EXPECT_TRUE(waitForTop(fundMenu()));
@@ -89,6 +91,8 @@ TEST_F(FundKeysTest, TheRedemptionsResultGivesTheMenuItsRingBack)
     ASSERT_NE(form->alertMsg(), nullptr);
     key(Qt::Key_Enter);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    // The result takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     key(Qt::Key_Return);
     ASSERT_TRUE(waitForTop(menu));
     ASSERT_TRUE(settle([] { return AlertView::visibleAlerts().isEmpty(); }));

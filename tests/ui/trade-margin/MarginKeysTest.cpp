@@ -58,6 +58,8 @@ TEST_F(MarginKeysTest, TabArrowsEnterAndEscapeOnTheCreditForm)
     key(Qt::Key_Enter);
     ASSERT_TRUE(waitForAlertStarting(kSuccess));
     EXPECT_EQ(fieldOf(lastRequest(12026), "1041"), QString::number(proposed.toDouble() - 0.01, 'f', 2));
+    // The result takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     key(Qt::Key_Escape);
     EXPECT_EQ(alertStarting(kSuccess), nullptr);
     EXPECT_TRUE(waitForTop(menu()));

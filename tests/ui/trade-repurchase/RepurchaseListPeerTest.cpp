@@ -300,6 +300,8 @@ TEST_F(RepurchaseListTest, TheProductRowThatOpenedAnOrderHasTheRingBackAfterIt)
     key(Qt::Key_Return);
     ASSERT_FALSE(waitForContract().isEmpty());
     EXPECT_EQ(fieldOf(lastRequest(12192), "1036"), code);
+    // The result takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     key(Qt::Key_Return);
     ASSERT_TRUE(waitForTop(host()));
 

@@ -18,7 +18,10 @@ namespace {
 
 using namespace stocktest;
 
-class StockOrderTest : public StockPeerTest {};
+class StockOrderTest : public StockPeerTest {
+protected:
+    void fillOrderRefusedOnItsQuantity();
+};
 
 TEST_F(StockOrderTest, BuyFromThePanelIsConfirmedPlacedListedAndCancelled)
 {
@@ -363,6 +366,8 @@ TEST_F(StockOrderTest, TheMenuRowThatOpenedTheFormWearsTheRingOnceTheOrderIsIn)
     ASSERT_NE(form()->alertMsg(), nullptr);
     key(Qt::Key_Return);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    // The result takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     key(Qt::Key_Return);
     ASSERT_TRUE(waitForTop(menu));
     ASSERT_TRUE(settle([&] { return !navigation->isTransitioning(); }));
@@ -375,12 +380,9 @@ TEST_F(StockOrderTest, TheMenuRowThatOpenedTheFormWearsTheRingOnceTheOrderIsIn)
     EXPECT_EQ(keynav::selectedItem(), row + 1);
 }
 
-// Keys typed ahead of an alert press none of its buttons, so the customer
-// sees every result, a refusal above all. Two Returns at once on the order
-// button: the confirmation shows and waits for a key pressed after it.
-// Return on its 确定 with an Escape at once: the order goes, its wait is
-// not given up, and the server's refusal shows and stays until a key.
-TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
+// The order form filled with an order the server refuses (150 shares, not
+// a multiple of 100), no field being edited.
+void StockOrderTest::fillOrderRefusedOnItsQuantity()
 {
     logIn();
     openForm(0);
@@ -388,6 +390,16 @@ TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
     ASSERT_TRUE(waitForMaximum());
     form()->tfNumber()->textField()->setText(QStringLiteral("150"));
     ASSERT_EQ(Responder::firstResponder(), nullptr);
+}
+
+// Keys typed ahead of an alert press none of its buttons, so the customer
+// sees every result, a refusal above all. Two Returns at once on the order
+// button: the confirmation shows and waits for a key pressed after it.
+// Return on its 确定 with an Escape at once: the order goes, its wait is
+// not given up, and the server's refusal shows and stays until a key.
+TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
+{
+    ASSERT_NO_FATAL_FAILURE(fillOrderRefusedOnItsQuantity());
 
     keysAtOnce({Qt::Key_Return, Qt::Key_Return});
     AlertView* confirm = form()->alertMsg();
@@ -404,9 +416,51 @@ TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
     drain();
     EXPECT_NE(alertWith(refusal), nullptr);
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     key(Qt::Key_Return);
     EXPECT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(top(), form());
+}
+
+// A Return held on the order, as the desktop's repeat gives it: the first
+// press acts, the repeats act on nothing. Held outside the fields: the
+// confirmation, left up. Held on its 确定: the order goes once, and the
+// server's refusal, come while the key is still down, stays, with nothing
+// over it (no check of the form emptied as the order went). A Return and
+// an Escape pressed anew at once fall in the refusal's first half second
+// and leave it up; past it, Escape answers it.
+TEST_F(StockOrderTest, AReturnHeldOnTheOrderActsOnceAndLeavesTheRefusalToRead)
+{
+    ASSERT_NO_FATAL_FAILURE(fillOrderRefusedOnItsQuantity());
+    // The refusal's first half second goes by when the test says.
+    FakeClock clock;
+    const auto target = [] { return edited() ? static_cast<QWidget*>(edited()) : Screen::main().hostWidget(); };
+    const int orders = requestCount(11116);
+
+    uitest::holdKey(Qt::Key_Return, 10, target);
+    AlertView* confirm = form()->alertMsg();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isAlertVisible());
+    EXPECT_FALSE(form()->isOrderPending()) << "a repeat confirmed the order";
+
+    const QString refusal = QStringLiteral("委托数量须为100的整数倍");
+    uitest::holdKey(Qt::Key_Return, 10, target, [&](int repeat) {
+        if (repeat == 3) {
+            EXPECT_TRUE(waitForAlert(refusal));
+        }
+    });
+    ASSERT_NE(alertWith(refusal), nullptr) << "a repeat answered the refusal";
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1) << "a repeat submitted the emptied form";
+    EXPECT_TRUE(peerReadExactly(11116, orders + 1));
+
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    EXPECT_NE(alertWith(refusal), nullptr) << "answered in its first half second";
+    clock.advance(0.5);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(top(), form());
+    EXPECT_EQ(requestCount(11116), orders + 1);
 }
 
 TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)

@@ -188,6 +188,8 @@ TEST_F(CustomeAlertViewTest, TheKeysWalkThePanelWithTheOneRing)
     alert->myView->addSubview(toggle);
     alert->show();
     drain();
+    // Up by itself, it takes no key that acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Screen::main().hostWidget(), key, modifiers);
         drain();
@@ -271,6 +273,7 @@ TEST_F(CustomeAlertViewTest, AnAlertOverItTakesItsPlaceAndTheKeysComeBackInTurn)
     alert->show();
     EXPECT_EQ(delegate.shows, 1) << "shown again while it waits";
     EXPECT_TRUE(alert->isHidden());
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     type(Qt::Key_Return);
     EXPECT_FALSE(fault && fault->isAlertVisible());
     ASSERT_FALSE(alert->isHidden()) << "its turn again";

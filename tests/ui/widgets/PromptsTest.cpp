@@ -197,6 +197,9 @@ TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
     uitest::drain();
     CustomeAlertView* alert = prompt->alertTip();
     ASSERT_NE(alert, nullptr);
+    // Put up by a call, the prompt came up by itself: it takes no key that
+    // acts in its first half second.
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Screen::main().hostWidget(), Qt::Key(key), modifiers);
         uitest::drain();
@@ -241,6 +244,7 @@ TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
     uitest::drain();
     alert = prompt->alertTip();
     expectRinged(alert->buttonWithTag(1), "shown again: 传统F10 ringed");
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     press(Qt::Key_Return);
     EXPECT_FALSE(alert->isShowing()) << "one Enter chooses it";
     EXPECT_EQ(screens.calls.last(), QStringLiteral("load %1 F10 []").arg(kTraditional));
@@ -249,6 +253,7 @@ TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
     prompt->showAlertTip();
     uitest::drain();
     alert = prompt->alertTip();
+    ASSERT_TRUE(uitest::waitForKeysToAct());
     press(Qt::Key_Escape);
     EXPECT_FALSE(alert->isShowing()) << "Escape closes";
     EXPECT_TRUE(screens.calls.isEmpty()) << "opening nothing";
