@@ -571,38 +571,57 @@ TEST_F(TradeLoginPeerTest, TheSmsCodeFormIsWalkedInItsScreenOrder)
     EXPECT_EQ(ringed(), screen->getButton());
 }
 
-// A Return held a little long gives a second one at once. On 手机注册,
-// in 通讯密码 or on 确定, the number is verified once and the screen goes on
-// to 交易登录: the second Return comes while the waiting alert has yet to
-// show, and presses nothing (its 返回 would give the verification up).
+// Two Returns on 手机注册, in 通讯密码 or on 确定: the number is verified
+// once and the screen goes on to 交易登录, with nothing asked over it. The
+// second comes at once, while the waiting alert has yet to show (it
+// presses nothing: its 返回 would give the verification up), or once the
+// answer came and the form waits to give way to 交易登录 (it does nothing:
+// the form, still on top with its fields sent and wiped, would check
+// itself again).
 TEST_F(TradeLoginPeerTest, ASecondReturnOnTheRegistrationLosesNothing)
 {
     auto store = std::make_shared<SecretStore::MemoryBackend>();
     store->available = false;
     SecretStore::setBackendForTesting(store);
     const auto restoreStore = qScopeGuard([] { SecretStore::setBackendForTesting(nullptr); });
+    // 交易登录 comes when the test moves the clock on.
+    FakeClock clock;
+    fakeClock = &clock;
+    const auto dropClock = qScopeGuard([&] { fakeClock = nullptr; });
     const auto ringed = [] { return keynav::hasSelection() ? keynav::selectedView() : nullptr; };
     for (const bool onButton : {false, true}) {
-        SCOPED_TRACE(onButton ? "on 确定" : "in 通讯密码");
-        MobileLogin* registration = openRegistration();
-        ASSERT_NE(registration, nullptr);
-        registration->mobileField()->setText(QString());
-        ASSERT_TRUE(registration->mobileField()->becomeFirstResponder());
-        QTest::keyClicks(registration->mobileField()->lineEdit(), kMobile);
-        pressKey(Qt::Key_Tab);
-        pressKey(Qt::Key_Tab);
-        ASSERT_EQ(Responder::firstResponder(), registration->secondField());
-        QTest::keyClicks(registration->secondField()->lineEdit(), kCommPassword);
-        if (onButton) {
+        for (const bool afterAnswer : {false, true}) {
+            SCOPED_TRACE(std::string(onButton ? "on 确定" : "in 通讯密码") + (afterAnswer ? ", after the answer" : ", at once"));
+            MobileLogin* registration = openRegistration();
+            ASSERT_NE(registration, nullptr);
+            registration->mobileField()->setText(QString());
+            ASSERT_TRUE(registration->mobileField()->becomeFirstResponder());
+            QTest::keyClicks(registration->mobileField()->lineEdit(), kMobile);
             pressKey(Qt::Key_Tab);
-            ASSERT_EQ(ringed(), registration->confirmButton());
+            pressKey(Qt::Key_Tab);
+            ASSERT_EQ(Responder::firstResponder(), registration->secondField());
+            QTest::keyClicks(registration->secondField()->lineEdit(), kCommPassword);
+            if (onButton) {
+                pressKey(Qt::Key_Tab);
+                ASSERT_EQ(ringed(), registration->confirmButton());
+            }
+            const int verified = requestCount(13008);
+            if (afterAnswer) {
+                keysAtOnce({Qt::Key_Return});
+                ASSERT_TRUE(waitUntil([&] {
+                    drain();
+                    return !verificationAwaitsPeer() && ScreenChange::isUnderWay();
+                }, kWaitMs));
+                ASSERT_EQ(top(), registration);
+                keysAtOnce({Qt::Key_Return});
+            } else {
+                keysAtOnce({Qt::Key_Return, Qt::Key_Return});
+            }
+            ASSERT_TRUE(waitForTop(loginForm()));
+            EXPECT_EQ(requestCount(13008), verified + 1);
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+            EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
         }
-        const int verified = requestCount(13008);
-        keysAtOnce({Qt::Key_Return, Qt::Key_Return});
-        ASSERT_TRUE(waitForTop(loginForm()));
-        EXPECT_EQ(requestCount(13008), verified + 1);
-        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-        EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
     }
 }
 

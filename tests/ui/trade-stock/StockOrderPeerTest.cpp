@@ -396,7 +396,10 @@ void StockOrderTest::fillOrderRefusedOnItsQuantity()
 // sees every result, a refusal above all. Two Returns at once on the order
 // button: the confirmation shows and waits for a key pressed after it.
 // Return on its 确定 with an Escape at once: the order goes, its wait is
-// not given up, and the server's refusal shows and stays until a key.
+// not given up, and the server's refusal shows and stays until a key. Two
+// Returns at once on an order's result: the first answers it, and the form
+// waits to give way to the menu; the second does nothing (it found the form
+// emptied as the order went, and its check spoke over the menu).
 TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
 {
     ASSERT_NO_FATAL_FAILURE(fillOrderRefusedOnItsQuantity());
@@ -420,6 +423,20 @@ TEST_F(StockOrderTest, KeysTypedAheadOfAnAlertLeaveEveryResultToSee)
     key(Qt::Key_Return);
     EXPECT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(top(), form());
+
+    typeCode(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForMaximum());
+    AlertView* confirmed = confirmOrder(QStringLiteral("100"));
+    ASSERT_NE(confirmed, nullptr);
+    const int orders = requestCount(11116);
+    tap(confirmed, 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    ASSERT_TRUE(uitest::waitForKeysToAct());
+    keysAtOnce({Qt::Key_Return, Qt::Key_Return});
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(peerReadExactly(11116, orders + 1));
 }
 
 // A Return held on the order, as the desktop's repeat gives it: the first
