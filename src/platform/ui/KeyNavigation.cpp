@@ -105,8 +105,13 @@ ViewController* topScreen(const Window* window)
 // from their first input on their next visit.
 void rememberInput(View* input)
 {
-    navigationState().lastInput = input;
-    navigationState().inputScreen = input ? topScreen(input->window()) : nullptr;
+    State& s = navigationState();
+    s.lastInput = input;
+    s.inputScreen = input ? topScreen(input->window()) : nullptr;
+    // Being edited, it wears the edit frame: no ring waits for it.
+    if (input && input == s.toFill)
+        s.toFill = nullptr;
+    s.kept.removeIf([input](const Kept& k) { return input && k.view == input; });
 }
 
 bool inCoveredScreen(const View* view)

@@ -107,6 +107,10 @@ struct State {
     QPointer<View> ring;
     QList<Kept> kept;
     QPointer<View> lastInput;  // the text input edited last
+    // The first field to fill of a form the keys opened (a menu row's
+    // Enter), ringed once the form stands, until it is edited: typing goes
+    // into it, and the keys that walk go on as from nothing chosen.
+    QPointer<View> toFill;
     QPointer<ViewController> inputScreen;  // the screen on top when it was edited
     // The list row whose own button Tab chose (a branch's call button):
     // the arrows go on from the row.
@@ -290,6 +294,7 @@ void takeUpKeptChoice(Window* window);
 void forgetKeptChoiceOfTop();
 View* counterpartShown(View* chosen);
 void ringEndedInput(View* input, Window* window);
+void ringFieldToFill(Window* window);
 void followTopScreen(Window* window);
 
 // ----- the keys (KeyNavigationKeys.cpp)

@@ -222,8 +222,12 @@ bool typeIntoInput(Window* window, const QKeyEvent* key, bool underNotices = fal
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
         View* ringed = navigationState().view.data();
+        View* toFill = navigationState().toFill.data();
         if (ringed && isTextInput(ringed) && parts.inputs.contains(ringed)) {
             input = ringed;
+        } else if (toFill && parts.inputs.contains(toFill)) {
+            // The form the keys opened, still sliding in: its field to fill.
+            input = toFill;
         } else if (parts.inputs.isEmpty() && !popup && !paste && navigationState().typingTarget
             && navigationState().typingTarget()) {
             // The screen it opened may still be sliding in: the choice on
@@ -298,6 +302,26 @@ void dropChoiceOffScreen(Window* window)
     followTopScreen(window);
 }
 
+// The keys that walk a screen's stops and lists.
+bool walks(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool handleKey(const QKeyEvent* key)
 {
     if (!allowed())
@@ -308,6 +332,11 @@ bool handleKey(const QKeyEvent* key)
     dropChoiceOffScreen(window);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const bool plain = mods == Qt::NoModifier;
+    // A form's field to fill, ringed as the keys opened it, is where typing
+    // goes, not a stop: the keys that walk go on as from nothing chosen
+    // (Tab begins editing it, the first to fill).
+    if (State& s = navigationState(); s.view && s.view == s.toFill && walks(key->key()))
+        clearSelection();
     switch (key->key()) {
     case Qt::Key_Escape:
         return plain && goBack();
@@ -608,16 +637,23 @@ bool activateChoice()
         return true;
     }
     const QPointer<ViewController> before = s.screen;
+    // The list may leave the window as the screen it opens covers its own.
+    const QPointer<Window> window = view->window();
     items.activate(s.item);
     // A tap that opened another screen leaves no ring behind (on a view the
     // screens share, the navigation bar's button that opened it, it would
     // show over the new screen); the screen it came from keeps its choice.
     // A choice the tap made elsewhere stays (a pop-up's button that closed
-    // it gave the screen under it its choice back).
-    if (s.view == view && topScreen(view->window()) != before) {
+    // it gave the screen under it its choice back). A form it opened has
+    // its first field to fill ringed, to take what is typed next.
+    if (!window || topScreen(window) == before)
+        return true;
+    if (s.view == view) {
         keepCoveredChoice();
         clearSelection();
     }
+    if (!s.view)
+        ringFieldToFill(window);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextInputChain.h"
 
 #include <QtWidgets/QListWidget>
 
@@ -121,6 +122,8 @@ void placeRing()
 void choose(View* view, int item)
 {
     State& s = navigationState();
+    if (view != s.toFill)
+        s.toFill = nullptr;
     s.view = view;
     s.item = item;
     s.rowList = nullptr;
@@ -258,6 +261,29 @@ void ringEndedInput(View* input, Window* window)
     choose(input, 0);
 }
 
+// A form the keys opened (Enter on a menu row) rings its first field to
+// fill, as the one typing goes into, once it stands in place (it may still
+// be sliding in: the ring waits for it as a choice kept for the screen).
+// Not when the screen began editing a field itself.
+void ringFieldToFill(Window* window)
+{
+    State& s = navigationState();
+    ViewController* top = topScreen(window);
+    if (!top || !top->isViewLoaded())
+        return;
+    if (auto* edited = dynamic_cast<View*>(Responder::firstResponder()); edited && isTextInput(edited))
+        return;
+    View* field = TextInputChain::firstToFill(top->view());
+    if (!field)
+        return;
+    s.kept.removeIf([top](const Kept& k) { return k.screen == top; });
+    s.kept.append({top, field, 0, {}, -1, -1});
+    s.toFill = field;
+    // Tab begins at it, not after a field edited on an earlier visit.
+    s.lastInput = nullptr;
+    takeUpKeptChoice(window);
+}
+
 // A choice made on a screen that is no longer on top is kept for its
 // return; a screen back on top takes up the choice kept for it.
 void followTopScreen(Window* window)
@@ -327,6 +353,7 @@ void clearSelection()
 {
     State& s = navigationState();
     s.view = nullptr;
+    s.toFill = nullptr;
     s.item = -1;
     s.rowList = nullptr;
     s.rowItem = -1;

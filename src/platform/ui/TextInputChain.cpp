@@ -33,6 +33,15 @@ QList<View*> inputsOf(View* window)
     return inputs;
 }
 
+bool isEmpty(View* input)
+{
+    if (auto* field = dynamic_cast<TextField*>(input))
+        return field->text().isEmpty();
+    if (auto* text = dynamic_cast<TextView*>(input))
+        return text->text().isEmpty();
+    return false;
+}
+
 } // namespace
 
 bool TextInputChain::showsAndTakesTouches(const View* view)
@@ -63,13 +72,6 @@ bool TextInputChain::focusFirst(View* window, bool forward)
     if (!window)
         return false;
     const QList<View*> inputs = inputsOf(window);
-    const auto isEmpty = [](View* input) {
-        if (auto* field = dynamic_cast<TextField*>(input))
-            return field->text().isEmpty();
-        if (auto* text = dynamic_cast<TextView*>(input))
-            return text->text().isEmpty();
-        return false;
-    };
     for (const bool empty : {true, false}) {
         for (qsizetype i = 0; i < inputs.size(); ++i) {
             View* input = inputs.at(forward ? i : inputs.size() - 1 - i);
@@ -78,6 +80,15 @@ bool TextInputChain::focusFirst(View* window, bool forward)
         }
     }
     return false;
+}
+
+View* TextInputChain::firstToFill(View* root)
+{
+    if (!root)
+        return nullptr;
+    const QList<View*> inputs = inputsOf(root);
+    const auto empty = std::find_if(inputs.cbegin(), inputs.cend(), isEmpty);
+    return empty != inputs.cend() ? *empty : inputs.value(0);
 }
 
 bool TextInputChain::focusNext(View* from, bool forward)

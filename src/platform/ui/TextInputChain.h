@@ -29,5 +29,8 @@ bool focusNext(View* from, bool forward);
 // fill: past a remembered account, say), else the first filled; false when
 // none did.
 bool focusFirst(View* window, bool forward);
+// The input under `root` that focusFirst (forward) would begin with: the
+// first still empty, else the first; null when there is none.
+View* firstToFill(View* root);
 
 } // namespace TextInputChain

@@ -380,6 +380,57 @@ TEST_F(StockOrderTest, TheMenuRowThatOpenedTheFormWearsTheRingOnceTheOrderIsIn)
     EXPECT_EQ(keynav::selectedItem(), row + 1);
 }
 
+// An order form opened by keys (Return on the menu's 委托买入) rings its
+// first field to fill, the code, and takes the digits typed at it: at once,
+// while it slides in, or once it stands. Tab there begins editing it.
+TEST_F(StockOrderTest, AnOrderFormOpenedByKeysRingsItsCodeAndTakesTheDigits)
+{
+    logIn();
+    auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));
+    ASSERT_TRUE(waitForTop(menu));
+    const auto ringedOn = [](View* view) {
+        View* ring = keynav::ring();
+        return keynav::hasSelection() && keynav::selectedView() == view && ring && !ring->isHidden();
+    };
+    const auto type = [](const char* digits) {
+        for (const char* c = digits; *c; ++c)
+            QTest::keyClick(edited() ? static_cast<QWidget*>(edited()) : Screen::main().hostWidget(), *c);
+        drain();
+    };
+    const auto openByKeys = [&] {
+        navigation->popToViewController(menu, false);
+        drain();
+        keynav::clearSelection();
+        for (int i = 0; i < 6 && !(keynav::selectedView() == menu->tableView() && keynav::selectedItem() == 1); ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+    };
+    for (const bool sliding : {true, false}) {
+        SCOPED_TRACE(sliding ? "typed at once, as it slides in" : "typed once it stands");
+        View::setAnimationsEnabled(sliding);
+        openByKeys();
+        ASSERT_EQ(top(), form());
+        ASSERT_EQ(form()->title(), QStringLiteral("委托买入"));
+        ASSERT_TRUE(form()->tfStockCode()->text().isEmpty());
+        if (sliding) {
+            EXPECT_TRUE(navigation->isTransitioning());
+        } else {
+            ASSERT_TRUE(settle([&] { return !navigation->isTransitioning(); }));
+            EXPECT_TRUE(ringedOn(form()->tfStockCode()));
+        }
+        type("600000");
+        View::setAnimationsEnabled(false);
+        EXPECT_EQ(form()->tfStockCode()->text(), QStringLiteral("600000"));
+        EXPECT_TRUE(settle([&] { return !form()->lbStockName()->text().isEmpty(); })) << "no quote asked";
+    }
+    // Tab on the ringed code begins editing it, the first to fill.
+    openByKeys();
+    ASSERT_TRUE(settle([&] { return !navigation->isTransitioning(); }));
+    ASSERT_TRUE(ringedOn(form()->tfStockCode()));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), form()->tfStockCode());
+}
+
 // The order form filled with an order the server refuses (150 shares, not
 // a multiple of 100), no field being edited.
 void StockOrderTest::fillOrderRefusedOnItsQuantity()
