@@ -153,6 +153,16 @@ bool stepFormStops(Window* window, const Parts& parts, View* from, int dy)
     return true;
 }
 
+// Whether a view stands in a bar (the navigation bar, a tool bar).
+bool inBar(const View* view)
+{
+    for (const View* up = view->superview(); up; up = up->superview()) {
+        if (isBar(up))
+            return true;
+    }
+    return false;
+}
+
 bool stepTabs(View* strip, int step)
 {
     const ItemsOf items(strip);
@@ -349,9 +359,15 @@ bool handleKey(const QKeyEvent* key)
             return date->takeArrow(key->key());
         const Parts parts = partsOf(window);
         View* view = walkedView(window, parts);
+        const int step = key->key() == Qt::Key_Up ? -1 : 1;
+        // A button Tab reaches among the fields from a bar (the code
+        // search's voice button, beside its field in the navigation bar)
+        // has no stop of the form under it: the arrows go into the
+        // screen's list.
+        if (view && navigationState().amongInputs.contains(view) && inBar(view))
+            view = largestList(window, parts);
         if (!view)
             return false;
-        const int step = key->key() == Qt::Key_Up ? -1 : 1;
         if (!parts.inputs.isEmpty() && parts.buttons.contains(view))
             return stepFormStops(window, parts, view, step);
         return roleOf(view) == Role::Grid ? stepGrid(view, 0, step) : stepList(view, step);

@@ -8,8 +8,10 @@
 #include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 #include "platform/Clock.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "util/Util.h"
 
@@ -702,6 +704,23 @@ TEST_F(CodeSearchRingTest, TurnsWithItsOneRingOnTheStopItWasOn)
         uitest::drain();
         ASSERT_TRUE(settle());
     }
+}
+
+// Down from the voice button, which Tab reaches after the field, goes
+// into the results under it, as from the segments: the first row shown is
+// ringed, the one ring, and the next Down goes on down the list.
+TEST_F(CodeSearchRingTest, DownFromTheVoiceButtonGoesIntoTheResults)
+{
+    KeypadController* search = openSearch(kRecent);
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->queryTable()->numberOfRowsInSection(0), kRecent.size());
+    uitest::drain(10);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), search->navigationItem()->rightBarButtonItem()->customView());
+    press(Qt::Key_Down);
+    ASSERT_NO_FATAL_FAILURE(oneRingOn(search, QStringLiteral("row 0"), "from the voice button"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(stop(search).what, QStringLiteral("row 1"));
 }
 
 // A ringed row the wheel scrolled in part under the keypad, its list
