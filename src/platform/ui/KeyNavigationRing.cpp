@@ -187,6 +187,13 @@ void takeUpKeptChoice(Window* window)
     if (s.view || !window)
         return;
     ViewController* top = topScreen(window);
+    // A field the screen began editing as it came back (the search's code
+    // field, its keypad up) wears the one ring: the choice kept gives way.
+    if (auto* edited = dynamic_cast<View*>(Responder::firstResponder());
+        edited && isTextInput(edited) && inScreen(edited, window)) {
+        s.kept.removeIf([top](const Kept& k) { return k.screen == top; });
+        return;
+    }
     for (qsizetype i = 0; i < s.kept.size(); ++i) {
         const Kept k = s.kept.at(i);
         if (k.screen != top || !inScreen(k.view, window))

@@ -9,10 +9,14 @@
 
 #include "platform/PlistStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/quote/KeypadController.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 using namespace alertstest;
 
@@ -222,6 +226,59 @@ TEST_F(AlertCentrePeerTest, BackFromTheEditorTheSearchShowsTheWholeRecentList)
     ASSERT_TRUE(settleConnection());
     EXPECT_EQ(search->dspType(), 1);
     EXPECT_EQ(search->queryTable()->numberOfRowsInSection(0), 3);
+}
+
+// By keys: Tab rings the search's first recently viewed row, Return
+// opens 预警设置 for it, and Escape comes back to the search, which edits
+// its code field again, its keypad up. The field wears the one ring (not
+// the row as well), and Down goes from it into the list.
+TEST_F(AlertCentrePeerTest, BackFromTheEditorByKeysTheSearchShowsOneRing)
+{
+    engine()->historystocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH601048")};
+    ASSERT_TRUE(openCentre());
+    ASSERT_TRUE(tapBarButton(QStringLiteral("添加")));
+    auto* search = topAs<KeypadController>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(waitFor([&] { return search->queryTable()->numberOfRowsInSection(0) == 3; }));
+    ASSERT_TRUE(settleConnection());
+    const auto press = [](int key) {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), Qt::Key(key));
+        uitest::drain();
+    };
+    // The rings shown: the keyboard's, and every field edited that wears
+    // its frame.
+    const auto rings = [] {
+        QStringList shown;
+        if (View* ring = keynav::ring(); ring && ring->isVisible())
+            shown << QStringLiteral("the ring");
+        for (View* view : Screen::main().hostWidget()->findChildren<View*>()) {
+            auto* field = dynamic_cast<TextField*>(view);
+            if (field && field->isVisible() && field->isEditing() && !field->keysElsewhere())
+                shown << QStringLiteral("a field edited");
+        }
+        return shown;
+    };
+    for (int i = 0; i < 5 && keynav::selectedView() != search->queryTable(); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), search->queryTable());
+    ASSERT_EQ(keynav::selectedItem(), 0);
+    ASSERT_EQ(rings(), QStringList{QStringLiteral("the ring")});
+    press(Qt::Key_Return);
+    auto* editor = topAs<stkPriceAlertSettingController>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
+    ASSERT_TRUE(settleConnection());
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return topAs<KeypadController>() == search && !navigation()->isTransitioning(); }));
+    ASSERT_TRUE(settleConnection());
+    uitest::drain(5);
+    EXPECT_EQ(rings(), QStringList{QStringLiteral("a field edited")});
+    EXPECT_EQ(Responder::firstResponder(), search->displayTF());
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), search->queryTable());
+    EXPECT_EQ(keynav::selectedItem(), 0);
 }
 
 TEST_F(AlertCentrePeerTest, MessageTabsSplitByKindAndOpenTheirTargets)
