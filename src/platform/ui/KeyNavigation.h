@@ -201,9 +201,13 @@ void interfaceTurning(bool toLandscape);
 void interfaceTurned(bool landscape);
 // Two views that hold the same buttons in a screen's portrait and
 // landscape layouts (the K-line page's period bar and the landscape
-// chart's): a button chosen under one that the turn back to portrait hid
-// hands the ring to the button of its tag and title under the other.
+// chart's): a button chosen under one that a turn hid hands the ring to
+// the button of its tag and title under the other.
 void setCounterparts(View* one, View* other);
+// What stands for `view` in the other layout, where it has no button of
+// its tag and title (the page's 周期▲ switch: the landscape bar's button
+// of the group it shows); asked as a turn ends that hid it.
+void setStandIn(View* view, std::function<View*()> standIn);
 // Makes one of a view's buttons the choice (a bar's button).
 void select(View* view, const View* button);
 // A pop-up shows with the button Enter presses (an alert's default

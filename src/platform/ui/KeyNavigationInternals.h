@@ -159,6 +159,8 @@ struct State {
     QList<QPair<QPointer<ScrollView>, PointF>> portraitOffsets;
     // Views that hold the same buttons in the two layouts of a screen.
     QList<QPair<QPointer<View>, QPointer<View>>> counterparts;
+    // What stands for a view in the other layout (setStandIn).
+    QHash<const View*, std::function<View*()>> standIns;
 };
 
 State& navigationState();

@@ -51,6 +51,13 @@ void showRing(View* host, const RectF& rect)
     host->bringSubviewToFront(s.ring);
 }
 
+// A field is being edited, and shows.
+bool editedAndShown()
+{
+    auto* input = dynamic_cast<View*>(Responder::firstResponder());
+    return input && isTextInput(input) && isShown(input);
+}
+
 // A pop-up (an alert, a sheet) shows over the window of the view.
 bool underPopup(const View* view)
 {
@@ -234,6 +241,10 @@ void forgetKeptChoiceOfTop()
 // that holds it (the same period in the other layout's bar).
 View* counterpartShown(View* chosen)
 {
+    if (const auto standIn = navigationState().standIns.value(chosen)) {
+        View* shown = standIn();
+        return shown && inScreen(shown, shown->window()) ? shown : nullptr;
+    }
     const auto* button = dynamic_cast<const Button*>(chosen);
     if (!button)
         return nullptr;
@@ -461,6 +472,13 @@ void interfaceTurned(bool landscape)
     State& s = navigationState();
     if (landscape) {
         keepChoiceInSight();
+        // A choice the turn hid (the page's bar under the landscape chart)
+        // goes to what stands for it; turned back, the one from before
+        // the turn is ringed again.
+        if (s.view && !inScreen(s.view, s.view->window()) && !editedAndShown()) {
+            if (View* standIn = counterpartShown(s.view))
+                choose(standIn, 0);
+        }
         return;
     }
     const Kept k = std::exchange(s.portrait, Kept{});
@@ -482,7 +500,7 @@ void interfaceTurned(bool landscape)
         return;
     // The field being edited wears the ring: Tab or a click in landscape
     // took the keys there, and a ring taken up besides would be a second.
-    if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input) && isShown(input))
+    if (editedAndShown())
         return;
     if (View* standIn = counterpartShown(s.view)) {
         choose(standIn, 0);
@@ -496,6 +514,16 @@ void interfaceTurned(bool landscape)
     const ItemsOf items(k.view);
     if (k.item < items.count())
         chooseKept(k, items);
+}
+
+void setStandIn(View* view, std::function<View*()> standIn)
+{
+    State& s = navigationState();
+    if (!view)
+        return;
+    if (!s.standIns.contains(view))
+        QObject::connect(view, &QObject::destroyed, [view] { navigationState().standIns.remove(view); });
+    s.standIns.insert(view, std::move(standIn));
 }
 
 void setCounterparts(View* one, View* other)

@@ -250,6 +250,18 @@ void StkDetailInfoViewController::loadSelfView()
     // A period or indicator chosen on the landscape chart's bar stays
     // ringed on the page's bar after the turn back.
     keynav::setCounterparts(m_customtoolbarV, m_customtoolbarH);
+    // The page's 周期▲ (or 指标▲) switch is, on the landscape chart's bar,
+    // the button of the group it shows.
+    if (auto* pop = dynamic_cast<CustomToolBarPopMenu*>(m_customtoolbarV.data())) {
+        QPointer<CustomToolBar> landscapeBar = m_customtoolbarH;
+        keynav::setStandIn(pop->switchBtn(), [landscapeBar]() -> View* {
+            if (!landscapeBar)
+                return nullptr;
+            // Its buttons are made as it is drawn: drawn now, before one is ringed.
+            landscapeBar->displayIfNeeded();
+            return landscapeBar->currentGroupButton();
+        });
+    }
     m_toolbarMenu = new CustomMenuView(RectF(0, 0, 80, 105), this);
     m_toolbarMenu->attach(this);
     m_alertF10Tip = std::make_unique<F10SettingsAlertTipView>();

@@ -105,6 +105,11 @@ Button* CustomToolBar::buttonInGroup(int group, int tag) const
     return nullptr;
 }
 
+Button* CustomToolBar::currentGroupButton() const
+{
+    return buttonInGroup(m_curGroupBtnIndex, description(m_curGroupBtnIndex).value(kBtnBeginTag).toInt());
+}
+
 Button* CustomToolBar::makeButton(int tag, const QString& title, const RectF& frame)
 {
     auto* button = new Button(Button::Type::Custom, frame);

@@ -107,6 +107,8 @@ public:
     // The group button, page button or item with the tag in group g's
     // container, or nullptr.
     [[nodiscard]] Button* buttonInGroup(int group, int tag) const;
+    // The group button of the group expanded at the last layout, or nullptr.
+    [[nodiscard]] Button* currentGroupButton() const;
 
     // ----- operations
     virtual void expandToolBar(int group, bool animate);

@@ -38,7 +38,12 @@ const Security kIndex{QStringLiteral("SH000001"), QStringLiteral("上证指数")
 const Security kHK{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4};
 const Security kFutures{QStringLiteral("IF1406"), QStringLiteral("沪深1406"), 7, 8};
 
-using DetailScreenTest = ClockedDetailTest;
+class DetailScreenTest : public ClockedDetailTest {
+protected:
+    // The stock's detail turned by PageDown to its K-line page, with bars
+    // to draw.
+    StkDetailInfoViewController* openKLinePage();
+};
 
 TEST_F(DetailScreenTest, OpensOnTheMinutePageWithThePortraitLayout)
 {
@@ -540,6 +545,16 @@ void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     uitest::drain();
 }
 
+StkDetailInfoViewController* DetailScreenTest::openKLinePage()
+{
+    StkDetailInfoViewController* d = open(kStock);
+    hold(1000, 1010);
+    holdDayBars(120);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(d->curPage(), 1);
+    return d;
+}
+
 // The pages turn the desktop's ways: a sideways drag over a page (not over
 // the K-line chart, whose drags scroll its bars), PageUp/PageDown and
 // Ctrl+Left/Right, and Shift with the wheel; the wheel alone zooms the
@@ -744,10 +759,7 @@ TEST_F(DetailScreenTest, ChartPagesTakeTheKeysAndTabReachesTheirControls)
 // the landscape chart's bar turned).
 TEST_F(DetailScreenTest, TabWalksThePeriodBarsInTheirOrderOnScreen)
 {
-    StkDetailInfoViewController* d = open(kStock);
-    hold(1000, 1010);
-    holdDayBars(120);
-    key(Qt::Key_PageDown);
+    StkDetailInfoViewController* d = openKLinePage();
     ASSERT_EQ(d->curPage(), 1);
     for (const bool landscape : {false, true}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
@@ -780,6 +792,64 @@ TEST_F(DetailScreenTest, TabWalksThePeriodBarsInTheirOrderOnScreen)
     }
     Screen::main().setLandscapeWindow(false);
     uitest::drain();
+}
+
+// Ctrl+L turns the K-line page with the ring on the page's bar: on its
+// 周期▲ switch, with the switch's menu open by Return or not, or on a
+// period. The menu shuts, and in landscape the one ring is on what stands
+// for the stop on the landscape chart's bar (the button of the group the
+// switch shows, the same period), where the keys go on; turned back, on
+// the page's stop again.
+TEST_F(DetailScreenTest, TurnedWithThePageBarRingedTheRingIsOnTheChartsBar)
+{
+    StkDetailInfoViewController* d = openKLinePage();
+    ASSERT_EQ(d->curPage(), 1);
+    auto* page = dynamic_cast<CustomToolBarPopMenu*>(d->customtoolbarV());
+    ASSERT_NE(page, nullptr);
+    const auto titled = [](CustomToolBar* bar, const QString& title) -> Button* {
+        for (View* view : bar->findChildren<View*>()) {
+            auto* button = dynamic_cast<Button*>(view);
+            if (button && button->title() == title && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    };
+    const auto ringShownOn = [](View* view) {
+        View* ring = keynav::ring();
+        if (!view || keynav::selectedView() != view || !ring || !ring->isVisible() || !view->isVisible())
+            return false;
+        const RectF at = ring->convertRectToView(ring->bounds(), nullptr);
+        return view->convertRectToView(view->bounds(), nullptr).adjusted(-4, -4, 4, 4).contains(at);
+    };
+    struct Case {
+        const char* name;
+        bool onSwitch;
+        bool menuOpen;
+    };
+    for (const Case& c : {Case{"the switch, its menu open", true, true}, Case{"the switch", true, false},
+                          Case{"a period", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString period = QStringLiteral("日K线");
+        View* stop = c.onSwitch ? static_cast<View*>(page->switchBtn()) : titled(page, period);
+        ASSERT_NE(stop, nullptr);
+        keynav::clearSelection();
+        for (int i = 0; i < 60 && keynav::selectedView() != stop; ++i)
+            key(Qt::Key_Tab);
+        ASSERT_TRUE(ringShownOn(stop));
+        if (c.menuOpen) {
+            key(Qt::Key_Return);
+            ASSERT_TRUE(d->toolbarMenu() && d->toolbarMenu()->isVisible());
+        }
+        key(Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(d->isLandscapeShown());
+        EXPECT_FALSE(d->toolbarMenu() && d->toolbarMenu()->isVisible()) << "the menu still open";
+        Button* standIn = c.onSwitch ? d->customtoolbarH()->currentGroupButton() : titled(d->customtoolbarH(), period);
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_TRUE(ringShownOn(standIn)) << "no ring on the chart's bar";
+        key(Qt::Key_L, Qt::ControlModifier);
+        ASSERT_FALSE(d->isLandscapeShown());
+        EXPECT_TRUE(ringShownOn(stop)) << "no ring on the page's bar";
+    }
 }
 
 TEST_F(DetailScreenTest, ForecastSegmentHostsTheForecastOfTheShownSecurity)
