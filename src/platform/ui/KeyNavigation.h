@@ -290,5 +290,9 @@ bool tabFromInput(View* input, bool forward);
 // Whether an input is the last of its screen's fields that Tab walks (Enter
 // there confirms a form, as its submit button would).
 [[nodiscard]] bool isLastInput(View* input);
+// Whether a character typed now goes into an input under notices: only
+// notices are up, and the screens' window under them has one it would go
+// into (a Space typed there is text, not a press of the notice's button).
+[[nodiscard]] bool typingGoesUnderNotices();
 
 } // namespace keynav

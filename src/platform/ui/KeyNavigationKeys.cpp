@@ -214,6 +214,23 @@ void editText(View* input, Edit edit)
         edit(*textView);
 }
 
+// The input of a screen's parts that a character typed goes into, opening
+// nothing: the one being edited, else the one ringed, the field to fill of
+// the form the keys opened (still sliding in), or the only one; null when
+// there is none.
+View* inputTypedInto(const Parts& parts)
+{
+    if (auto* input = dynamic_cast<View*>(Responder::firstResponder());
+        input && isTextInput(input) && parts.inputs.contains(input))
+        return input;
+    const State& s = navigationState();
+    if (View* ringed = s.view.data(); ringed && isTextInput(ringed) && parts.inputs.contains(ringed))
+        return ringed;
+    if (View* toFill = s.toFill.data(); toFill && parts.inputs.contains(toFill))
+        return toFill;
+    return parts.inputs.size() == 1 ? parts.inputs.first() : nullptr;
+}
+
 // A character typed, or a paste, while no input has the desktop's focus:
 // into the input being edited, else into the window's only input, which
 // begins editing (a paste is the input's own, from the clipboard). A pop-up
@@ -229,30 +246,19 @@ bool typeIntoInput(Window* window, const QKeyEvent* key, bool underNotices = fal
         return false;
     const Parts parts = partsOf(window);
     const bool popup = underNotices || dynamic_cast<PopupWindow*>(window) != nullptr;
-    auto* input = dynamic_cast<View*>(Responder::firstResponder());
-    if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
-        View* ringed = navigationState().view.data();
-        View* toFill = navigationState().toFill.data();
-        if (ringed && isTextInput(ringed) && parts.inputs.contains(ringed)) {
-            input = ringed;
-        } else if (toFill && parts.inputs.contains(toFill)) {
-            // The form the keys opened, still sliding in: its field to fill.
-            input = toFill;
-        } else if (parts.inputs.isEmpty() && !popup && !paste && navigationState().typingTarget
-            && navigationState().typingTarget()) {
-            // The screen it opened may still be sliding in: the choice on
-            // the one it covers is kept for its return now, before the
-            // typing takes it away.
-            keepCoveredChoice();
-            const Parts opened = partsOf(keyScreenWindow());
-            if (opened.inputs.size() != 1)
-                return false;
-            input = opened.inputs.first();
-        } else if (parts.inputs.size() == 1) {
-            input = parts.inputs.first();
-        } else {
+    View* input = inputTypedInto(parts);
+    if (!input) {
+        if (!parts.inputs.isEmpty() || popup || paste || !navigationState().typingTarget
+            || !navigationState().typingTarget())
             return false;
-        }
+        // The screen it opened may still be sliding in: the choice on the
+        // one it covers is kept for its return now, before the typing takes
+        // it away.
+        keepCoveredChoice();
+        const Parts opened = partsOf(keyScreenWindow());
+        if (opened.inputs.size() != 1)
+            return false;
+        input = opened.inputs.first();
     }
     if (!beginKeyedEditing(input))
         return false;
@@ -854,6 +860,14 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+bool typingGoesUnderNotices()
+{
+    if (!allowed() || !overlays::onlyNoticesUp())
+        return false;
+    Window* screens = overlays::screensWindow();
+    return screens && inputTypedInto(partsOf(screens)) != nullptr;
+}
 
 bool tabFromTaker(View* view, bool forward)
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/ScreenChange.h"
 
 #include "platform/ui/AppEventWatch.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Overlays.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextInputChain.h"
@@ -33,7 +34,9 @@ void markTurn(bool& flag)
 }
 
 // Whether a key acts: Return, Enter, Escape, and Space outside a text being
-// edited (a space typed into a text is text); none with Ctrl, Alt or Meta.
+// edited (a space typed into a text is text, and so is one typed while
+// only notices are up that goes into the screen's field under them); none
+// with Ctrl, Alt or Meta.
 bool acts(const QKeyEvent& key)
 {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -44,7 +47,9 @@ bool acts(const QKeyEvent& key)
     case Qt::Key_Escape:
         return true;
     case Qt::Key_Space:
-        return !TextInputChain::takesText(dynamic_cast<View*>(Responder::firstResponder()));
+        // Under notices only, typing goes on into the screen's field.
+        return !TextInputChain::takesText(dynamic_cast<View*>(Responder::firstResponder()))
+            && !keynav::typingGoesUnderNotices();
     default:
         return false;
     }

@@ -688,8 +688,11 @@ TEST_F(AlertTest, ANoticeLeavesWhatIsTypedToTheOnlyFieldWhenNothingIsEdited)
     const Case cases[] = {
         {"a notice", {true}, "m6 six", "m6 six"},
         {"a notice over a notice", {true, true}, "m6 six", "m6 six"},
+        // In the notice's first half second too, which holds the keys that act.
+        {"a notice, Space first", {true}, " m6", " m6"},
         {"an alert", {false}, "m6", ""},
         {"a notice over an alert", {false, true}, "m6", ""},
+        {"an alert, Space first", {false}, " m6", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
