@@ -444,12 +444,28 @@ protected:
                                                      {QStringLiteral("closed"), closed}});
         ASSERT_GE(seen.value(QStringLiteral("closed")).toInt(), closed) << "the link did not close";
     }
+    // The client ends its link, and the server has counted its close: a
+    // close counted later would pass for the next one the walk awaits. A
+    // link the server closed a moment ago may still look open to the
+    // client: the server sees no second close of it.
+    void clientEndsLink()
+    {
+        const QJsonObject seen = counts();
+        const int closed = seen.value(QStringLiteral("closed")).toInt();
+        const bool open = seen.value(QStringLiteral("connections")).toInt() > closed;
+        const bool connected = trade->aysncSock->isConnected();
+        trade->aysncSock->EndInstance();
+        if (connected && open)
+            awaitClosed(closed + 1);
+    }
     // The socket thread ends at a quiet point; the next send opens a new one
     // with this idle period.
     void restartLink(int idle)
     {
         trade->aysncSock->m_nNetAliveTimeout = idle;
-        trade->aysncSock->EndInstance();
+        clientEndsLink();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(settle([&] { return !trade->aysncSock->hasThread(); }));
     }
 
@@ -662,15 +678,7 @@ protected:
                 linkEnded();
             } else if (kind < 98) {
                 note(QStringLiteral("client closes the link"));
-                const QJsonObject seen = counts();
-                const int closed = seen.value(QStringLiteral("closed")).toInt();
-                // A link the server closed a moment ago may still look open
-                // to the client: the server sees no second close of it.
-                const bool open = seen.value(QStringLiteral("connections")).toInt() > closed;
-                const bool connected = trade->aysncSock->isConnected();
-                trade->aysncSock->EndInstance();
-                if (connected && open)
-                    awaitClosed(closed + 1);
+                clientEndsLink();
                 linkEnded();
             } else {
                 newLogin(clock);
