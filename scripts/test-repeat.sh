@@ -8,7 +8,11 @@
 # to be retried or loosened. Each run gives the random fault schedules
 # (tests named RandomFaultSchedule...) another 200 seeds.
 #
-#     scripts/test-repeat.sh N
+#     scripts/test-repeat.sh N [FIRST]
+#
+# FIRST (1 unless given) numbers the first run, and so its seeds: two
+# checkouts on separate cores can share the ten runs, `... 5` in one and
+# `... 5 6` in the other.
 #
 # The shards run in parallel follow the cores it is given, as on CI:
 # `taskset -c 0,1 scripts/test-repeat.sh 10` runs as a two-core machine.
@@ -17,8 +21,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-}
-if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/test-repeat.sh N" >&2
+first=${2:-1}
+if ! [[ "$runs" =~ ^[1-9][0-9]*$ && "$first" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: scripts/test-repeat.sh N [FIRST]" >&2
   exit 2
 fi
 
@@ -31,7 +36,8 @@ rm -rf "$logs"
 mkdir -p "$logs"
 : > "$logs/failures"
 failed_runs=0
-for ((run = 1; run <= runs; run++)); do
+last=$((first + runs - 1))
+for ((run = first; run <= last; run++)); do
   # The random fault schedules play 200 seeds of their own in each run (CI
   # plays 1-200): ten runs, 2,000 seeds.
   export QNV_FAULT_SEEDS="$(( (run - 1) * 200 + 1 ))-$(( run * 200 ))"
@@ -51,7 +57,7 @@ for ((run = 1; run <= runs; run++)); do
     summary+=" $build $count failed ($((SECONDS - start)) s);"
   done
   failed_runs=$((failed_runs + run_failed))
-  echo "run $run/$runs:${summary%;}"
+  echo "run $run/$last:${summary%;}"
 done
 
 echo
