@@ -25,6 +25,7 @@
 //
 // The operation is not owned. Main thread only.
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
 #include <QtCore/QList>
@@ -34,7 +35,6 @@
 
 class Button;
 class CustomToolBar;
-class ImageView;
 class ScrollView;
 
 class CustomToolBarOperation {
