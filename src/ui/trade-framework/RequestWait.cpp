@@ -48,12 +48,19 @@ void RequestWait::keep(quint64 ticket)
 void RequestWait::forget()
 {
     m_kept.clear();
+    m_answered = 0;
 }
 
 void RequestWait::answered(quint64 ticket)
 {
-    if (ticket != 0)
-        m_kept.removeOne(ticket);
+    if (ticket != 0 && m_kept.removeOne(ticket))
+        m_answered = ticket;
+}
+
+bool RequestWait::isAnswering() const
+{
+    const quint64 ticket = TradeCatalogue::Instance()->answeringTicket();
+    return ticket != 0 && (ticket == m_answered || m_kept.contains(ticket));
 }
 
 bool RequestWait::allLost() const

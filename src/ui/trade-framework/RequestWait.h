@@ -41,6 +41,10 @@ public:
     // The wait ended: nothing is kept.
     void forget();
     [[nodiscard]] bool isKeeping() const { return !m_kept.isEmpty(); }
+    // While a reply or refusal is handled: whether it answers a request
+    // kept (before or after the wait heard of it), so that the late answer
+    // of a request the wait forgot is never taken for a newer one's.
+    [[nodiscard]] bool isAnswering() const;
 
 private:
     // Hears of the answers handled and of those that can no longer come.
@@ -53,6 +57,8 @@ private:
     std::function<void()> m_lost;
     std::unique_ptr<Hearer> m_hearer;
     QList<quint64> m_kept;
+    // The kept request answered last, until the wait forgets.
+    quint64 m_answered = 0;
     // Lets a posted check run only while the wait lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

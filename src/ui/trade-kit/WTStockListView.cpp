@@ -416,7 +416,8 @@ bool WTStockListView::takeCancelReply(int number)
     const StockRowCancel* cancel = m_kind->cancel;
     if (!cancel || (number != cancel->reply && number != cancel->reply - 1))
         return false;
-    if (!m_cancelAwaiting)
+    // A cancel given up before keeps its late answer to itself.
+    if (!m_cancelAwaiting || !m_cancelRequest.isAnswering())
         return true;
     m_cancelAwaiting = false;
     m_cancelRequest.forget();

@@ -177,7 +177,7 @@ void CollateralTransferLogin::clickedButtonAtIndex(AlertView& alert, int index)
 void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if ((number != 12234 && number != 12235) || !m_waiting)
+    if ((number != 12234 && number != 12235) || !m_waiting || !m_loginRequest.isAnswering())
         return;
     m_waiting = false;
     m_loginRequest.forget();

@@ -145,6 +145,29 @@ TEST_F(CollateralTransferTest, ALostSecondLoginEndsItsWaitAndTheButtonLogsInAgai
     EXPECT_EQ(requestCount(kLogin), asked + 1);
 }
 
+// A wrong password's refusal held past the wait, the right one typed and
+// sent behind it: the refusal, late, answers the first login only, and
+// the second one's answer opens the form.
+TEST_F(CollateralTransferTest, ALateRefusalOfAnEarlierLoginIsNotTakenForTheNext)
+{
+    constexpr int kLogin = 12234;
+    ASSERT_EQ(openTransfer(), secondLogin());
+    FakeClock clock;
+    const int asked = requestCount(kLogin);
+    holdAnswer(kLogin, true);
+    logInOrdinary(QStringLiteral("000000"));
+    ASSERT_TRUE(peerRead(kLogin, asked + 1));
+    expectAlertGoesAtTimeOut(clock, QStringLiteral("  正在验证，请稍后......"), ViewControllerHUD::kTimeoutSeconds);
+    dismissAll();
+    logInOrdinary(QStringLiteral("111111"));
+    ASSERT_TRUE(peerRead(kLogin, asked + 2));
+    holdAnswer(kLogin, false);
+    ASSERT_TRUE(waitForTop(form()));
+    EXPECT_EQ(alertStarting(QStringLiteral("交易密码错误")), nullptr);
+    ASSERT_EQ(TradeCatalogue::Instance()->LIST12234.size(), 2);
+    EXPECT_EQ(TradeCatalogue::Instance()->LIST12234.first().str1030, QStringLiteral("111111"));
+}
+
 TEST_F(CollateralTransferTest, TransfersMoveSharesBothWaysAndACancelMovesThemBack)
 {
     ASSERT_EQ(openTransfer(), secondLogin());

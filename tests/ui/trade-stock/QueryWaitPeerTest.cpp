@@ -36,6 +36,23 @@ protected:
         return peerRead(function, before + 1);
     }
 
+    // An order of 600000 left unfilled, and the list of the orders to cancel.
+    WTStockListView* openOrdersToCancel()
+    {
+        logIn();
+        set(QStringLiteral("fill_rule"), QStringLiteral("none"));
+        EXPECT_TRUE(openSlotOnTop(EntrustBuy::kSlot, 0));
+        typeCode(QStringLiteral("600000"));
+        EXPECT_TRUE(waitForMaximum());
+        AlertView* confirm = confirmOrder(QStringLiteral("100"));
+        if (!confirm)
+            return nullptr;
+        tap(confirm, 1);
+        EXPECT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。")));
+        dismissAll();
+        return openQueryList(3);
+    }
+
     std::unique_ptr<FakeClock> m_clock;
 };
 
@@ -373,26 +390,15 @@ TEST_F(QueryWaitTest, AMaximumOfTheCodeBeforeIsNotShownForTheNext)
 }
 
 // A cancel whose reply is lost: the waiting alert closes after the time-out
-// with the notice over the list, and the next cancel of the row goes out and
-// is answered (a lost reply used to keep every later cancel from going).
+// with the notice over the list; once the lost reply is given up, the next
+// cancel of the row goes out and is answered (a lost reply used to keep
+// every later cancel from going).
 TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
 {
     constexpr int kCancel = 11114;
     const QString waitingText = QStringLiteral("  撤单请求提交中，请稍候......");
-    logIn();
-    set(QStringLiteral("fill_rule"), QStringLiteral("none"));
-    ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, 0));
-    typeCode(QStringLiteral("600000"));
-    ASSERT_TRUE(waitForMaximum());
-    AlertView* confirm = confirmOrder(QStringLiteral("100"));
-    ASSERT_NE(confirm, nullptr);
-    tap(confirm, 1);
-    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。")));
-    dismissAll();
-
-    WTStockListView* list = openQueryList(3);
-    ASSERT_NE(list, nullptr);
-    ASSERT_FALSE(list->rows().isEmpty());
+    WTStockListView* list = openOrdersToCancel();
+    ASSERT_TRUE(list && !list->rows().isEmpty());
     startFakeClock();
     loseAnswers(kCancel);
     int asked = requestCount(kCancel);
@@ -402,6 +408,8 @@ TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
     ASSERT_TRUE(waitForRequest(kCancel, asked));
     expectAlertGoesAtTimeOut(*m_clock, waitingText, ViewControllerHUD::kTimeoutSeconds);
     EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    m_clock->advance(2 * trade->tunables.answerWait - ViewControllerHUD::kTimeoutSeconds + 1);
+    drain();
 
     holdAnswer(kCancel, false);
     asked = requestCount(kCancel);
@@ -410,6 +418,37 @@ TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
     tap(list->canclemsg(), 1);
     ASSERT_TRUE(waitForRequest(kCancel, asked));
     ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));
+}
+
+// A cancel given up at its time-out, the next one refused: the first's late
+// success answers the first only, and the refusal is what shows.
+TEST_F(QueryWaitTest, ALateCancelSuccessIsNotTakenForTheNextCancel)
+{
+    constexpr int kCancel = 11114;
+    WTStockListView* list = openOrdersToCancel();
+    ASSERT_TRUE(list && !list->rows().isEmpty());
+    startFakeClock();
+    holdAnswer(kCancel, true);
+    const int asked = requestCount(kCancel);
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(waitForRequest(kCancel, asked));
+    expectAlertGoesAtTimeOut(*m_clock, QStringLiteral("  撤单请求提交中，请稍候......"),
+                             ViewControllerHUD::kTimeoutSeconds);
+    dismissAll();
+
+    set(QStringLiteral("fail"), QJsonObject{{QString::number(kCancel),
+                                             QJsonObject{{QStringLiteral("code"), QStringLiteral("-77")},
+                                                         {QStringLiteral("text"), QStringLiteral("撤单被拒绝")},
+                                                         {QStringLiteral("count"), 1}}}});
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(waitForRequest(kCancel, asked + 1));
+    holdAnswer(kCancel, false);
+    ASSERT_TRUE(settle([&] { return alertStarting(QStringLiteral("撤单被拒绝")) != nullptr; }));
+    EXPECT_EQ(list->cdMsg(), nullptr);
 }
 
 } // namespace
