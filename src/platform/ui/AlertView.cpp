@@ -59,7 +59,7 @@ protected:
             event->accept();
             return true;
         }
-        if (key->isAutoRepeat())
+        if (ScreenChange::isRepeat(*key))
             return true;
         return m_alert->handleKey(code);
     }

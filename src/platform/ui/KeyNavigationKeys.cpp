@@ -13,6 +13,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ScreenChange.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInputChain.h"
 #include "platform/ui/TextView.h"
@@ -844,7 +845,7 @@ public:
                 return handleKey(key) || QObject::eventFilter(watched, event);
             auto* widget = qobject_cast<QWidget*>(watched);
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (enter && widget && s.host && widget->window() == s.host.data() && !key->isAutoRepeat()
+            if (enter && widget && s.host && widget->window() == s.host.data() && !ScreenChange::isRepeat(*key)
                 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && hasSelection() && allowed())
                 return activateChoice();
             break;

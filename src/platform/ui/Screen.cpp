@@ -254,7 +254,7 @@ protected:
         if (!widget || widget->window() != m_host)
             return QObject::eventFilter(watched, event);
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-            if (!key->isAutoRepeat())
+            if (!ScreenChange::isRepeat(*key))
                 openMenu();
             return true;
         }
@@ -263,7 +263,7 @@ protected:
         const QKeySequence pressed(key->keyCombination());
         for (QAction* action : m_host->actions()) {
             if (action->isEnabled() && action->shortcuts().contains(pressed)) {
-                if (!key->isAutoRepeat())
+                if (!ScreenChange::isRepeat(*key))
                     action->trigger();
                 return true;
             }

@@ -24,6 +24,13 @@ int s_keyHolds = 0;            // holds on the keys that act: changes, pop-ups a
 bool s_keyThisTurn = false;    // a key was pressed in this turn of the event loop
 bool s_inputThisTurn = false;  // a key, a mouse button or a finger was pressed or lifted
 
+// The last key released, and the time the desktop gave its release (0 for
+// keys made without a time, which never pass for repeats).
+struct Release {
+    int key = 0;
+    quint64 time = 0;
+} s_lastRelease;
+
 // Sets a flag for the rest of this turn of the event loop.
 void markTurn(bool& flag)
 {
@@ -75,6 +82,12 @@ public:
                 markTurn(s_inputThisTurn);
             }
             return false;
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                s_lastRelease = Release{key->key(), key->timestamp()};
+            return QObject::eventFilter(watched, event);
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::TouchBegin:
@@ -153,7 +166,15 @@ bool ScreenChange::holdsKey(const QKeyEvent& key)
 {
     // One key, one action: the desktop's repeats of a key held down act on
     // nothing, least of all on what its first press brought up.
-    return acts(key) && (key.isAutoRepeat() || holdsKeys());
+    return acts(key) && (isRepeat(key) || holdsKeys());
+}
+
+bool ScreenChange::isRepeat(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat())
+        return true;
+    return key.type() != QEvent::KeyRelease && key.timestamp() != 0 && key.key() == s_lastRelease.key
+        && key.timestamp() == s_lastRelease.time;
 }
 
 void ScreenChange::end()

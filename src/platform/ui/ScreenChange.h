@@ -72,6 +72,12 @@ public:
     // Whether the key is held now: one that acts, while they are held, or
     // repeated by the desktop as it is held down.
     [[nodiscard]] static bool holdsKey(const QKeyEvent& key);
+    // Whether a key press is the desktop's repeat of a key held down: flagged
+    // so, or, as X repeats a held key by a release and a press at one time,
+    // pressed at the very time its last release came (the toolkit flags such
+    // a pair only when both reached it together, and a busy moment parts
+    // them). Known once the hold watches the keys.
+    [[nodiscard]] static bool isRepeat(const QKeyEvent& key);
 
     void end();
 

@@ -218,7 +218,8 @@ TEST_F(KeyNavigationTest, TabGoesOnFromTheFieldEditedLastOnceAnAlertIsAnswered)
 // press brought up. Return on a ringed button that brings up a
 // confirmation ringed on its 确定 (the repeats came round by the ring), in
 // a field whose Return confirms, Space on a ringed button, Escape on the
-// third screen of a stack.
+// third screen of a stack; with the repeats flagged, and with them come
+// as a plain release and press at one time.
 TEST_F(KeyNavigationTest, AKeyHeldDownActsOnceAndNeverOnWhatItBroughtUp)
 {
     struct Returns : TextFieldDelegate {
@@ -238,58 +239,61 @@ TEST_F(KeyNavigationTest, AKeyHeldDownActsOnceAndNeverOnWhatItBroughtUp)
         QWidget* focus = QApplication::focusWidget();
         return focus ? focus : Screen::main().hostWidget();
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* root = new ViewController();
-        auto* stack = new NavigationController(root);
-        window->setRootViewController(stack);
-        int taps = 0;
-        QPointer<AlertView> confirmation;
-        auto* button = new Button(Button::Type::RoundedRect, RectF(20, 120, 120, 40));
-        button->setTitle(QStringLiteral("确定"));
-        button->addTarget(Control::TouchUpInside, [&](Control&) {
-            ++taps;
-            if (c.key == Qt::Key_Return)
-                (confirmation = new AlertView(QStringLiteral("委托确认"), QStringLiteral("是否交易？"), nullptr,
-                                              QStringLiteral("取消"), {QStringLiteral("确定")}))
-                    ->show();
-        });
-        root->view()->addSubview(button);
-        auto* field = new TextField(RectF(20, 60, 200, 30));
-        Returns returns;
-        field->setDelegate(&returns);
-        root->view()->addSubview(field);
-        for (int i = 0; i < 2 && c.key == Qt::Key_Escape; ++i)
-            stack->pushViewController(new ViewController(), false);
-        drain();
-        if (c.key == Qt::Key_Escape)
-            ASSERT_EQ(stack->viewControllers().size(), 3);
-        else if (std::string(c.name).find("field") != std::string::npos)
-            ASSERT_TRUE(field->becomeFirstResponder());
-        else
-            keynav::select(button, 0);
-
-        uitest::holdKey(c.key, 8, target);
-        if (c.key == Qt::Key_Escape) {
-            EXPECT_EQ(stack->viewControllers().size(), 2);
-        } else if (field->isFirstResponder()) {
-            EXPECT_EQ(returns.count, 1);
-        } else {
-            EXPECT_EQ(taps, 1);
-            if (c.key == Qt::Key_Return) {
-                EXPECT_TRUE(confirmation && confirmation->isAlertVisible()) << "a repeat answered it";
-            }
-        }
-        // A new press acts again.
-        if (confirmation) {
-            QTest::keyClick(target(), Qt::Key_Escape);
+    for (const auto flags : {uitest::Repeats::Flagged, uitest::Repeats::Unflagged}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(flags == uitest::Repeats::Flagged ? "flagged" : "unflagged");
+            auto* root = new ViewController();
+            auto* stack = new NavigationController(root);
+            window->setRootViewController(stack);
+            int taps = 0;
+            QPointer<AlertView> confirmation;
+            auto* button = new Button(Button::Type::RoundedRect, RectF(20, 120, 120, 40));
+            button->setTitle(QStringLiteral("确定"));
+            button->addTarget(Control::TouchUpInside, [&](Control&) {
+                ++taps;
+                if (c.key == Qt::Key_Return)
+                    (confirmation = new AlertView(QStringLiteral("委托确认"), QStringLiteral("是否交易？"), nullptr,
+                                                  QStringLiteral("取消"), {QStringLiteral("确定")}))
+                        ->show();
+            });
+            root->view()->addSubview(button);
+            auto* field = new TextField(RectF(20, 60, 200, 30));
+            Returns returns;
+            field->setDelegate(&returns);
+            root->view()->addSubview(field);
+            for (int i = 0; i < 2 && c.key == Qt::Key_Escape; ++i)
+                stack->pushViewController(new ViewController(), false);
             drain();
-            EXPECT_FALSE(confirmation && confirmation->isAlertVisible());
+            if (c.key == Qt::Key_Escape)
+                ASSERT_EQ(stack->viewControllers().size(), 3);
+            else if (std::string(c.name).find("field") != std::string::npos)
+                ASSERT_TRUE(field->becomeFirstResponder());
+            else
+                keynav::select(button, 0);
+
+            uitest::holdKey(c.key, 8, target, {}, flags);
+            if (c.key == Qt::Key_Escape) {
+                EXPECT_EQ(stack->viewControllers().size(), 2);
+            } else if (field->isFirstResponder()) {
+                EXPECT_EQ(returns.count, 1);
+            } else {
+                EXPECT_EQ(taps, 1);
+                if (c.key == Qt::Key_Return) {
+                    EXPECT_TRUE(confirmation && confirmation->isAlertVisible()) << "a repeat answered it";
+                }
+            }
+            // A new press acts again.
+            if (confirmation) {
+                QTest::keyClick(target(), Qt::Key_Escape);
+                drain();
+                EXPECT_FALSE(confirmation && confirmation->isAlertVisible());
+            }
+            keynav::clearSelection();
+            window->setRootViewController(nullptr);
+            delete stack;
+            drain();
         }
-        keynav::clearSelection();
-        window->setRootViewController(nullptr);
-        delete stack;
-        drain();
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
@@ -69,27 +70,45 @@ inline void drain(int passes = 5)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// A key held down, as the desktop's own repeat gives it: its press, then
-// `repeats` times a release and a press flagged as repeats, each on a turn
-// of the event loop of its own, then its release. Before each repeat
-// `between` runs (what comes while the key is held: an answer); each event
-// goes to `target()` at that moment (the widget with the focus, else the
-// window).
-inline void holdKey(Qt::Key key, int repeats, const std::function<QWidget*()>& target,
-                    const std::function<void(int)>& between = {})
+// How the toolkit reads the desktop's repeats of a key held down: flagged
+// as repeats, or, when the release and the press of a repeat reached it
+// apart, as a plain release and press at one time.
+enum class Repeats { Flagged, Unflagged };
+
+// A key event as the desktop gives it, at a time of its own (milliseconds).
+inline void sendKey(QWidget* target, bool press, Qt::Key key, bool repeat, quint64 time)
 {
     const char ascii = QTest::keyToAscii(key);
     const QString text = ascii ? QString(QLatin1Char(ascii)) : QString();
-    QTest::simulateEvent(target(), true, key, Qt::NoModifier, text, false);
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text, repeat);
+    event.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+
+// A key held down, as the desktop's own repeat gives it: its press, then
+// `repeats` times a release and a press at one time (flagged as repeats or
+// not), each on a turn of the event loop of its own, then its release.
+// Before each repeat `between` runs (what comes while the key is held: an
+// answer); each event goes to `target()` at that moment (the widget with
+// the focus, else the window).
+inline void holdKey(Qt::Key key, int repeats, const std::function<QWidget*()>& target,
+                    const std::function<void(int)>& between = {}, Repeats flags = Repeats::Flagged)
+{
+    // Desktop times go on from one held key to the next.
+    static quint64 time = 1000;
+    const bool flagged = flags == Repeats::Flagged;
+    sendKey(target(), true, key, false, time += 40);
     drain();
     for (int i = 0; i < repeats; ++i) {
         if (between)
             between(i);
-        QTest::simulateEvent(target(), false, key, Qt::NoModifier, text, true);
-        QTest::simulateEvent(target(), true, key, Qt::NoModifier, text, true);
+        time += 40;
+        sendKey(target(), false, key, flagged, time);
+        sendKey(target(), true, key, flagged, time);
         drain();
     }
-    QTest::simulateEvent(target(), false, key, Qt::NoModifier, text, false);
+    sendKey(target(), false, key, false, time += 40);
     drain();
 }
 

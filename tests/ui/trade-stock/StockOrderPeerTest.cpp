@@ -531,6 +531,35 @@ TEST_F(StockOrderTest, AReturnHeldOnTheOrderActsOnceAndLeavesTheRefusalToRead)
     EXPECT_EQ(requestCount(11116), orders + 1);
 }
 
+// The same Return held on 确定 on past the refusal's first half second,
+// its repeats come as a plain release and press at one time (the toolkit
+// flags a repeat only when both reached it together): the refusal stays.
+TEST_F(StockOrderTest, AReturnHeldOnPastTheRefusalsFirstHalfSecondLeavesItUp)
+{
+    ASSERT_NO_FATAL_FAILURE(fillOrderRefusedOnItsQuantity());
+    FakeClock clock;
+    const auto target = [] { return edited() ? static_cast<QWidget*>(edited()) : Screen::main().hostWidget(); };
+    const int orders = requestCount(11116);
+    key(Qt::Key_Return);
+    AlertView* confirm = form()->alertMsg();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(uitest::waitForKeysToAct());
+
+    const QString refusal = QStringLiteral("委托数量须为100的整数倍");
+    uitest::holdKey(
+        Qt::Key_Return, 10, target,
+        [&](int repeat) {
+            if (repeat == 3) {
+                EXPECT_TRUE(waitForAlert(refusal));
+                clock.advance(0.6);
+            }
+        },
+        uitest::Repeats::Unflagged);
+    ASSERT_NE(alertWith(refusal), nullptr) << "a repeat answered the refusal";
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1) << "a repeat submitted the emptied form";
+    EXPECT_TRUE(peerReadExactly(11116, orders + 1));
+}
+
 TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)
 {
     logIn();
