@@ -781,8 +781,9 @@ TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
                     clicked << screen->title();
                     // The second login's answer shows its alert wherever the customer is by then: a
                     // late one came over the next screen's buttons.
-                    if (auto* second = dynamic_cast<CollateralTransferLogin*>(screen))
+                    if (auto* second = dynamic_cast<CollateralTransferLogin*>(screen)) {
                         ASSERT_TRUE(settle([&] { return !second->isWaiting(); })) << "no answer to the second login";
+                    }
                 }
             }
         }

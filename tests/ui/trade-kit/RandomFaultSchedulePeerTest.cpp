@@ -206,6 +206,9 @@ protected:
             ASSERT_TRUE(settle([&] { return answersTaken() >= expected; }))
                 << "answers taken " << answersTaken() << ", written " << expected << ": "
                 << describeCounts().toStdString();
+            // An answer taken lets the request waiting behind it go on the
+            // next pass of the event loop: those posted passes run first.
+            drain();
             // More taken: requests sent since the log was read were answered.
             if (answersTaken() == expected && framesQueued() == queued)
                 return;
