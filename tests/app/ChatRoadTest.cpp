@@ -69,6 +69,24 @@ protected:
         chatPeer.stop();
     }
 
+    // The chat server stops: its connections end and new ones are refused.
+    // Its ports stay held meanwhile (bound, not listening): on a busy
+    // machine another program's socket soon takes a port let go.
+    void stopChatServer()
+    {
+        const QJsonObject refuse{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                 {QStringLiteral("mode"), QStringLiteral("refuse")},
+                                 {QStringLiteral("ports"), QJsonArray{QStringLiteral("chat"), QStringLiteral("http")}},
+                                 {QStringLiteral("drop"), true}};
+        ASSERT_TRUE(chatPeer.control(refuse).value(QStringLiteral("ok")).toBool());
+    }
+    // It starts again on the same ports, knowing nothing of the old session.
+    void startChatServerAfresh()
+    {
+        const QJsonObject reset{{QStringLiteral("cmd"), QStringLiteral("reset")}, {QStringLiteral("data"), true}};
+        ASSERT_TRUE(chatPeer.control(reset).value(QStringLiteral("ok")).toBool());
+    }
+
     // Chinese comes from the input method, as one committed string.
     void typeChinese(TextField* field, const QString& text)
     {
@@ -175,11 +193,7 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     shot("chat_page");
 
     // The chat server stops: the user is told, and the seats cannot be reached.
-    const QStringList ports{QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
-                            QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
-                            QStringLiteral("--control-port"),
-                            QString::number(chatPeer.port(QStringLiteral("control")))};
-    chatPeer.stop();
+    ASSERT_NO_FATAL_FAILURE(stopChatServer());
     AlertView* lost = waitForAlert(QStringLiteral("与客服的连接已中断"));
     ASSERT_NE(lost, nullptr);
     shot("chat_lost");
@@ -202,7 +216,7 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
 
     // The server starts again on the same ports, knowing nothing of the old
     // session: the chat logs in again by itself and says so.
-    ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"), ports)) << qPrintable(chatPeer.errorString());
+    ASSERT_NO_FATAL_FAILURE(startChatServerAfresh());
     AlertView* restored = waitForAlert(QStringLiteral("与客服的连接已恢复"));
     ASSERT_NE(restored, nullptr);
     shot("chat_back");
@@ -290,11 +304,7 @@ TEST_F(ChatRoadTest, TheChatAndTheMarketDroppingTogetherTellOneAlertAtATime)
     click(page->msginput());
     pressReturn();
     ASSERT_NE(waitForAlert(empty), nullptr);
-    const QStringList ports{QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
-                            QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
-                            QStringLiteral("--control-port"),
-                            QString::number(chatPeer.port(QStringLiteral("control")))};
-    chatPeer.stop();
+    ASSERT_NO_FATAL_FAILURE(stopChatServer());
     marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
                                    {QStringLiteral("mode"), QStringLiteral("refuse")},
                                    {QStringLiteral("ports"), QJsonArray{QStringLiteral("market"), QStringLiteral("manage")}},
@@ -308,7 +318,7 @@ TEST_F(ChatRoadTest, TheChatAndTheMarketDroppingTogetherTellOneAlertAtATime)
     shot("chat_and_market_dropped");
 
     // The chat comes back: its notice takes the lost one's place.
-    ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"), ports)) << qPrintable(chatPeer.errorString());
+    ASSERT_NO_FATAL_FAILURE(startChatServerAfresh());
     ASSERT_TRUE(settle([&] { return alertStarting(back) != nullptr; }));
     EXPECT_EQ(alertStarting(lost), nullptr);
     marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
@@ -426,13 +436,9 @@ TEST_F(ChatRoadTest, WhatIsTypedAfterASendLandsInTheFieldWhileTheChatLogsInAgain
         uitest::drain();
     };
     TextField* field = page->msginput();
-    const QStringList ports{QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
-                            QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
-                            QStringLiteral("--control-port"),
-                            QString::number(chatPeer.port(QStringLiteral("control")))};
 
     click(field);
-    chatPeer.stop();
+    ASSERT_NO_FATAL_FAILURE(stopChatServer());
     AlertView* lost = waitForAlert(QStringLiteral("与客服的连接已中断"));
     ASSERT_NE(lost, nullptr);
     typeKeys("m5 pending");
@@ -445,7 +451,7 @@ TEST_F(ChatRoadTest, WhatIsTypedAfterASendLandsInTheFieldWhileTheChatLogsInAgain
     EXPECT_EQ(page->chatArray().back().text, QStringLiteral("m5 pending"));
     ASSERT_FALSE(field->isEditing()) << "the send puts the keyboard away";
 
-    ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"), ports)) << qPrintable(chatPeer.errorString());
+    ASSERT_NO_FATAL_FAILURE(startChatServerAfresh());
     AlertView* back = waitForAlert(QStringLiteral("与客服的连接已恢复"));
     ASSERT_NE(back, nullptr);
     typeKeys("m6 six");

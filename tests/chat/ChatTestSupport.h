@@ -120,15 +120,19 @@ protected:
 
     static bool wait(const std::function<bool()>& done) { return qnvtest::waitUntil(done, kWaitMs); }
 
-    // Stops the peer and starts a new one on the same ports, which knows
-    // nothing of the clients of the old one.
+    // The peer stops (its links end, new ones are refused) and starts
+    // again on the same ports knowing nothing of the clients it had. The
+    // ports stay held meanwhile (bound, not listening): on a busy machine
+    // another program's socket soon takes a port let go.
     bool restartPeer()
     {
-        const QStringList args{QStringLiteral("--chat-port"), QString::number(peer.port(QStringLiteral("chat"))),
-                               QStringLiteral("--http-port"), QString::number(peer.port(QStringLiteral("http"))),
-                               QStringLiteral("--control-port"), QString::number(peer.port(QStringLiteral("control")))};
-        peer.stop();
-        return peer.start(QStringLiteral("chat_peer.py"), args);
+        const QJsonObject refuse{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                                 {QStringLiteral("mode"), QStringLiteral("refuse")},
+                                 {QStringLiteral("ports"), QJsonArray{QStringLiteral("chat"), QStringLiteral("http")}},
+                                 {QStringLiteral("drop"), true}};
+        const QJsonObject reset{{QStringLiteral("cmd"), QStringLiteral("reset")}, {QStringLiteral("data"), true}};
+        return peer.control(refuse).value(QStringLiteral("ok")).toBool()
+               && peer.control(reset).value(QStringLiteral("ok")).toBool();
     }
 
     QJsonObject control(const QJsonObject& command) { return peer.control(command); }
