@@ -21,6 +21,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
+
 using namespace trade;
 
 namespace {
@@ -110,11 +112,21 @@ std::optional<OpenedEnvelope> openedRequest(const QByteArray& frame, QByteArrayV
 
 } // namespace
 
-QList<quint64> TradeDataEngine::dropQueued(const std::function<bool(const DataBlock&)>& drop)
+qsizetype TradeDataEngine::firstUnsent() const
 {
     // Over HTTP the head is in flight: it has gone out.
-    const qsizetype first
-        = m_httpReply && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpSerial ? 1 : 0;
+    return m_httpReply && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpSerial ? 1 : 0;
+}
+
+bool TradeDataEngine::isQueuedUnsent(quint64 serial) const
+{
+    return std::any_of(requestQueue.cbegin() + firstUnsent(), requestQueue.cend(),
+                       [serial](const DataBlock& block) { return block.serial == serial; });
+}
+
+QList<quint64> TradeDataEngine::dropQueued(const std::function<bool(const DataBlock&)>& drop)
+{
+    const qsizetype first = firstUnsent();
     QList<qsizetype> dropped;
     QHash<qsizetype, QByteArray> sealedAgain;
     // Envelopes dropped before the frame at hand: its sequence number moves
