@@ -4,6 +4,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
 #include <cmath>
@@ -36,6 +37,30 @@ void Qnv_WaitingView::setVisible(bool visible)
         m_requests.forget();
         runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] { timedOut(); }, this);
     }
+}
+
+void Qnv_WaitingView::awaitSent()
+{
+    m_requests.keepSent();
+    const quint64 ticket = TradeCatalogue::Instance()->lastTicket();
+    if (ticket == 0)
+        return;
+    // The answers of requests lost with their link never come: the oldest
+    // go once a few newer ones are out.
+    constexpr qsizetype kKept = 16;
+    if (m_own.size() == kKept)
+        m_own.removeFirst();
+    m_own.append(ticket);
+}
+
+bool Qnv_WaitingView::takesAnswer()
+{
+    const quint64 ticket = TradeCatalogue::Instance()->answeringTicket();
+    const qsizetype at = ticket == 0 ? -1 : m_own.indexOf(ticket);
+    if (at < 0)
+        return false;
+    m_own.remove(0, at + 1);
+    return true;
 }
 
 void Qnv_WaitingView::timedOut()

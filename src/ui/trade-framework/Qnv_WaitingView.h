@@ -18,7 +18,8 @@
 // The owner names the requests the view waits for (awaitSent, right after
 // each request's builder): once none of them can be answered any more
 // (their link ended), the wait ends at once as at its time-out. An answer
-// that hides the view, or a time-out, forgets them.
+// that hides the view, or a time-out, forgets them; the owner takes only
+// the answers of requests it named (takesAnswer), late or not.
 //
 // Main thread only.
 
@@ -42,7 +43,12 @@ public:
     void setVisible(bool visible) override;
     void setTimeoutHandler(std::function<void()> handler) { m_onTimeout = std::move(handler); }
     // The request the catalogue sent last is one the view, shown, waits for.
-    void awaitSent() { m_requests.keepSent(); }
+    void awaitSent();
+    // While a reply or refusal is handled: whether it answers a request the
+    // view was told to wait for, answered late or not, rather than one
+    // another view sent (a list left before its page came); that request
+    // and the older ones are then done with.
+    [[nodiscard]] bool takesAnswer();
 
 private:
     void timedOut();
@@ -50,4 +56,6 @@ private:
     ActivityIndicatorView* m_activity;
     std::function<void()> m_onTimeout;
     RequestWait m_requests;
+    // Every request awaited and not yet answered, kept past a time-out.
+    QList<quint64> m_own;
 };

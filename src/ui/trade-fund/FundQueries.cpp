@@ -362,6 +362,11 @@ void WTFundCollectionView::requestListData(int start, int num)
 void WTFundCollectionView::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
+    // A page another list asked for (one left before it came) is not this
+    // one's: the wait for its own goes on.
+    if (m_kind && m_awaiting && (number == m_kind->reply || number == m_kind->reply - 1)
+        && !waitingView()->takesAnswer())
+        return;
     waitingView()->setHidden(true);
     if (!m_kind)
         return;

@@ -144,6 +144,35 @@ TEST_F(FundListTest, MenusShowTheirRows)
     }
 }
 
+// A list left before its page came, a purchase made, the list opened again
+// before the first page came: that page (without the purchase) answers the
+// list left only, and the new list shows its own page, with the purchase.
+TEST_F(FundListTest, AListOpenedAgainShowsItsOwnPageNotTheOneAskedBefore)
+{
+    constexpr int kOrders = 11908;
+    logInFunds();
+    const int asked = requestCount(kOrders);
+    holdAnswer(kOrders, true);
+    auto* host = screen<FundQueriesCOntroller>(FundQueriesCOntroller::kSlot);
+    mgr()->switchCurView(FundQueriesCOntroller::kSlot, 3);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(peerRead(kOrders, asked + 1));
+    back();
+
+    const int bought = requestCount(11900);
+    ASSERT_TRUE(TradeCatalogue::Instance()->request11900({.fundBusiness = "1", .fundCode = kOpenFund.toLatin1(),
+        .amount = "1000", .shares = "", .tag1097 = "", .tag1396 = "", .tag1515 = "1", .largeRedemption = ""}));
+    ASSERT_TRUE(peerRead(11900, bought + 1));
+    mgr()->switchCurView(FundQueriesCOntroller::kSlot, 3);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(peerRead(kOrders, asked + 2));
+    holdAnswer(kOrders, false);
+    WTFundCollectionView* list = host->listRowView();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    EXPECT_GE(rowWith(list, "1090", kOpenFund), 0) << list->rows().size() << " rows";
+}
+
 // A fund cancel whose answer the peer holds: its waiting alert ends at the
 // time-out, or at once when its link ends, with the notice that sends the
 // customer to the orders. An answer that comes after the time-out shows
