@@ -255,9 +255,6 @@ public:
     // their place, or they waited too long to go): the server never sees
     // them.
     [[nodiscard]] quint64 droppedUnsentCount() const { return m_droppedUnsent; }
-    // Whether the frame of this serial waits in requestQueue, not yet gone
-    // out (a newer one of its kind would take its place there).
-    [[nodiscard]] bool isQueuedUnsent(quint64 serial) const;
 
     int nNetWorkStatus = 0;       // last connection status, 0 after a good reply
     int requestFailureCount = 0;  // status events since the last good reply
@@ -624,8 +621,6 @@ private:
     // to be sealed again does not open with the session key. Returns the
     // serials dropped; the caller tells the extension.
     QList<quint64> dropQueued(const std::function<bool(const DataBlock&)>& drop);
-    // The index in requestQueue of the first frame that has not gone out.
-    [[nodiscard]] qsizetype firstUnsent() const;
     // HTTP: the head frame's POST failed; sent: whether it may have reached
     // the server.
     void httpPostFailed(quint64 serial, bool sent);

@@ -21,8 +21,6 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
-#include <algorithm>
-
 using namespace trade;
 
 namespace {
@@ -112,21 +110,11 @@ std::optional<OpenedEnvelope> openedRequest(const QByteArray& frame, QByteArrayV
 
 } // namespace
 
-qsizetype TradeDataEngine::firstUnsent() const
-{
-    // Over HTTP the head is in flight: it has gone out.
-    return m_httpReply && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpSerial ? 1 : 0;
-}
-
-bool TradeDataEngine::isQueuedUnsent(quint64 serial) const
-{
-    return std::any_of(requestQueue.cbegin() + firstUnsent(), requestQueue.cend(),
-                       [serial](const DataBlock& block) { return block.serial == serial; });
-}
-
 QList<quint64> TradeDataEngine::dropQueued(const std::function<bool(const DataBlock&)>& drop)
 {
-    const qsizetype first = firstUnsent();
+    // Over HTTP the head is in flight: it has gone out.
+    const qsizetype first
+        = m_httpReply && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpSerial ? 1 : 0;
     QList<qsizetype> dropped;
     QHash<qsizetype, QByteArray> sealedAgain;
     // Envelopes dropped before the frame at hand: its sequence number moves

@@ -54,10 +54,7 @@ void MaximumWait::ask(std::function<bool()> send, std::function<QString()> entry
 {
     m_next = std::move(send);
     m_nextEntry = std::move(entry);
-    // A request out that has not left the queue yet (behind a POST held)
-    // need not be waited for: the new one takes its place there.
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (!TradeCatalogue::Instance()->awaitsAnswer(m_sent) || engine->isQueuedUnsent(m_sent))
+    if (!TradeCatalogue::Instance()->awaitsAnswer(m_sent))
         sendNext();
 }
 

@@ -24,9 +24,6 @@
 // of any earlier, and goes once that answer is in, can no longer come (its
 // link ended) or the wait timed out, built from the entries of that
 // moment; the answer that came is then an older entry's, and is not taken.
-// A request out that is still queued, not yet gone out (behind a held
-// POST), is not waited for: the new one goes at once and takes its place
-// in the queue (the engine drops the queued requests of its kind).
 // A slow link so carries one request per
 // answer, and never more of one function than the catalogue has answers
 // for.

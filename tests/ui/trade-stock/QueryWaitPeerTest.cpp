@@ -451,43 +451,4 @@ TEST_F(QueryWaitTest, ALateCancelSuccessIsNotTakenForTheNextCancel)
     EXPECT_EQ(list->cdMsg(), nullptr);
 }
 
-// Over HTTP, a price typed while the code's look-up is held asks for its
-// maximum behind the look-up, without the market the look-up brings; the
-// look-up's answer asks again, and that request takes the place of the one
-// still queued: the server reads one maximum request, with the market.
-TEST_F(QueryWaitTest, AMaximumAskedAgainBeforeTheFirstWentGoesOnceOverHttp)
-{
-    logIn();
-    trade->aysncSock->EndInstance();
-    ASSERT_TRUE(settle([&] { return !trade->aysncSock->hasThread(); }));
-    trade->isSocket = false;
-    trade->wtserverAddr = QStringLiteral("127.0.0.1");
-    trade->wtserverPort = peer.port(QStringLiteral("http"));
-    ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, 0));
-    const int quotes = requestCount(11102);
-    const int maxima = requestCount(11110);
-    const auto fault = [&](const char* mode) {
-        return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
-                                   {QStringLiteral("mode"), QLatin1String(mode)},
-                                   {QStringLiteral("ports"), QJsonArray{QStringLiteral("http")}}})
-            .value(QStringLiteral("ok"))
-            .toBool();
-    };
-    ASSERT_TRUE(fault("hold"));
-    TextField* code = form()->tfStockCode();
-    code->becomeFirstResponder();
-    code->insertText(QStringLiteral("600000"));
-    ASSERT_TRUE(peerRead(11102, quotes + 1));
-    TextField* price = form()->tfPrice()->textField();
-    price->becomeFirstResponder();
-    price->setText(QStringLiteral("7.50"));
-    price->resignFirstResponder();
-    ASSERT_TRUE(form()->isAwaitingMaximum());
-
-    ASSERT_TRUE(fault("none"));
-    ASSERT_TRUE(waitForMaximum());
-    EXPECT_EQ(requestCount(11110), maxima + 1);
-    EXPECT_FALSE(fieldOf(lastRequest(11110), "1003").isEmpty());
-}
-
 } // namespace
